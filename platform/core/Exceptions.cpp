@@ -1,0 +1,60 @@
+#include "platform/core/Exceptions.h"
+
+#include "platform/core/TypeName.h"
+
+namespace Qor::Platform {
+
+Exception::Exception(std::string message, std::exception_ptr inner)
+    : message(std::move(message)), inner(std::move(inner)) {}
+
+ArgumentException::ArgumentException(std::string message, std::string paramName,
+                                     std::exception_ptr inner)
+    : Exception(std::move(message), std::move(inner)), paramName(std::move(paramName)) {}
+
+ArgumentNullException::ArgumentNullException(std::string paramName, std::string message)
+    : ArgumentException(std::move(message), std::move(paramName)) {}
+
+ArgumentOutOfRangeException::ArgumentOutOfRangeException(std::string paramName, std::string message)
+    : ArgumentException(std::move(message), std::move(paramName)) {}
+
+FileNotFoundException::FileNotFoundException(std::string fileName, std::string message)
+    : IOException(message.empty() ? "Could not find file '" + fileName + "'." : std::move(message)),
+      fileName(std::move(fileName)) {}
+
+AggregateException::AggregateException(std::vector<std::exception_ptr> inners, std::string message)
+    : Exception(std::move(message), inners.empty() ? nullptr : inners.front()),
+      inners(std::move(inners)) {}
+
+std::string MessageOf(const std::exception_ptr& error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+std::string Describe(const std::exception_ptr& error) {
+    std::string text;
+    std::exception_ptr current = error;
+    while (current) {
+        if (!text.empty()) text += " ---> ";
+        try {
+            std::rethrow_exception(current);
+        } catch (const Exception& e) {
+            text += TypeNameOf(e) + ": " + e.what();
+            current = e.InnerException();
+            continue;
+        } catch (const std::exception& e) {
+            text += TypeNameOf(e) + ": " + e.what();
+        } catch (...) {
+            text += "Unknown error";
+        }
+        break;
+    }
+    return text;
+}
+
+}  // namespace Qor::Platform

@@ -1,0 +1,31 @@
+#include "platform/core/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Qor::Platform {
+
+std::string DottedTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+
+    std::string dotted;
+    dotted.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += name[i];
+        }
+    }
+    // The library's inline ABI namespace is not part of a type's name for a reader.
+    for (std::size_t at; (at = dotted.find("__cxx11.")) != std::string::npos;) dotted.erase(at, 8);
+    return dotted;
+}
+
+}  // namespace Qor::Platform
