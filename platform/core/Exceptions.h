@@ -69,6 +69,10 @@ QOR_DECLARE_EXCEPTION(OperationCanceledException, Exception, "The operation was 
 QOR_DECLARE_EXCEPTION(TimeoutException, Exception, "The operation has timed out.")
 QOR_DECLARE_EXCEPTION(IOException, Exception, "I/O error occurred.")
 QOR_DECLARE_EXCEPTION(SerializationException, Exception, "Serialization error.")
+QOR_DECLARE_EXCEPTION(ArithmeticException, Exception,
+                      "Overflow or underflow in the arithmetic operation.")
+QOR_DECLARE_EXCEPTION(OverflowException, ArithmeticException,
+                      "Arithmetic operation resulted in an overflow.")
 
 #undef QOR_DECLARE_EXCEPTION
 
