@@ -1,0 +1,151 @@
+#pragma once
+#include <memory>
+#include <utility>
+
+#include "platform/core/OrderedMap.h"
+#include "platform/rx/IDisposable.h"
+#include "platform/rx/IReactiveDictionary.h"
+#include "platform/rx/Subject.h"
+#include "platform/rx/SubscriberList.h"
+
+namespace Qor::Platform::Rx {
+
+// An observable dictionary whose entries keep the order in which their keys were first added
+// (a replaced value keeps its place; a removed key added again goes to the end). Every change
+// is made first, then told, synchronously, before the call returns; the entry stream comes
+// before the count stream:
+//
+//   Add, Set of a new key      ObserveAdd {key, value}, then ObserveCountChanged
+//   Set of a present key       ObserveReplace {key, old value, new value}, also when equal
+//   Remove of a present key    ObserveRemove {key, value it had}, then ObserveCountChanged
+//   Clear                      ObserveReset, then ObserveCountChanged (0) if there were entries
+//
+// Delivery, errors from handlers, Dispose and lifetimes are as for ReactiveCollection. Add of a
+// present key is an ArgumentException "An item with the same key has already been added. Key:
+// <key>" and At of a missing key a KeyNotFoundException "The given key '<key>' was not present
+// in the dictionary." (without the key part for keys that cannot be written as text); neither
+// changes anything nor tells anyone.
+template <class K, class V>
+class ReactiveDictionary final : public IReactiveDictionary<K, V>, public IDisposable {
+public:
+    ReactiveDictionary() = default;
+    ReactiveDictionary(const ReactiveDictionary&) = delete;
+    ReactiveDictionary& operator=(const ReactiveDictionary&) = delete;
+    ~ReactiveDictionary() override { life->alive = false; }
+
+    int Count() const override { return static_cast<int>(entries.Count()); }
+    bool ContainsKey(const K& key) const override { return entries.ContainsKey(key); }
+    bool TryGetValue(const K& key, V& value) const override {
+        return entries.TryGetValue(key, value);
+    }
+    const V& At(const K& key) const override { return entries.At(key); }
+    const OrderedMap<K, V>& Items() const override { return entries; }
+
+    void Add(K key, V value) override {
+        entries.Add(key, std::move(value));
+        TellAdded(key);
+    }
+
+    void Set(K key, V value) override {
+        if (V* present = entries.Find(key)) {
+            V old = std::exchange(*present, std::move(value));
+            onReplace.OnNext(
+                DictionaryReplaceEvent<K, V>{std::move(key), std::move(old), *present});
+            return;
+        }
+        entries.Add(key, std::move(value));
+        TellAdded(key);
+    }
+
+    bool Remove(const K& key) override {
+        V* present = entries.Find(key);
+        if (present == nullptr) return false;
+        DictionaryRemoveEvent<K, V> removed{key, std::move(*present)};
+        entries.Remove(key);
+        const Life alive = KeepLife();
+        onRemove.OnNext(removed);
+        if (alive->alive) TellCount();
+        return true;
+    }
+
+    void Clear() override {
+        const bool hadEntries = !entries.IsEmpty();
+        entries.Clear();
+        const Life alive = KeepLife();
+        onReset.OnNext(Unit{});
+        if (hadEntries && alive->alive) TellCount();
+    }
+
+    Observable<DictionaryAddEvent<K, V>> ObserveAdd() override { return onAdd; }
+    Observable<DictionaryRemoveEvent<K, V>> ObserveRemove() override { return onRemove; }
+    Observable<DictionaryReplaceEvent<K, V>> ObserveReplace() override { return onReplace; }
+    Observable<Unit> ObserveReset() override { return onReset; }
+    Observable<int> ObserveCountChanged(bool notifyCurrentCount = false) override {
+        if (notifyCurrentCount) return countWithCurrent;
+        return countChanges;
+    }
+
+    void Dispose() override {
+        if (disposed) return;
+        disposed = true;
+        const Life alive = KeepLife();
+        onAdd.OnCompleted();
+        if (!alive->alive) return;
+        onRemove.OnCompleted();
+        if (!alive->alive) return;
+        onReplace.OnCompleted();
+        if (!alive->alive) return;
+        onReset.OnCompleted();
+        if (!alive->alive) return;
+        countSubscribers.OnCompleted();
+    }
+
+    bool IsDisposed() const noexcept { return disposed; }
+
+private:
+    class CountStream final : public IObservable<int> {
+    public:
+        CountStream(ReactiveDictionary& owner, bool withCurrent)
+            : owner(owner), withCurrent(withCurrent) {}
+        ~CountStream() override { this->EndLifetime(); }
+        Disposable Subscribe(Observer<int> observer) override {
+            if (owner.disposed) {
+                observer.OnCompleted();
+                return {};
+            }
+            if (withCurrent)
+                return owner.countSubscribers.AddAndSend(std::move(observer), owner.Count());
+            return owner.countSubscribers.Add(std::move(observer));
+        }
+
+    private:
+        ReactiveDictionary& owner;
+        bool withCurrent;
+    };
+
+    void TellAdded(const K& key) {
+        const Life alive = KeepLife();
+        onAdd.OnNext(DictionaryAddEvent<K, V>{key, entries.At(key)});
+        if (alive->alive) TellCount();
+    }
+    void TellCount() {
+        if (!disposed) countSubscribers.OnNext(Count());
+    }
+
+    // Whether the dictionary still exists after telling a change: a handler may destroy it.
+    using Life = std::shared_ptr<const Detail::Lifetime>;
+    Life KeepLife() const { return life; }
+
+    OrderedMap<K, V> entries;
+    std::shared_ptr<Detail::Lifetime> life = std::make_shared<Detail::Lifetime>();
+    bool disposed = false;
+    Subject<DictionaryAddEvent<K, V>> onAdd;
+    Subject<DictionaryRemoveEvent<K, V>> onRemove;
+    Subject<DictionaryReplaceEvent<K, V>> onReplace;
+    Subject<Unit> onReset;
+    SubscriberList<int> countSubscribers;
+    CountStream countChanges{*this, false};
+    CountStream countWithCurrent{*this, true};
+};
+
+}  // namespace Qor::Platform::Rx
