@@ -68,6 +68,12 @@ public:
         return static_cast<const Observable&>(*this).Subscribe(std::move(observer));
     }
 
+    // Two handles are equal when they stand for the same stream object (so a property holding
+    // the current stream notifies only when it is given another one).
+    friend bool operator==(const Observable& a, const Observable& b) noexcept {
+        return a.source == b.source;
+    }
+
 private:
     const Detail::Lifetime* lifetime = nullptr;  // set when referring; kept alive by `source`
     std::shared_ptr<IObservable<T>> source;

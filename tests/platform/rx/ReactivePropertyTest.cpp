@@ -143,14 +143,15 @@ TEST(ReactiveProperty, SetFromInsideTheFirstValueReachesTheNewSubscriber) {
 TEST(ReactiveProperty, ReentrantSetLeavesEverySubscriberWithTheFinalValue) {
     // A clamps the value; B must end up seeing the clamped value, not the refused one.
     ReactiveProperty<int> property(0);
-    int lastSeenByB = -1;
+    EventLog seenByB;
     Disposable a = property.Subscribe([&](const int& value) {
         if (value > 10) property.Set(10);
     });
-    Disposable b = property.Subscribe([&](const int& value) { lastSeenByB = value; });
+    Disposable b =
+        property.Subscribe([&](const int& value) { seenByB.Write(std::to_string(value)); });
     property.Set(15);
     EXPECT_EQ(property.Value(), 10);
-    EXPECT_EQ(lastSeenByB, 10);
+    EXPECT_EQ(seenByB.Text(), "0 10");  // told once, the final value; never the refused 15
 }
 
 TEST(ReactiveProperty, DisposeCompletesSubscribersAndLaterOnesAtOnce) {
