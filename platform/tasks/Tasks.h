@@ -1,0 +1,15 @@
+#pragma once
+// The whole asynchronous-task library in one include.
+#include "platform/tasks/CancellationRegistration.h"
+#include "platform/tasks/CancellationSource.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/CompletionSource.h"
+#include "platform/tasks/DelayTiming.h"
+#include "platform/tasks/Forget.h"
+#include "platform/tasks/FrameLoop.h"
+#include "platform/tasks/FramePhase.h"
+#include "platform/tasks/MainThreadDispatcher.h"
+#include "platform/tasks/ManualRealTimeClock.h"
+#include "platform/tasks/Task.h"
+#include "platform/tasks/Waits.h"
+#include "platform/tasks/WhenAll.h"
