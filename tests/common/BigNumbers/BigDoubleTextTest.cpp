@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "common/BigNumbers/BigDouble.h"
@@ -280,6 +281,40 @@ TEST(Parse, ReadsBackTheGeneralForm) {
         std::string lower = text;
         for (char& c : lower) c = c == 'E' ? 'e' : c;
         EXPECT_TRUE(BigDouble::Parse(lower) == value) << text;
+    }
+}
+
+}  // namespace
+}  // namespace Qor::Tests
+
+namespace Qor::Tests {
+namespace {
+
+// The display text writes its digits itself; they must be those of the number patterns.
+TEST(DisplayText, DigitsMatchTheNumberPatterns) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(1.0, 10.0);
+    for (const char* name : {"en-US", "de-DE", "fr-FR"}) {
+        const Culture culture = Culture::Named(name);
+        CultureScope scope(culture);
+        for (int i = 0; i < 3000; ++i) {
+            // Random mantissas, and mantissas at and near the halves of the last shown digit.
+            double m = unit(random);
+            if (i % 3 == 1) m = std::round(m * 1000.0) / 1000.0;
+            if (i % 3 == 2) m = std::nextafter(std::round(m * 200.0) / 200.0, 0.0);
+            const double sign = i % 5 == 0 ? -1.0 : 1.0;
+            EXPECT_EQ(BigDouble(sign * m, 3).ToString(),
+                      Platform::ToString(sign * m, "0.##", culture) + "k")
+                << m;
+            EXPECT_EQ(BigDouble(sign * m, 4).ToString(),
+                      Platform::ToString(sign * m * 10.0, "0.#", culture) + "k")
+                << m;
+            EXPECT_EQ(BigDouble(sign * m, 0).ToString(),
+                      Platform::ToString(sign * m, "N0", culture))
+                << m;
+            const BigDouble small(sign * m, -1);
+            EXPECT_EQ(small.ToString(), Platform::ToString(small.ToDouble(), "0.##", culture)) << m;
+        }
     }
 }
 
