@@ -129,12 +129,10 @@ std::string FormatWith(const Culture& culture, std::string_view pattern,
     const std::size_t n = pattern.size();
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t brace = pattern.find_first_of("{}", i);
-        if (brace == std::string_view::npos) {
-            out.append(pattern.substr(i));
-            break;
-        }
-        out.append(pattern.substr(i, brace - i));
+        std::size_t brace = i;
+        while (brace < n && pattern[brace] != '{' && pattern[brace] != '}') ++brace;
+        out.append(pattern.data() + i, brace - i);
+        if (brace == n) break;
         const bool doubled = brace + 1 < n && pattern[brace + 1] == pattern[brace];
         if (doubled) {
             out += pattern[brace];

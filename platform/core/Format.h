@@ -191,10 +191,14 @@ struct Formatter<char> {
 template <class T>
 struct Formatter<T, std::enable_if_t<std::is_convertible_v<const T&, std::string_view>>> {
     static void Append(std::string& out, const T& value, std::string_view format, const Culture&) {
-        if constexpr (std::is_pointer_v<T>) {
-            if (value == nullptr) return;  // a null C string is an empty text
+        if constexpr (std::is_null_pointer_v<T>) {
+            return;  // a null C string is an empty text
+        } else {
+            if constexpr (std::is_pointer_v<T>) {
+                if (value == nullptr) return;
+            }
+            Detail::AppendText(out, std::string_view(value), format);
         }
-        Detail::AppendText(out, std::string_view(value), format);
     }
 };
 

@@ -99,7 +99,7 @@ StandardFormat ParseStandard(std::string_view format) {
 constexpr std::string_view kPerMille = "\xE2\x80\xB0";  // U+2030 in UTF-8
 
 bool IsPerMilleAt(std::string_view format, std::size_t i) {
-    return format.compare(i, kPerMille.size(), kPerMille) == 0;
+    return format[i] == kPerMille[0] && format.compare(i, kPerMille.size(), kPerMille) == 0;
 }
 
 // The index just past the quoted text or escaped character that starts at format[i].
@@ -139,11 +139,11 @@ void ReadScientific(const char* first, const char* last, DecimalNumber& number) 
         number.Push(*p);
     }
     int exponent = 0;
-    if (p != last) {
-        ++p;
-        if (p != last && *p == '+') ++p;
-        std::from_chars(p, last, exponent);
-    }
+    bool negativeExponent = false;
+    if (p != last) ++p;  // the 'e'
+    if (p != last && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+    for (; p != last; ++p) exponent = exponent * 10 + (*p - '0');
+    if (negativeExponent) exponent = -exponent;
     number.scale = exponent + 1;
     number.Trim();
 }

@@ -173,8 +173,8 @@ TEST(CompositeFormat, CopiesTextsAsTheyAre) {
     const std::string_view view = "view";
     const char* pointer = "pointer";
     const char* none = nullptr;
-    EXPECT_EQ(Format("{0}|{1}|{2}|{3}|{4}|{5}", text, view, pointer, none, 'c', false),
-              "{0} stays|view|pointer||c|False");
+    EXPECT_EQ(Format("{0}|{1}|{2}|{3}|{4}|{5}|{6}", text, view, pointer, none, 'c', false, nullptr),
+              "{0} stays|view|pointer||c|False|");
 }
 
 TEST(CompositeFormat, PassesFormatAndCultureToUserTypes) {
