@@ -125,7 +125,7 @@ std::size_t AppendItem(std::string& out, const Culture& culture, std::string_vie
 std::string FormatWith(const Culture& culture, std::string_view pattern,
                        std::span<const FormatArg> args) {
     std::string out;
-    out.reserve(pattern.size() + 8 * args.size());
+    out.reserve(pattern.size() + 24 * args.size());  // one allocation for most messages
     const std::size_t n = pattern.size();
     std::size_t i = 0;
     while (i < n) {
