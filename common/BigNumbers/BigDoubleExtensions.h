@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
 
 #include "common/BigNumbers/BigDouble.h"
@@ -51,8 +52,9 @@ inline double Atanh(const BigDouble& value) { return BigDouble::Atanh(value); }
 inline BigDouble Pow(const BigDouble& value, const BigDouble& power) {
     return BigDouble::Pow(value, power);
 }
-inline BigDouble Pow(const BigDouble& value, std::int64_t power) {
-    return BigDouble::Pow(value, power);
+template <std::integral T>
+BigDouble Pow(const BigDouble& value, T power) {
+    return BigDouble::Pow(value, static_cast<std::int64_t>(power));
 }
 inline BigDouble Pow(const BigDouble& value, double power) { return BigDouble::Pow(value, power); }
 inline BigDouble Factorial(const BigDouble& value) { return BigDouble::Factorial(value); }

@@ -118,6 +118,19 @@ TEST(Normalisation, SpecialValuesAreTheirMantissas) {
     EXPECT_TRUE(IsPair(BigDouble(), 0.0, 0));
 }
 
+TEST(Conversions, MixPlainNumbersIntoExpressions) {
+    const BigDouble three = 3;
+    EXPECT_TRUE(IsPair(2 * three, Raw(6, 0)));
+    EXPECT_TRUE(IsPair(three + 1.5f, Raw(4.5, 0)));
+    EXPECT_TRUE(IsPair(three - std::uint64_t{4}, Raw(-1, 0)));
+    EXPECT_TRUE(IsPair(three / 2.0, Raw(1.5, 0)));
+    EXPECT_TRUE(three == 3);
+    EXPECT_TRUE(3.0 == three);
+    EXPECT_TRUE(2 < three);
+    EXPECT_TRUE(three >= 3u);
+    EXPECT_TRUE(IsPair(BigDouble::Max(three, 7), Raw(7, 0)));
+}
+
 // ---- addition and subtraction -----------------------------------------------------------------
 
 struct BinaryCase {

@@ -94,7 +94,7 @@ TEST(BigDoubleExtensions, ForwardToTheOperations) {
     EXPECT_DOUBLE_EQ(X::Log(a, BigDouble(3)), BigDouble::Log(a, 3.0));
     EXPECT_DOUBLE_EQ(X::Log2(a), BigDouble::Log2(a));
     EXPECT_DOUBLE_EQ(X::Ln(a), BigDouble::Ln(a));
-    EXPECT_TRUE(IsPair(X::Pow(a, std::int64_t{3}), BigDouble::Pow(a, 3)));
+    EXPECT_TRUE(IsPair(X::Pow(a, 3), BigDouble::Pow(a, std::int64_t{3})));
     EXPECT_TRUE(IsPair(X::Pow(a, 0.5), BigDouble::Pow(a, 0.5)));
     EXPECT_TRUE(IsPair(X::Pow(a, BigDouble(2)), BigDouble::Pow(a, 2.0)));
     EXPECT_TRUE(IsPair(X::Sqr(b), BigDouble(4, 2)));
