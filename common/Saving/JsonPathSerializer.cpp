@@ -1,0 +1,34 @@
+#include "common/Saving/JsonPathSerializer.h"
+
+#include "platform/core/Exceptions.h"
+
+namespace Qor::Saving {
+
+using Platform::SerializationException;
+using Platform::Serialization::Json;
+
+void JsonPathSerializer::SerializeObjectTo(const Platform::Serialization::SerializableObject& obj,
+                                           const std::string& path) {
+    files.WriteAllTextAtomic(path, obj.ToJson().dump());
+}
+
+void JsonPathSerializer::DeserializeObjectFrom(
+    const std::string& path, const Platform::Serialization::DeserializationTarget& target) {
+    const std::string text = files.ReadAllText(path);
+    const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded())
+        throw SerializationException("The file '" + path + "' does not hold valid JSON");
+    try {
+        target.FromJson(json);
+    } catch (const SerializationException& defect) {
+        throw SerializationException("Failed to deserialize " + target.TypeName() + " from '" +
+                                         path + "': " + defect.Message(),
+                                     std::current_exception());
+    } catch (const nlohmann::json::exception& defect) {
+        throw SerializationException(
+            "Failed to deserialize " + target.TypeName() + " from '" + path + "': " + defect.what(),
+            std::current_exception());
+    }
+}
+
+}  // namespace Qor::Saving
