@@ -18,6 +18,12 @@
 
 namespace Qor {
 
+namespace Detail {
+// The integer types that convert to a BigDouble: not bool, not char.
+template <class T>
+concept PlainInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>;
+}  // namespace Detail
+
 // The number type of every amount, price, stat and damage: a 64-bit float mantissa times ten to
 // a 64-bit signed exponent, so values up to about 10^(9.2e18) can be added, multiplied, compared
 // and shown. A 16-byte value; no operation allocates except the text forms.
@@ -29,8 +35,7 @@ namespace Qor {
 // exponents come near the 64-bit limits are outside the design but never undefined behaviour.
 //
 // Arithmetic never throws: division by zero gives an infinite mantissa, invalid operations give
-// NaN, which propagates and makes every order test false. All text forms of the value are in
-// BigDouble's text form functions (ToString, Parse).
+// NaN, which propagates and makes every order test false.
 class BigDouble final {
 public:
     static constexpr double Tolerance = 1e-18;  // mantissa equality
@@ -104,9 +109,8 @@ public:
     BigDouble(float value) noexcept : BigDouble(static_cast<double>(value)) {}  // NOLINT
 
     // Through the nearest double: a 64-bit integer above 2^53 in magnitude loses its low digits.
-    template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>) BigDouble(T value)
-    noexcept : BigDouble(static_cast<double>(value)) {}  // NOLINT
+    template <Detail::PlainInteger T>
+    BigDouble(T value) noexcept : BigDouble(static_cast<double>(value)) {}  // NOLINT
 
     static constexpr BigDouble FromMantissaExponentNoNormalize(double mantissa,
                                                                std::int64_t exponent) noexcept {
@@ -241,7 +245,9 @@ public:
     static int Sign(const BigDouble& value);
 
     // ---- rounding -----------------------------------------------------------------------------
-    // NaN is returned unchanged; exponents above 16 are integers already and returned unchanged.
+    // Through the double for exponents -1 to 16. Below that Round and Truncate give Zero, Floor
+    // gives -1 or Zero and Ceiling 1 or Zero by the sign; exponents above 16 are integers already
+    // and come back unchanged, as do NaN and the infinities (whatever their exponents).
 
     static BigDouble Round(const BigDouble& value) noexcept;  // halves to even
     // Throws ArgumentException for a mode other than ToEven and AwayFromZero.
