@@ -106,9 +106,15 @@ void FrameLoop::RunPhase(FramePhase phase) {
     if (frameCount == 0) throw InvalidOperationException("No frame has begun");
     const int index = static_cast<int>(phase);
     if (index < 0 || index >= FramePhaseCount) throw ArgumentOutOfRangeException("phase");
-    if (index <= lastPhase) {
+    if (index == lastPhase) {
         throw InvalidOperationException("Phase " + std::string(FramePhaseName(phase)) +
                                         " has already run in frame " + std::to_string(frameCount));
+    }
+    if (index < lastPhase) {
+        throw InvalidOperationException(
+            "Phase " + std::string(FramePhaseName(phase)) + " cannot run after " +
+            std::string(FramePhaseName(static_cast<FramePhase>(lastPhase))) + " in frame " +
+            std::to_string(frameCount));
     }
     lastPhase = index;
     runningPhase = true;

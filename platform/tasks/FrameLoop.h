@@ -66,9 +66,10 @@ public:
     // Starts a frame. `deltaTime` must be finite and not negative (ArgumentOutOfRangeException);
     // an InvalidOperationException while a phase runs or after shutdown.
     void BeginFrame(float deltaTime);
-    // Resumes the waits due at `phase`. Phases run in FramePhase order within a frame, each at
-    // most once; phases may be skipped. InvalidOperationException before the first frame, for a
-    // phase already run in this frame, from inside a running phase, and after shutdown.
+    // Resumes the waits due at `phase`, in registration order; EarlyUpdate first runs the work
+    // posted to the dispatcher. Phases run in FramePhase order within a frame, each at most once;
+    // phases may be skipped. InvalidOperationException before the first frame, for a phase already
+    // run or passed in this frame, from inside a running phase, and after shutdown.
     void RunPhase(FramePhase phase);
     // Ends every pending wait canceled; idempotent. InvalidOperationException from inside a
     // running phase (finish the phase first).

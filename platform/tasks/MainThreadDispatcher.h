@@ -20,7 +20,9 @@ public:
     MainThreadDispatcher(const MainThreadDispatcher&) = delete;
     MainThreadDispatcher& operator=(const MainThreadDispatcher&) = delete;
 
-    // Any thread. False, and the work is dropped, when the dispatcher is closed. Empty work is an
+    // Any thread. False when the dispatcher is closed: the work is then destroyed here, on the
+    // posting thread, so work posted that late must not own main-thread objects whose destruction
+    // resumes coroutines (a CompletionSource's last copy). Empty work is an
     // ArgumentNullException.
     bool Post(std::function<void()> work);
 

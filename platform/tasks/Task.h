@@ -152,6 +152,7 @@ private:
 template <class T>
 class [[nodiscard]] Task : public Task<void> {
     static_assert(!std::is_reference_v<T>, "Task results are values");
+    static_assert(std::is_copy_constructible_v<T>, "Task results are copied to each awaiter");
 
 public:
     using promise_type = Detail::TaskPromise<T>;

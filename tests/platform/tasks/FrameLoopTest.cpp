@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      l.RunPhase(Late);
                                      l.RunPhase(Early);
                                  },
-                                 "Phase EarlyUpdate has already run in frame 2"},
+                                 "Phase EarlyUpdate cannot run after LateUpdate in frame 2"},
                       MisuseCase{"NegativeDelta", [](FrameLoop& l) { l.BeginFrame(-0.1f); },
                                  "Specified argument was out of the range of valid values."},
                       MisuseCase{"NegativeTimeScale", [](FrameLoop& l) { l.SetTimeScale(-1); },
