@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/ProcessingPipelines/ProcessingPipelineExtensions.h"
+#include "platform/core/Log.h"
 #include "platform/rx/Operators.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subject.h"
@@ -332,9 +333,13 @@ TEST(ProcessingPipeline, AFailingFirstSignalLeavesNoProcessorBehind) {
     Disposable watcher = pipeline.OnUpdated().Subscribe([&failing] {
         if (failing) throw std::runtime_error("observer failed");
     });
+    Platform::LogCapture log;
     EXPECT_THROW((void)pipeline.AddProcessor([](int& v) { v += 1; },
                                              Platform::Rx::AsUnitObservable(level), 0),
                  std::runtime_error);
+    // Unwinding dropped the handle, whose removal signal failed again; that goes to the log.
+    EXPECT_EQ(log.Messages(Platform::LogLevel::Exception),
+              (std::vector<std::string>{"observer failed"}));
     failing = false;
     EXPECT_EQ(pipeline.ProcessValue(0), 0);
     EXPECT_FALSE(level.HasObservers());
