@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/serialization/ErasedValue.h"
+#include "platform/serialization/DeserializationTarget.h"
 
 namespace Qor::Saving {
 

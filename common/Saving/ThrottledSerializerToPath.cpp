@@ -13,11 +13,8 @@ using Platform::Tasks::CancellationToken;
 using Platform::Tasks::FramePhase;
 using Platform::Tasks::Task;
 
-namespace {
-
-using State = ThrottledSerializerToPath::State;
-
-Task<void> WriteAtEndOfFrame(std::weak_ptr<State> weakState, CancellationToken token) {
+Task<void> ThrottledSerializerToPath::WriteAtEndOfFrame(std::weak_ptr<State> weakState,
+                                                        CancellationToken token) {
     try {
         co_await Platform::Tasks::WaitForPhase(FramePhase::LastPostLateUpdate, token);
     } catch (...) {
@@ -34,7 +31,7 @@ Task<void> WriteAtEndOfFrame(std::weak_ptr<State> weakState, CancellationToken t
 
     // The pass writes what was queued before it began; objects queued while it writes go to the
     // next pass.
-    std::vector<ThrottledSerializerToPath::Entry> entries;
+    std::vector<Entry> entries;
     entries.swap(state->objectsToSerializeEndOfFrame);
     state->isScheduledForEndOfFrame = false;
 
@@ -43,7 +40,7 @@ Task<void> WriteAtEndOfFrame(std::weak_ptr<State> weakState, CancellationToken t
             state->internalSerializer->SerializeObjectTo(entries[i].obj, entries[i].path);
         } catch (...) {
             // Keep the objects after the failed one for the next frame, ahead of newer ones.
-            std::vector<ThrottledSerializerToPath::Entry> rest(
+            std::vector<Entry> rest(
                 std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(i) + 1),
                 std::make_move_iterator(entries.end()));
             for (auto& newer : state->objectsToSerializeEndOfFrame) {
@@ -66,8 +63,6 @@ Task<void> WriteAtEndOfFrame(std::weak_ptr<State> weakState, CancellationToken t
         }
     }
 }
-
-}  // namespace
 
 ThrottledSerializerToPath::ThrottledSerializerToPath(
     std::shared_ptr<ISerializerToPath> internalSerializer)

@@ -5,6 +5,7 @@
 
 #include "common/Saving/ISerializerToPath.h"
 #include "platform/tasks/CancellationSource.h"
+#include "platform/tasks/Task.h"
 
 namespace Qor::Saving {
 
@@ -36,6 +37,7 @@ public:
     std::size_t PendingCount() const;
     bool IsScheduledForEndOfFrame() const;
 
+private:
     struct Entry {
         Platform::Serialization::SerializableObject obj;
         std::string path;
@@ -46,7 +48,11 @@ public:
         bool isScheduledForEndOfFrame = false;
     };
 
-private:
+    // The end-of-frame pass. It holds the state weakly, so a serializer destroyed meanwhile is
+    // never touched.
+    static Platform::Tasks::Task<void> WriteAtEndOfFrame(std::weak_ptr<State> weakState,
+                                                         Platform::Tasks::CancellationToken token);
+
     std::shared_ptr<State> state;
     Platform::Tasks::CancellationSource cancellation;
 };
