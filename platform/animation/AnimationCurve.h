@@ -19,7 +19,7 @@ namespace Qor::Platform::Animation {
 // Errors: a key whose time is not finite is an ArgumentException "Key time must be a finite
 // number." (parameter "key"); a second key at a time already taken is an ArgumentException
 // "A key already exists at time {0}." (parameter "key"). Values and tangents may be anything;
-// a NaN value evaluates to NaN.
+// a NaN value evaluates to NaN. A NaN time evaluates to the first key's value.
 class AnimationCurve {
 public:
     AnimationCurve() = default;

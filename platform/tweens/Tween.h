@@ -64,8 +64,9 @@ public:
     // Which of the runner's clocks drives the tween; ignored inside a sequence (the sequence's
     // clock drives its tweens).
     Tween& SetTimeMode(TimeMode mode);
-    // The tween's target lives as long as `target` does: before each update the tween checks
-    // the guard and is killed quietly (no setter call) once it has expired.
+    // The tween's target lives as long as `target` does: before each update (and before
+    // Complete) the tween checks the guard and is killed quietly (no setter call; OnKill runs)
+    // once it has expired. An empty guard counts as expired.
     Tween& SetTarget(std::weak_ptr<const void> target);
     Tween& OnComplete(std::function<void()> callback);
     Tween& OnKill(std::function<void()> callback);

@@ -1,10 +1,12 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/tweens/PunchSettings.h"
 #include "platform/tweens/Sequence.h"
 #include "platform/tweens/ShakeSettings.h"
@@ -51,10 +53,13 @@ public:
     template <class T>
     Tweener<T>& FromSettings(const TweenSettings<T>& settings,
                              std::type_identity_t<Setter<T>> setter) {
-        auto& tween =
-            FromTo<T>(settings.start, settings.end, settings.timing.duration, std::move(setter));
-        tween.SetTiming(settings.timing);
-        return tween;
+        // Configured before it is registered: settings it refuses leave no tween behind.
+        auto tween = Create<T>(Tweener<T>::Kind::FromTo, settings.start, settings.end,
+                               settings.timing.duration, nullptr, std::move(setter));
+        tween->SetTiming(settings.timing);
+        auto& reference = *tween;
+        Register(std::move(tween));
+        return reference;
     }
     // From the value `getter` reads when the tween first plays to `end`.
     template <class T>
@@ -129,8 +134,8 @@ public:
 
 private:
     template <class T>
-    Tweener<T>& Make(typename Tweener<T>::Kind kind, T start, T end, float duration,
-                     Getter<T> getter, Setter<T> setter) {
+    std::shared_ptr<Tweener<T>> Create(typename Tweener<T>::Kind kind, T start, T end,
+                                       float duration, Getter<T> getter, Setter<T> setter) {
         if (!setter) throw ArgumentNullException("setter");
         if (!(duration >= 0.0f) || !std::isfinite(duration))
             throw ArgumentOutOfRangeException("duration");
@@ -141,7 +146,13 @@ private:
         definition.duration = duration;
         definition.getter = std::move(getter);
         definition.setter = std::move(setter);
-        auto tween = std::make_shared<Tweener<T>>(TweenKey(), std::move(definition));
+        return std::make_shared<Tweener<T>>(TweenKey(), std::move(definition));
+    }
+    template <class T>
+    Tweener<T>& Make(typename Tweener<T>::Kind kind, T start, T end, float duration,
+                     Getter<T> getter, Setter<T> setter) {
+        auto tween = Create<T>(kind, std::move(start), std::move(end), duration, std::move(getter),
+                               std::move(setter));
         auto& reference = *tween;
         Register(std::move(tween));
         return reference;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,25 @@ TEST(Sequence, RefusesWhatItCannotPlay) {
     EXPECT_THROW_MESSAGE(
         endless.InsertCallback(0.0f, [] {}), InvalidOperationException,
         "A sequence cannot be changed once it has started or joined another sequence.");
+}
+
+TEST(Sequence, ATweenWhoseTargetDiesStopsWhileTheSequenceGoesOn) {
+    TweenRunner runner;
+    auto icon = std::make_shared<float>(0.0f);
+    float other = 0.0f;
+    bool completed = false;
+    runner.CreateSequence()
+        .Append(runner.To<float>(std::weak_ptr<const void>(icon), *icon, 1.0f, 0.5f))
+        .Join(runner.FromTo(0.0f, 1.0f, 1.0f, [&](float v) { other = v; }))
+        .OnComplete([&] { completed = true; });
+    runner.Step(0.25f);
+    EXPECT_FLOAT_EQ(*icon, 0.5f);
+    icon.reset();
+    runner.Step(0.5f);
+    EXPECT_FLOAT_EQ(other, 0.75f);
+    runner.Step(0.25f);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(other, 1.0f);
 }
 
 TEST(Sequence, DelayedCallRunsOnceAfterItsDelay) {

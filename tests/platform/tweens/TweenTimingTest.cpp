@@ -175,5 +175,13 @@ TEST(Tween, TakesItsTimingFromASettingsRecord) {
     EXPECT_EQ(values, (std::vector<float>{0.0f, 0.5f, 1.0f, 0.5f, 0.0f}));
 }
 
+TEST(Tween, RefusedSettingsLeaveNoTweenBehind) {
+    TweenRunner runner;
+    TweenSettings<float> settings{
+        0.0f, 1.0f, {0.2f, Ease::Linear, -3, LoopType::Restart, 0.0f, 0.0f}};
+    EXPECT_THROW(runner.FromSettings(settings, [](float) {}), ArgumentOutOfRangeException);
+    EXPECT_EQ(runner.ActiveCount(), 0);
+}
+
 }  // namespace
 }  // namespace Qor::Platform::Tweens
