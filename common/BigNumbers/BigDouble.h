@@ -192,22 +192,21 @@ public:
         const double sum =
             1e14 * left.mantissa * Detail::PowersOf10Table[PowersOf10::IndexOf0 - leftGap] +
             1e14 * right.mantissa * Detail::PowersOf10Table[PowersOf10::IndexOf0 - rightGap];
-        // Below 2^51 in magnitude (always, for normalised operands) adding and removing 1.5 x 2^52
-        // rounds to an integer, halves to even, for either sign.
-        constexpr double roundingShift = 6755399441055744.0;
-        const double scaled = std::fabs(sum) < 2251799813685248.0
-                                  ? (sum + roundingShift) - roundingShift
-                                  : RoundHalfEven(sum);
-        const double magnitude = std::fabs(scaled);
-        if ((magnitude >= 1e14) & (magnitude < 1e16)) {
+        // From 10^14 to 2^51 (every sum of normalised operands that keeps its leading digit)
+        // adding and removing 1.5 x 2^52 rounds to an integer, halves to even, for either sign;
+        // the rounded sum stays below 10^16.
+        const double sumMagnitude = std::fabs(sum);
+        if ((sumMagnitude >= 1e14) & (sumMagnitude < 2251799813685248.0)) {
+            constexpr double roundingShift = 6755399441055744.0;
+            const double scaled = (sum + roundingShift) - roundingShift;
             // Whether the sum carried into a sixteenth digit is a coin toss for the branch
             // predictor: the divisor is selected with a mask.
-            const bool carry = magnitude >= 1e15;
+            const bool carry = std::fabs(scaled) >= 1e15;
             const double divisor = Select(0u - static_cast<std::uint64_t>(carry), 1e15, 1e14);
             return FromMantissaExponentNoNormalize(scaled / divisor,
                                                    Detail::WrapAdd(biggerExponent, carry));
         }
-        return NormalizeSlow(scaled, Detail::WrapSubtract(biggerExponent, 14));
+        return NormalizeSlow(RoundHalfEven(sum), Detail::WrapSubtract(biggerExponent, 14));
     }
 
     static BigDouble Subtract(const BigDouble& left, const BigDouble& right) noexcept {
@@ -265,10 +264,11 @@ public:
             return CompareDoubles(mantissa, other.mantissa);
         const bool positive = mantissa > 0.0;
         // Opposite signs and equal exponents both compare by mantissa.
-        const bool byMantissa = exponent == other.exponent || positive != (other.mantissa > 0.0);
+        const bool byMantissa = (exponent == other.exponent) | (positive != (other.mantissa > 0.0));
         const int mantissaOrder = (mantissa > other.mantissa) - (mantissa < other.mantissa);
         const int exponentOrder = (exponent > other.exponent) - (exponent < other.exponent);
-        return byMantissa ? mantissaOrder : (positive ? exponentOrder : -exponentOrder);
+        const int signedExponentOrder = positive ? exponentOrder : -exponentOrder;
+        return byMantissa ? mantissaOrder : signedExponentOrder;
     }
 
     // The untyped form: an empty object gives 1, a BigDouble compares as above, anything else
