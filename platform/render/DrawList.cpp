@@ -1,0 +1,168 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "platform/core/Exceptions.h"
+
+namespace Qor::Platform::Render {
+
+namespace {
+
+float ClampAlpha(float alpha) {
+    if (!(alpha > 0.0f)) return 0.0f;  // NaN too
+    return alpha < 1.0f ? alpha : 1.0f;
+}
+
+}  // namespace
+
+void DrawList::Clear() {
+    commands.clear();
+    clips.clear();
+    clipStack.clear();
+    alphaStack.clear();
+    transformStack.clear();
+    currentLayer = 0;
+}
+
+Rect DrawList::CurrentClip() const {
+    return clipStack.empty() ? Rect{} : clips[static_cast<std::size_t>(clipStack.back())];
+}
+
+void DrawList::PushClip(const Rect& rect) {
+    Rect clip = Transform().Apply(rect);
+    if (!clipStack.empty()) clip = Rect::Intersect(clip, CurrentClip());
+    if (clip.IsEmpty()) clip.width = clip.height = 0.0f;  // NaN sizes become a plain empty clip
+    clipStack.push_back(static_cast<int>(clips.size()));
+    clips.push_back(clip);
+}
+
+void DrawList::PopClip() {
+    if (clipStack.empty())
+        throw InvalidOperationException("PopClip called without a matching PushClip.");
+    clipStack.pop_back();
+}
+
+void DrawList::PushAlpha(float alpha) { alphaStack.push_back(GroupAlpha() * ClampAlpha(alpha)); }
+
+void DrawList::PopAlpha() {
+    if (alphaStack.empty())
+        throw InvalidOperationException("PopAlpha called without a matching PushAlpha.");
+    alphaStack.pop_back();
+}
+
+void DrawList::PushTransform(const DrawTransform& transform) {
+    transformStack.push_back(DrawTransform::Then(transform, Transform()));
+}
+
+void DrawList::PopTransform() {
+    if (transformStack.empty())
+        throw InvalidOperationException("PopTransform called without a matching PushTransform.");
+    transformStack.pop_back();
+}
+
+void DrawList::Record(const Color& color, DrawShape shape) {
+    commands.push_back(DrawCommand{currentLayer, clipStack.empty() ? -1 : clipStack.back(),
+                                   GroupAlpha(), color, std::move(shape)});
+}
+
+void DrawList::FillRect(const Rect& rect, const Color& color, float cornerRadius) {
+    const DrawTransform t = Transform();
+    Record(color, FilledRect{t.Apply(rect), t.ApplyLength(cornerRadius)});
+}
+
+void DrawList::OutlineRect(const Rect& rect, const Color& color, float thickness,
+                           float cornerRadius) {
+    const DrawTransform t = Transform();
+    Record(color,
+           OutlinedRect{t.Apply(rect), t.ApplyLength(thickness), t.ApplyLength(cornerRadius)});
+}
+
+void DrawList::FillCircle(Vector2 center, float radius, const Color& color, float startDegrees,
+                          float sweepDegrees) {
+    const DrawTransform t = Transform();
+    Record(color, FilledCircle{t.Apply(center), t.ApplyLength(radius), startDegrees, sweepDegrees});
+}
+
+void DrawList::DrawRing(Vector2 center, float radius, float thickness, const Color& color,
+                        float startDegrees, float sweepDegrees) {
+    const DrawTransform t = Transform();
+    Record(color, Ring{t.Apply(center), t.ApplyLength(radius), t.ApplyLength(thickness),
+                       startDegrees, sweepDegrees});
+}
+
+void DrawList::DrawLine(Vector2 from, Vector2 to, const Color& color, float thickness) {
+    const DrawTransform t = Transform();
+    Record(color, Line{t.Apply(from), t.Apply(to), t.ApplyLength(thickness)});
+}
+
+void DrawList::FillPolygon(std::span<const Vector2> points, const Color& color) {
+    const DrawTransform t = Transform();
+    FilledPolygon polygon;
+    polygon.points.reserve(points.size());
+    for (const Vector2& point : points) polygon.points.push_back(t.Apply(point));
+    Record(color, std::move(polygon));
+}
+
+void DrawList::DrawSprite(TextureId texture, const Rect& source, const Rect& destination,
+                          const Color& tint, bool flipX, bool flipY) {
+    Record(tint, Sprite{texture, source, Transform().Apply(destination), flipX, flipY});
+}
+
+void DrawList::DrawText(std::string_view text, const Rect& box, const TextStyle& style,
+                        const Color& color) {
+    const DrawTransform t = Transform();
+    TextStyle scaled = style;
+    scaled.fontSize = t.ApplyLength(style.fontSize);
+    Record(color, TextRun{std::string(text), t.Apply(box), scaled});
+}
+
+std::vector<std::size_t> DrawList::DrawOrder() const {
+    std::vector<std::size_t> order(commands.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return commands[a].layer < commands[b].layer;
+    });
+    return order;
+}
+
+namespace {
+
+Rect PointsBounds(const std::vector<Vector2>& points) {
+    if (points.empty()) return {};
+    float left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (const Vector2& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return Rect::FromEdges(left, top, right, bottom);
+}
+
+struct BoundsOf {
+    Rect operator()(const FilledRect& s) const { return s.rect; }
+    Rect operator()(const OutlinedRect& s) const { return s.rect; }
+    Rect operator()(const FilledCircle& s) const {
+        return {s.center.x - s.radius, s.center.y - s.radius, 2 * s.radius, 2 * s.radius};
+    }
+    Rect operator()(const Ring& s) const {
+        return {s.center.x - s.radius, s.center.y - s.radius, 2 * s.radius, 2 * s.radius};
+    }
+    Rect operator()(const Line& s) const {
+        const float half = s.thickness * 0.5f;
+        return Rect::FromEdges(std::min(s.from.x, s.to.x) - half, std::min(s.from.y, s.to.y) - half,
+                               std::max(s.from.x, s.to.x) + half,
+                               std::max(s.from.y, s.to.y) + half);
+    }
+    Rect operator()(const FilledPolygon& s) const { return PointsBounds(s.points); }
+    Rect operator()(const Sprite& s) const { return s.destination; }
+    Rect operator()(const TextRun& s) const { return s.box; }
+};
+
+}  // namespace
+
+Rect Bounds(const DrawShape& shape) { return std::visit(BoundsOf{}, shape); }
+
+}  // namespace Qor::Platform::Render

@@ -1,0 +1,145 @@
+#include "platform/render/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Exceptions.h"
+#include "tests/support/Assertions.h"
+
+namespace Qor::Platform::Render {
+namespace {
+
+TEST(DrawList, NestedClipsIntersect) {
+    DrawList list;
+    list.PushClip({0, 0, 100, 100});
+    list.PushClip({50, 40, 100, 100});
+    list.FillRect({0, 0, 10, 10}, Color::Red);
+    list.PopClip();
+    list.FillRect({0, 0, 10, 10}, Color::Red);
+    list.PopClip();
+    list.FillRect({0, 0, 10, 10}, Color::Red);
+
+    const auto& commands = list.Commands();
+    ASSERT_EQ(commands.size(), 3u);
+    ASSERT_NE(list.ClipOf(commands[0]), nullptr);
+    EXPECT_EQ(*list.ClipOf(commands[0]), (Rect{50, 40, 50, 60}));
+    EXPECT_EQ(*list.ClipOf(commands[1]), (Rect{0, 0, 100, 100}));
+    EXPECT_EQ(list.ClipOf(commands[2]), nullptr);
+    EXPECT_TRUE(list.Balanced());
+}
+
+TEST(DrawList, DisjointClipsLeaveAnEmptyClip) {
+    DrawList list;
+    list.PushClip({0, 0, 10, 10});
+    list.PushClip({20, 20, 10, 10});
+    EXPECT_TRUE(list.CurrentClip().IsEmpty());
+}
+
+TEST(DrawList, GroupAlphasMultiplyAndClamp) {
+    DrawList list;
+    list.PushAlpha(0.5f);
+    list.PushAlpha(0.5f);
+    list.FillRect({}, Color::White);
+    list.PopAlpha();
+    list.PushAlpha(3.0f);  // clamped to 1
+    list.FillRect({}, Color::White.WithAlpha(0.5f));
+    list.PushAlpha(std::numeric_limits<float>::quiet_NaN());
+    list.FillRect({}, Color::White);
+
+    const auto& c = list.Commands();
+    EXPECT_FLOAT_EQ(c[0].groupAlpha, 0.25f);
+    EXPECT_FLOAT_EQ(c[1].groupAlpha, 0.5f);
+    EXPECT_FLOAT_EQ(c[1].EffectiveColor().a, 0.25f);
+    EXPECT_FLOAT_EQ(c[2].groupAlpha, 0.0f);
+}
+
+TEST(DrawList, TransformsApplyToPositionsLengthsClipsAndFontSizes) {
+    DrawList list;
+    list.PushTransform({2.0f, {10, 20}});
+    list.PushTransform({1.0f, {5, 5}});  // applied inside the outer one
+    list.PushClip({0, 0, 10, 10});
+    list.FillCircle({1, 1}, 3, Color::Red);
+    list.DrawText("a", {0, 0, 50, 10}, TextStyle{.fontSize = 12}, Color::White);
+
+    const auto* circle = list.Commands()[0].As<FilledCircle>();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->center, (Vector2{22, 32}));
+    EXPECT_FLOAT_EQ(circle->radius, 6);
+    EXPECT_EQ(list.CurrentClip(), (Rect{20, 30, 20, 20}));
+    const auto* text = list.Commands()[1].As<TextRun>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FLOAT_EQ(text->style.fontSize, 24);
+    EXPECT_EQ(text->box, (Rect{20, 30, 100, 20}));
+}
+
+TEST(DrawList, DrawOrderIsByLayerThenRecording) {
+    DrawList list;
+    list.SetLayer(10);
+    list.FillRect({0, 0, 1, 1}, Color::Red);  // 0
+    list.SetLayer(-5);
+    list.FillRect({1, 0, 1, 1}, Color::Red);  // 1
+    list.SetLayer(10);
+    list.FillRect({2, 0, 1, 1}, Color::Red);  // 2
+    list.SetLayer(0);
+    list.FillRect({3, 0, 1, 1}, Color::Red);  // 3
+    EXPECT_EQ(list.DrawOrder(), (std::vector<std::size_t>{1, 3, 0, 2}));
+}
+
+TEST(DrawList, PopWithoutPushIsAnError) {
+    DrawList list;
+    EXPECT_THROW_MESSAGE(list.PopClip(), InvalidOperationException,
+                         "PopClip called without a matching PushClip.");
+    EXPECT_THROW_MESSAGE(list.PopAlpha(), InvalidOperationException,
+                         "PopAlpha called without a matching PushAlpha.");
+    EXPECT_THROW_MESSAGE(list.PopTransform(), InvalidOperationException,
+                         "PopTransform called without a matching PushTransform.");
+}
+
+TEST(DrawList, ClearForgetsCommandsAndState) {
+    DrawList list;
+    list.SetLayer(3);
+    list.PushClip({0, 0, 1, 1});
+    list.PushAlpha(0.5f);
+    list.PushTransform({2.0f, {}});
+    list.FillRect({}, Color::Red);
+    list.Clear();
+    EXPECT_TRUE(list.Commands().empty());
+    EXPECT_TRUE(list.Clips().empty());
+    EXPECT_TRUE(list.Balanced());
+    EXPECT_EQ(list.Layer(), 0);
+    list.FillRect({1, 1, 1, 1}, Color::Red);
+    EXPECT_EQ(list.Commands()[0].groupAlpha, 1.0f);
+    EXPECT_EQ(list.Commands()[0].clip, -1);
+    EXPECT_EQ(list.Commands()[0].As<FilledRect>()->rect, (Rect{1, 1, 1, 1}));
+}
+
+struct BoundsCase {
+    const char* name;
+    DrawShape shape;
+    Rect bounds;
+};
+
+class ShapeBounds : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(ShapeBounds, HoldTheShape) { EXPECT_EQ(Bounds(GetParam().shape), GetParam().bounds); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeBounds,
+    ::testing::Values(BoundsCase{"Circle", FilledCircle{{10, 20}, 5}, {5, 15, 10, 10}},
+                      BoundsCase{"Ring", Ring{{0, 0}, 2, 1}, {-2, -2, 4, 4}},
+                      BoundsCase{"ThickLine", Line{{10, 0}, {0, 10}, 2}, {-1, -1, 12, 12}},
+                      BoundsCase{
+                          "Polygon", FilledPolygon{{{3, 1}, {-1, 4}, {2, 8}}}, {-1, 1, 4, 7}},
+                      BoundsCase{"Sprite", Sprite{{1}, {}, {1, 2, 3, 4}}, {1, 2, 3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rect, ContainsIsHalfOpen) {
+    const Rect r{0, 0, 10, 10};
+    EXPECT_TRUE(r.Contains({0, 0}));
+    EXPECT_TRUE(r.Contains({9.99f, 9.99f}));
+    EXPECT_FALSE(r.Contains({10, 5}));
+    EXPECT_FALSE(r.Contains({5, 10}));
+    EXPECT_FALSE((Rect{0, 0, 0, 10}).Contains({0, 0}));
+}
+
+}  // namespace
+}  // namespace Qor::Platform::Render
