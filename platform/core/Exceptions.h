@@ -25,8 +25,9 @@ private:
 // An argument that a callee refuses; `ParamName()` names the parameter ("" when not given).
 class ArgumentException : public Exception {
 public:
-    explicit ArgumentException(std::string message = "Value does not fall within the expected range.",
-                               std::string paramName = {}, std::exception_ptr inner = nullptr);
+    explicit ArgumentException(
+        std::string message = "Value does not fall within the expected range.",
+        std::string paramName = {}, std::exception_ptr inner = nullptr);
     const std::string& ParamName() const noexcept { return paramName; }
 
 private:
@@ -48,11 +49,11 @@ public:
 
 // Error kinds that carry only a message and an inner error. Each has the default message of its
 // kind, used when none is given.
-#define QOR_DECLARE_EXCEPTION(Name, Base, DefaultMessage)                                   \
-    class Name : public Base {                                                              \
-    public:                                                                                 \
+#define QOR_DECLARE_EXCEPTION(Name, Base, DefaultMessage)                                       \
+    class Name : public Base {                                                                  \
+    public:                                                                                     \
         explicit Name(std::string message = DefaultMessage, std::exception_ptr inner = nullptr) \
-            : Base(std::move(message), std::move(inner)) {}                                 \
+            : Base(std::move(message), std::move(inner)) {}                                     \
     };
 
 QOR_DECLARE_EXCEPTION(InvalidOperationException, Exception,
@@ -60,11 +61,15 @@ QOR_DECLARE_EXCEPTION(InvalidOperationException, Exception,
 QOR_DECLARE_EXCEPTION(KeyNotFoundException, Exception,
                       "The given key was not present in the dictionary.")
 QOR_DECLARE_EXCEPTION(InvalidCastException, Exception, "Specified cast is not valid.")
-QOR_DECLARE_EXCEPTION(FormatException, Exception, "One of the identified items was in an invalid format.")
-QOR_DECLARE_EXCEPTION(NullReferenceException, Exception, "Object reference not set to an instance of an object.")
-QOR_DECLARE_EXCEPTION(IndexOutOfRangeException, Exception, "Index was outside the bounds of the array.")
+QOR_DECLARE_EXCEPTION(FormatException, Exception,
+                      "One of the identified items was in an invalid format.")
+QOR_DECLARE_EXCEPTION(NullReferenceException, Exception,
+                      "Object reference not set to an instance of an object.")
+QOR_DECLARE_EXCEPTION(IndexOutOfRangeException, Exception,
+                      "Index was outside the bounds of the array.")
 QOR_DECLARE_EXCEPTION(NotSupportedException, Exception, "Specified method is not supported.")
-QOR_DECLARE_EXCEPTION(NotImplementedException, Exception, "The method or operation is not implemented.")
+QOR_DECLARE_EXCEPTION(NotImplementedException, Exception,
+                      "The method or operation is not implemented.")
 QOR_DECLARE_EXCEPTION(OperationCanceledException, Exception, "The operation was canceled.")
 QOR_DECLARE_EXCEPTION(TimeoutException, Exception, "The operation has timed out.")
 QOR_DECLARE_EXCEPTION(IOException, Exception, "I/O error occurred.")

@@ -30,10 +30,14 @@ LogRouter& Router() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Information: return "information";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Information:
+            return "information";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "unknown";
 }
@@ -50,11 +54,18 @@ void Write(LogEntry entry) {
     }
     if (quiet) return;
 
-    std::string text = entry.context.empty() ? entry.message : entry.message + " (" + entry.context + ")";
+    std::string text =
+        entry.context.empty() ? entry.message : entry.message + " (" + entry.context + ")";
     switch (entry.level) {
-        case LogLevel::Information: router.console->info(text); break;
-        case LogLevel::Warning: router.console->warn(text); break;
-        case LogLevel::Error: router.console->error(text); break;
+        case LogLevel::Information:
+            router.console->info(text);
+            break;
+        case LogLevel::Warning:
+            router.console->warn(text);
+            break;
+        case LogLevel::Error:
+            router.console->error(text);
+            break;
         case LogLevel::Exception:
             router.console->critical(entry.error ? Describe(entry.error) : text);
             break;
@@ -109,7 +120,8 @@ std::vector<std::string> LogCapture::Messages(LogLevel level) const {
 std::vector<std::string> LogCapture::Lines() const {
     std::lock_guard lock(mutex);
     std::vector<std::string> lines;
-    for (const auto& e : entries) lines.push_back(std::string(LogLevelName(e.level)) + ": " + e.message);
+    for (const auto& e : entries)
+        lines.push_back(std::string(LogLevelName(e.level)) + ": " + e.message);
     return lines;
 }
 

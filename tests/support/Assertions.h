@@ -4,17 +4,17 @@
 #include <string>
 
 // Expects `statement` to throw `Kind` whose what() is exactly `text`.
-#define EXPECT_THROW_MESSAGE(statement, Kind, text)                                      \
-    do {                                                                                 \
-        bool qorThrown = false;                                                          \
-        try {                                                                            \
-            statement;                                                                   \
-        } catch (const Kind& qorError) {                                                 \
-            qorThrown = true;                                                            \
-            EXPECT_EQ(std::string(qorError.what()), std::string(text));                  \
-        } catch (const std::exception& qorOther) {                                       \
-            qorThrown = true;                                                            \
+#define EXPECT_THROW_MESSAGE(statement, Kind, text)                                        \
+    do {                                                                                   \
+        bool qorThrown = false;                                                            \
+        try {                                                                              \
+            statement;                                                                     \
+        } catch (const Kind& qorError) {                                                   \
+            qorThrown = true;                                                              \
+            EXPECT_EQ(std::string(qorError.what()), std::string(text));                    \
+        } catch (const std::exception& qorOther) {                                         \
+            qorThrown = true;                                                              \
             ADD_FAILURE() << "Expected " #Kind ", got another error: " << qorOther.what(); \
-        }                                                                                \
-        if (!qorThrown) ADD_FAILURE() << "Expected " #Kind " from " #statement;          \
+        }                                                                                  \
+        if (!qorThrown) ADD_FAILURE() << "Expected " #Kind " from " #statement;            \
     } while (false)

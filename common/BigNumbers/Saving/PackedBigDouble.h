@@ -18,7 +18,8 @@ struct PackedBigDouble {
     std::int64_t Exponent = 0;
 
     PackedBigDouble() = default;
-    PackedBigDouble(double mantissa, std::int64_t exponent) : Mantissa(mantissa), Exponent(exponent) {}
+    PackedBigDouble(double mantissa, std::int64_t exponent)
+        : Mantissa(mantissa), Exponent(exponent) {}
 
     friend bool operator==(const PackedBigDouble&, const PackedBigDouble&) = default;
 

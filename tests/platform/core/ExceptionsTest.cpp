@@ -19,7 +19,8 @@ namespace {
 
 TEST(TypeName, IsDottedFullName) {
     EXPECT_EQ(TypeName<Qor::Tests::Foo>(), "Qor.Tests.Foo");
-    EXPECT_EQ(TypeName<Qor::Tests::Inner::Box<Qor::Tests::Foo>>(), "Qor.Tests.Inner.Box<Qor.Tests.Foo>");
+    EXPECT_EQ(TypeName<Qor::Tests::Inner::Box<Qor::Tests::Foo>>(),
+              "Qor.Tests.Inner.Box<Qor.Tests.Foo>");
     EXPECT_EQ(TypeName<int>(), "int");
     EXPECT_EQ(TypeName<const Qor::Tests::Foo&>(), "Qor.Tests.Foo");
 }
@@ -36,7 +37,8 @@ TEST(Exceptions, CarryMessageParameterAndInner) {
     EXPECT_STREQ(error.what(), "Data string cannot be null or empty.");
     EXPECT_EQ(error.ParamName(), "data");
     EXPECT_EQ(MessageOf(error.InnerException()), "bad digits");
-    EXPECT_THROW_MESSAGE(throw ArgumentNullException("key"), ArgumentException, "Value cannot be null.");
+    EXPECT_THROW_MESSAGE(throw ArgumentNullException("key"), ArgumentException,
+                         "Value cannot be null.");
 }
 
 TEST(Exceptions, AggregateKeepsOrder) {
@@ -50,14 +52,16 @@ TEST(Exceptions, AggregateKeepsOrder) {
 
 TEST(Exceptions, DescribeFollowsInnerChain) {
     auto inner = std::make_exception_ptr(std::runtime_error("disk"));
-    auto outer = std::make_exception_ptr(InvalidOperationException("Error disposing Qor.Tests.Foo", inner));
+    auto outer =
+        std::make_exception_ptr(InvalidOperationException("Error disposing Qor.Tests.Foo", inner));
     EXPECT_EQ(Describe(outer),
               "Qor.Platform.InvalidOperationException: Error disposing Qor.Tests.Foo ---> "
               "std.runtime_error: disk");
 }
 
 TEST(Exceptions, FileNotFoundIsIOError) {
-    EXPECT_THROW_MESSAGE(throw FileNotFoundException("/tmp/x"), IOException, "Could not find file '/tmp/x'.");
+    EXPECT_THROW_MESSAGE(throw FileNotFoundException("/tmp/x"), IOException,
+                         "Could not find file '/tmp/x'.");
 }
 
 TEST(Log, CaptureSeesLinesInOrder) {
@@ -65,10 +69,11 @@ TEST(Log, CaptureSeesLinesInOrder) {
     Log::Information("Bootstrapper X starting");
     Log::Warning("Bootstrapping failed: ");
     Log::Exception(std::make_exception_ptr(InvalidOperationException("boom")));
-    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"information: Bootstrapper X starting",
-                                                         "warning: Bootstrapping failed: ",
-                                                         "exception: boom"}));
-    EXPECT_EQ(capture.Messages(LogLevel::Warning), std::vector<std::string>{"Bootstrapping failed: "});
+    EXPECT_EQ(capture.Lines(),
+              (std::vector<std::string>{"information: Bootstrapper X starting",
+                                        "warning: Bootstrapping failed: ", "exception: boom"}));
+    EXPECT_EQ(capture.Messages(LogLevel::Warning),
+              std::vector<std::string>{"Bootstrapping failed: "});
     capture.Clear();
     EXPECT_TRUE(capture.Entries().empty());
 }
