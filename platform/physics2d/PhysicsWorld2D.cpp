@@ -69,21 +69,18 @@ void PhysicsWorld2D::OverlapCircle(Vector2 centre, float radius,
                           CellOf(centre.x + reach), CellOf(centre.y + reach)};
     if (range.CellCount() > static_cast<std::int64_t>(registeredCount)) {
         // Visiting the cells would cost more than looking at every collider once.
-        for (const Cell& cell : cells)
-            for (const Entry& entry : cell.entries) Test(entry, centre, radius);
+        for (const Cell& cell : cells) TestAll(cell.entries, centre, radius);
     } else {
         for (std::int32_t y = range.minY;; ++y) {
             for (std::int32_t x = range.minX;; ++x) {
-                const auto found = cellByKey.find(KeyOf(x, y));
-                if (found != cellByKey.end())
-                    for (const Entry& entry : cells[found->second].entries)
-                        Test(entry, centre, radius);
+                const std::uint32_t cell = cellByKey.Find(KeyOf(x, y));
+                if (cell != Detail::CellTable::None) TestAll(cells[cell].entries, centre, radius);
                 if (x == range.maxX) break;
             }
             if (y == range.maxY) break;
         }
     }
-    for (const Entry& entry : oversized) Test(entry, centre, radius);
+    TestAll(oversized, centre, radius);
 
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.sequence < b.sequence; });
@@ -91,10 +88,11 @@ void PhysicsWorld2D::OverlapCircle(Vector2 centre, float radius,
         results.push_back(ColliderRef(candidate.slot, slots[candidate.slot].generation));
 }
 
-void PhysicsWorld2D::Test(const Entry& entry, Vector2 centre, float radius) {
-    ++lastExamined;
-    if (CirclesOverlap({entry.x, entry.y}, entry.radius, centre, radius))
-        candidates.push_back({entry.sequence, entry.slot});
+void PhysicsWorld2D::TestAll(const std::vector<Entry>& entries, Vector2 centre, float radius) {
+    lastExamined += entries.size();
+    for (const Entry& entry : entries)
+        if (CirclesOverlap({entry.x, entry.y}, entry.radius, centre, radius))
+            candidates.push_back({entry.sequence, entry.slot});
 }
 
 const CircleCollider* PhysicsWorld2D::Find(ColliderRef ref) const noexcept {
@@ -189,8 +187,8 @@ std::int32_t PhysicsWorld2D::CellOf(double coordinate) const noexcept {
 std::uint32_t PhysicsWorld2D::ListFor(Vector2 centre, float radius) {
     if (radius > gridRadius) return OversizedList;
     const std::uint64_t key = KeyOf(CellOf(centre.x), CellOf(centre.y));
-    const auto found = cellByKey.find(key);
-    if (found != cellByKey.end()) return found->second;
+    const std::uint32_t found = cellByKey.Find(key);
+    if (found != Detail::CellTable::None) return found;
     // A new cell starts out free; freeCells keeps room for every cell, so that releasing cells
     // cannot fail.
     if (freeCells.empty()) {
@@ -199,8 +197,10 @@ std::uint32_t PhysicsWorld2D::ListFor(Vector2 centre, float radius) {
         freeCells.push_back(static_cast<std::uint32_t>(cells.size() - 1));
     }
     const std::uint32_t index = freeCells.back();
-    cellByKey.emplace(key, index);
+    cellByKey.Insert(key, index);
     freeCells.pop_back();
+    cells[index].key = key;
+    cells[index].inTable = true;
     ++emptyCells;
     return index;
 }
@@ -229,15 +229,13 @@ void PhysicsWorld2D::Take(std::uint32_t list, std::uint32_t index) noexcept {
 
 void PhysicsWorld2D::ReleaseEmptyCellsIfMany() noexcept {
     if (emptyCells <= EmptyCellAllowance + 2 * registeredCount) return;
-    for (auto entry = cellByKey.begin(); entry != cellByKey.end();) {
-        Cell& cell = cells[entry->second];
-        if (!cell.entries.empty()) {
-            ++entry;
-            continue;
-        }
+    for (std::uint32_t index = 0; index < cells.size(); ++index) {
+        Cell& cell = cells[index];
+        if (!cell.inTable || !cell.entries.empty()) continue;
+        cellByKey.Erase(cell.key);
+        cell.inTable = false;
         std::vector<Entry>().swap(cell.entries);
-        freeCells.push_back(entry->second);  // within the room reserved in ListFor
-        entry = cellByKey.erase(entry);
+        freeCells.push_back(index);  // within the room reserved in ListFor
     }
     emptyCells = 0;
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Vector2.h"
 #include "platform/physics2d/CircleCollider.h"
 #include "platform/physics2d/ColliderRef.h"
+#include "platform/physics2d/Detail/CellTable.h"
 
 namespace Qor::Platform::Physics2D {
 
@@ -76,7 +76,7 @@ public:
     // and diagnostics.
     std::size_t LastQueryExamined() const noexcept { return lastExamined; }
     // Grid cells holding storage (occupied or not yet released); for tests and diagnostics.
-    std::size_t CellCount() const noexcept { return cellByKey.size(); }
+    std::size_t CellCount() const noexcept { return cellByKey.Size(); }
 
 private:
     friend class CircleCollider;
@@ -100,6 +100,8 @@ private:
     };
     struct Cell {
         std::vector<Entry> entries;
+        std::uint64_t key = 0;
+        bool inTable = false;  // false while the cell is free for reuse
     };
     struct Candidate {
         std::uint64_t sequence;
@@ -131,16 +133,16 @@ private:
     void Place(std::uint32_t list, const Entry& entry);
     void Take(std::uint32_t list, std::uint32_t index) noexcept;
     void ReleaseEmptyCellsIfMany() noexcept;
-    void Test(const Entry& entry, Vector2 centre, float radius);
+    void TestAll(const std::vector<Entry>& entries, Vector2 centre, float radius);
 
     float cellSize;
     float gridRadius;  // colliders with a larger radius go on the oversized list
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
-    std::unordered_map<std::uint64_t, std::uint32_t> cellByKey;  // cell key -> index in cells
+    Detail::CellTable cellByKey;  // cell key -> index in cells
     std::vector<Cell> cells;
     std::vector<std::uint32_t> freeCells;
-    std::size_t emptyCells = 0;  // cells in cellByKey with no entry
+    std::size_t emptyCells = 0;  // cells in the table with no entry
     std::vector<Entry> oversized;
     std::size_t registeredCount = 0;
     std::uint64_t nextSequence = 0;
