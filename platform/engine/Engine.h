@@ -116,8 +116,9 @@ public:
 
     // Runs `hook` once per frame at step 5d of `phase`, after that phase's components: how other
     // packages' systems (tweens, audio, physics, the UI kit) are stepped without the engine
-    // knowing them. Hooks run by ascending `order`, then in registration order; one added while
-    // hooks run starts next frame; disposing the handle removes it (at once, also during a run).
+    // knowing them. Hooks run by ascending `order`, then in registration order; one added to a
+    // phase while that phase's hooks run starts next frame; disposing the handle removes it (at
+    // once, also during a run).
     // An error thrown by a hook is logged and the others still run.
     Rx::Disposable AddPhaseHook(Tasks::FramePhase phase,
                                 std::function<void(const Rx::FrameTick&)> hook, int order = 0);

@@ -59,6 +59,8 @@ bool Node::IsSelfOrAncestorOf(const Node& other) const noexcept {
 
 Node::NodeList& Node::Siblings() const {
     if (parent != nullptr) return parent->children;
+    if (scene == nullptr)
+        throw InvalidOperationException(Format("Node \"{0}\" has been destroyed.", name));
     return scene->roots;
 }
 

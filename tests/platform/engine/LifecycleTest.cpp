@@ -7,7 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "platform/rx/CompositeDisposable.h"
+#include "platform/rx/ReactiveProperty.h"
 #include "tests/platform/engine/EngineTestSupport.h"
+#include "tests/support/Assertions.h"
 
 namespace Qor::Platform::Engine {
 namespace {
@@ -41,6 +44,8 @@ TEST_P(LifecycleOrder, CallsComponentsInTheLifecycleOrder) {
     GetParam().run(*this);
     EXPECT_EQ(*log, GetParam().expected);
 }
+
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
 
 std::string CaseName(const ::testing::TestParamInfo<LifecycleCase>& info) {
     return info.param.name;
@@ -267,6 +272,89 @@ INSTANTIATE_TEST_SUITE_P(
             {"a.create", "a.enable", "b.create", "b.enable", "c.create", "c.enable", "|",
              "a.disable", "b.disable", "c.disable", "a.destroy", "b.destroy", "c.destroy"}}),
     CaseName);
+
+// A presenter-like component: subscribes to a model while enabled; the model's first delivery
+// happens inside OnEnable and may hide the presenter's own node.
+class ModelView : public Component {
+public:
+    ModelView(Rx::ReactiveProperty<int>& model, std::shared_ptr<Events> log)
+        : model(model), log(std::move(log)) {}
+
+protected:
+    void OnEnable() override {
+        enabling = true;
+        disabledWhileEnabling = false;
+        Rx::Disposable handle = model.Subscribe([this](const int& value) {
+            log->push_back("show " + std::to_string(value));
+            if (value < 0) GetNode().SetActive(false);
+        });
+        if (disabledWhileEnabling) {
+            handle.Dispose();
+        } else {
+            subscription = std::move(handle);
+        }
+        enabling = false;
+    }
+    void OnDisable() override {
+        log->push_back("hide");
+        if (enabling) {
+            disabledWhileEnabling = true;
+        } else {
+            subscription.Dispose();
+        }
+    }
+
+private:
+    Rx::ReactiveProperty<int>& model;
+    std::shared_ptr<Events> log;
+    Rx::Disposable subscription;
+    bool enabling = false;
+    bool disabledWhileEnabling = false;
+};
+
+TEST_F(EngineTest, ADisableInsideTheFirstDeliveryOfAnEnableEndsDisabledAndUnsubscribed) {
+    Rx::ReactiveProperty<int> model(-1);
+    Node& node = NewNode("view");
+    auto& view = node.AddComponent<ModelView>(model, log);
+    EXPECT_EQ(Take(), (Events{"show -1", "hide"}));
+    EXPECT_FALSE(view.IsActiveAndEnabled());
+    EXPECT_FALSE(node.ActiveSelf());
+    model.Set(5);  // no longer subscribed
+    Step();
+    EXPECT_TRUE(Take().empty());
+    node.SetActive(true);
+    EXPECT_EQ(Take(), (Events{"show 5"}));
+    model.Set(6);
+    EXPECT_EQ(Take(), (Events{"show 6"}));
+}
+
+TEST_F(EngineTest, ATemplateCopyUnderAnInactiveParentIsCreatedOnActivation) {
+    Node& parent = NewNode("parent");
+    parent.SetActive(false);
+    Template unit("Unit", [this](Node& root) { AddProbe(root, "u"); });
+    Node& first = unit.Instantiate(parent);
+    Node& second = unit.Instantiate(main);
+    EXPECT_EQ(first.Name(), "Unit");
+    EXPECT_EQ(first.Parent(), &parent);
+    EXPECT_EQ(second.GetScene(), main);
+    EXPECT_EQ(Take(), (Events{"u.create", "u.enable"}));  // the root copy only
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Events{"u.create", "u.enable"}));
+}
+
+TEST_F(EngineTest, AFailingTemplateBuilderLeavesNothingBehind) {
+    Node& parent = NewNode("parent");
+    Template broken("Broken", [this](Node& root) {
+        AddProbe(root, "b");
+        root.CreateChild("half");
+        throw FormatException("bad template");
+    });
+    EXPECT_THROW_MESSAGE(broken.Instantiate(parent), FormatException, "bad template");
+    EXPECT_EQ(parent.ChildCount(), 0u);
+    Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_THROW(Template("Empty", nullptr), ArgumentNullException);
+}
 
 // ---- application events and shutdown ---------------------------------------------------------
 

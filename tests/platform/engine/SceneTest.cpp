@@ -155,6 +155,8 @@ struct RefusalCase {
     const char* message;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class SceneRefusals : public SceneLoading, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(SceneRefusals, RefuseWithAClearError) {
