@@ -1,0 +1,76 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Image.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/TextureId.h"
+#include "platform/sdl/Geometry.h"
+#include "platform/sdl/TtfFonts.h"
+
+namespace Qor::Platform::Sdl {
+
+// Draws draw lists onto an SDL renderer: shapes as antialiased triangles (SDL_RenderGeometry),
+// sprites as textured quads, text through SDL_ttf with a cache of rendered runs. The list's
+// units are window units; `pixelScale` output pixels make one unit. Text is rasterised at the
+// output size and placed on whole pixels so it stays crisp. The renderer, the fonts and the
+// textures belong to the caller and must outlive this object, which frees its own textures
+// (the text cache) when destroyed. Main thread only.
+class SdlDrawListRenderer {
+public:
+    SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts);
+    ~SdlDrawListRenderer();
+    SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
+    SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
+
+    Render::TextureId CreateTexture(const std::string& name, const Render::Image& pixels);
+    Render::TextureId LoadTexture(const std::string& path);
+    Vector2 TextureSize(Render::TextureId texture) const;
+
+    // Draws `list` over what the renderer holds (nothing is cleared or presented here). An
+    // unbalanced list is an InvalidOperationException and draws nothing.
+    void Draw(const Render::DrawList& list, float pixelScale);
+
+    // How many rendered text runs the cache holds (for the developer overlay).
+    std::size_t CachedTextCount() const { return textCache.size(); }
+
+private:
+    struct TextureEntry {
+        std::string name;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void FlushMesh();
+    void ApplyClip(const Render::Rect* clip, float pixelScale);
+    void DrawSprite(const Render::DrawCommand& command, const Render::Sprite& sprite, float scale);
+    void DrawText(const Render::DrawCommand& command, const Render::TextRun& text, float scale);
+    void DrawTextPiece(const std::string& text, float fontSize, Render::FontWeight weight, float x,
+                       float top, SDL_Color color, float scale);
+    CachedText* TextTexture(const std::string& text, int pixelSize, Render::FontWeight weight);
+    const TextureEntry& Find(Render::TextureId texture) const;
+    void EvictUnusedText();
+
+    SDL_Renderer* renderer;
+    TtfFonts& fonts;
+    Mesh mesh;
+    std::vector<TextureEntry> textures;
+    std::unordered_map<std::string, CachedText> textCache;
+    std::uint64_t frame = 0;
+    int currentClip = -2;  // the clip index applied to the renderer (-2: none applied yet)
+};
+
+}  // namespace Qor::Platform::Sdl
