@@ -107,7 +107,8 @@ DesktopWindow::DesktopWindow(WindowOptions options) : clearColor(options.clearCo
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
         fonts = std::make_unique<TtfFonts>(options.regularFont, options.boldFont);
-        drawer = std::make_unique<SdlDrawListRenderer>(renderer, *fonts);
+        drawer = std::make_unique<SdlDrawListRenderer>(
+            renderer, *fonts, software ? ShapeMode::Masks : ShapeMode::Geometry);
         overlay = std::make_unique<DeveloperOverlay>(window, renderer);
         input.Resized(WindowSize());
         input.BeginFrame();

@@ -51,7 +51,8 @@ private:
 
 // The points of an arc from `startRadians` to `endRadians` (both included; angles grow
 // clockwise on screen), dense enough that no chord strays more than a quarter pixel from the
-// circle. Appended to `out`.
+// circle. The ends lie on the circle; the points between lie a little outside it, so the
+// polygon covers the circle's own area. Appended to `out`.
 void AppendArc(std::vector<Vector2>& out, Vector2 center, float radius, float startRadians,
                float endRadians);
 

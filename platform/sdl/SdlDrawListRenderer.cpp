@@ -9,13 +9,14 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Utf.h"
+#include "platform/sdl/ShapeRaster.h"
 
 namespace Qor::Platform::Sdl {
 
 namespace {
 
-constexpr std::uint64_t TextUnusedFrames = 120;
-constexpr std::size_t TextCacheSoftLimit = 2048;
+constexpr std::uint64_t UnusedFrames = 120;
+constexpr std::size_t CacheSoftLimit = 2048;
 
 Uint8 ToByte(float channel) {
     if (!(channel > 0.0f)) return 0;
@@ -27,20 +28,122 @@ SDL_Color ToSdl(const Color& color, float alpha) {
     return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * alpha)};
 }
 
-Vector2 Scaled(Vector2 p, float scale) { return {p.x * scale, p.y * scale}; }
 Render::Rect Scaled(const Render::Rect& r, float scale) {
     return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
 
+// A shape moved by `delta` and scaled by `scale` about the origin (delta applied after).
+struct Transformed {
+    float scale;
+    Vector2 delta;
+    Vector2 P(Vector2 p) const { return {p.x * scale + delta.x, p.y * scale + delta.y}; }
+    Render::Rect R(const Render::Rect& r) const {
+        return {r.x * scale + delta.x, r.y * scale + delta.y, r.width * scale, r.height * scale};
+    }
+    Render::DrawShape operator()(Render::FilledRect s) const {
+        return Render::FilledRect{R(s.rect), s.cornerRadius * scale};
+    }
+    Render::DrawShape operator()(Render::OutlinedRect s) const {
+        return Render::OutlinedRect{R(s.rect), s.thickness * scale, s.cornerRadius * scale};
+    }
+    Render::DrawShape operator()(Render::FilledCircle s) const {
+        return Render::FilledCircle{P(s.center), s.radius * scale, s.startDegrees, s.sweepDegrees};
+    }
+    Render::DrawShape operator()(Render::Ring s) const {
+        return Render::Ring{P(s.center), s.radius * scale, s.thickness * scale, s.startDegrees,
+                            s.sweepDegrees};
+    }
+    Render::DrawShape operator()(Render::Line s) const {
+        return Render::Line{P(s.from), P(s.to), s.thickness * scale};
+    }
+    Render::DrawShape operator()(Render::FilledPolygon s) const {
+        for (Vector2& p : s.points) p = P(p);
+        return s;
+    }
+    Render::DrawShape operator()(Render::Sprite s) const {
+        s.destination = R(s.destination);
+        return s;
+    }
+    Render::DrawShape operator()(const Render::TextRun& s) const { return s; }
+};
+
+Render::DrawShape ScaledShape(const Render::DrawShape& shape, float scale) {
+    if (scale == 1.0f) return shape;
+    return std::visit(Transformed{scale, {}}, shape);
+}
+
+Render::DrawShape TranslatedShape(const Render::DrawShape& shape, Vector2 delta) {
+    return std::visit(Transformed{1.0f, delta}, shape);
+}
+
+// The cache key of a shape: its kind and its numbers to 1/64 pixel.
+struct KeyOf {
+    std::string& key;
+    void Add(float value) const {
+        const long long q = std::llround(static_cast<double>(value) * 64.0);
+        key.append(reinterpret_cast<const char*>(&q), sizeof q);
+    }
+    void Add(Vector2 p) const {
+        Add(p.x);
+        Add(p.y);
+    }
+    void Add(const Render::Rect& r) const {
+        Add(r.x);
+        Add(r.y);
+        Add(r.width);
+        Add(r.height);
+    }
+    void operator()(const Render::FilledRect& s) const {
+        Add(s.rect);
+        Add(s.cornerRadius);
+    }
+    void operator()(const Render::OutlinedRect& s) const {
+        Add(s.rect);
+        Add(s.thickness);
+        Add(s.cornerRadius);
+    }
+    void operator()(const Render::FilledCircle& s) const {
+        Add(s.center);
+        Add(s.radius);
+        Add(s.startDegrees);
+        Add(s.sweepDegrees);
+    }
+    void operator()(const Render::Ring& s) const {
+        Add(s.center);
+        Add(s.radius);
+        Add(s.thickness);
+        Add(s.startDegrees);
+        Add(s.sweepDegrees);
+    }
+    void operator()(const Render::Line& s) const {
+        Add(s.from);
+        Add(s.to);
+        Add(s.thickness);
+    }
+    void operator()(const Render::FilledPolygon& s) const {
+        for (const Vector2& p : s.points) Add(p);
+    }
+    void operator()(const Render::Sprite&) const {}
+    void operator()(const Render::TextRun&) const {}
+};
+
+std::string ShapeKey(const Render::DrawShape& shape) {
+    std::string key(1, static_cast<char>('a' + shape.index()));
+    std::visit(KeyOf{key}, shape);
+    return key;
+}
+
 }  // namespace
 
-SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts)
-    : renderer(renderer), fonts(fonts) {
+SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts,
+                                         ShapeMode shapeMode)
+    : renderer(renderer), fonts(fonts), shapeMode(shapeMode) {
     if (!renderer) throw ArgumentNullException("renderer");
 }
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     for (auto& [key, cached] : textCache) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : maskCache) SDL_DestroyTexture(cached.texture);
     for (auto& entry : textures) SDL_DestroyTexture(entry.texture);
 }
 
@@ -127,42 +230,96 @@ void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale) {
             currentClip = command.clip;
         }
         const SDL_Color color = ToSdl(command.color, command.groupAlpha);
-        std::visit(
-            [&](const auto& shape) {
-                using Shape = std::decay_t<decltype(shape)>;
-                if constexpr (std::is_same_v<Shape, Render::FilledRect>) {
-                    mesh.FillRect(Scaled(shape.rect, scale), shape.cornerRadius * scale, color);
-                } else if constexpr (std::is_same_v<Shape, Render::OutlinedRect>) {
-                    mesh.OutlineRect(Scaled(shape.rect, scale), shape.thickness * scale,
-                                     shape.cornerRadius * scale, color);
-                } else if constexpr (std::is_same_v<Shape, Render::FilledCircle>) {
-                    mesh.FillCircle(Scaled(shape.center, scale), shape.radius * scale,
-                                    shape.startDegrees, shape.sweepDegrees, color);
-                } else if constexpr (std::is_same_v<Shape, Render::Ring>) {
-                    mesh.Ring(Scaled(shape.center, scale), shape.radius * scale,
-                              shape.thickness * scale, shape.startDegrees, shape.sweepDegrees,
-                              color);
-                } else if constexpr (std::is_same_v<Shape, Render::Line>) {
-                    mesh.Line(Scaled(shape.from, scale), Scaled(shape.to, scale),
-                              shape.thickness * scale, color);
-                } else if constexpr (std::is_same_v<Shape, Render::FilledPolygon>) {
-                    std::vector<Vector2> points;
-                    points.reserve(shape.points.size());
-                    for (const Vector2& p : shape.points) points.push_back(Scaled(p, scale));
-                    mesh.FillPolygon(points, color, false);
-                } else if constexpr (std::is_same_v<Shape, Render::Sprite>) {
-                    FlushMesh();
-                    DrawSprite(command, shape, scale);
-                } else if constexpr (std::is_same_v<Shape, Render::TextRun>) {
-                    FlushMesh();
-                    DrawText(command, shape, scale);
-                }
-            },
-            command.shape);
+        if (const auto* sprite = command.As<Render::Sprite>()) {
+            FlushMesh();
+            DrawSprite(command, *sprite, scale);
+        } else if (const auto* text = command.As<Render::TextRun>()) {
+            FlushMesh();
+            DrawText(command, *text, scale);
+        } else {
+            DrawShape(ScaledShape(command.shape, scale), color);
+        }
     }
     FlushMesh();
     SDL_RenderSetClipRect(renderer, nullptr);
-    EvictUnusedText();
+    EvictUnused();
+}
+
+void SdlDrawListRenderer::DrawShape(const Render::DrawShape& shape, SDL_Color color) {
+    if (color.a == 0) return;
+    if (const auto* rect = std::get_if<Render::FilledRect>(&shape);
+        rect && rect->cornerRadius < 0.5f) {
+        FlushMesh();
+        const int left = static_cast<int>(std::lround(rect->rect.x));
+        const int top = static_cast<int>(std::lround(rect->rect.y));
+        const SDL_Rect pixels{left, top, static_cast<int>(std::lround(rect->rect.Right())) - left,
+                              static_cast<int>(std::lround(rect->rect.Bottom())) - top};
+        if (pixels.w <= 0 || pixels.h <= 0) return;
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer, &pixels);
+        return;
+    }
+    if (shapeMode == ShapeMode::Masks) {
+        DrawMasked(shape, color);
+        return;
+    }
+    std::visit(
+        [&](const auto& s) {
+            using Shape = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<Shape, Render::FilledRect>) {
+                mesh.FillRect(s.rect, s.cornerRadius, color);
+            } else if constexpr (std::is_same_v<Shape, Render::OutlinedRect>) {
+                mesh.OutlineRect(s.rect, s.thickness, s.cornerRadius, color);
+            } else if constexpr (std::is_same_v<Shape, Render::FilledCircle>) {
+                mesh.FillCircle(s.center, s.radius, s.startDegrees, s.sweepDegrees, color);
+            } else if constexpr (std::is_same_v<Shape, Render::Ring>) {
+                mesh.Ring(s.center, s.radius, s.thickness, s.startDegrees, s.sweepDegrees, color);
+            } else if constexpr (std::is_same_v<Shape, Render::Line>) {
+                mesh.Line(s.from, s.to, s.thickness, color);
+            } else if constexpr (std::is_same_v<Shape, Render::FilledPolygon>) {
+                mesh.FillPolygon(s.points, color, false);
+            }
+        },
+        shape);
+}
+
+void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color color) {
+    const Render::Rect bounds = Render::Bounds(shape);
+    if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
+        !std::isfinite(bounds.height))
+        return;
+    // The same shape at another whole-pixel place has the same mask: key and rasterise it
+    // relative to its whole-pixel origin.
+    const float originX = std::floor(bounds.x);
+    const float originY = std::floor(bounds.y);
+    const Render::DrawShape local = TranslatedShape(shape, {-originX, -originY});
+    std::string key = ShapeKey(local);
+    auto found = maskCache.find(key);
+    if (found == maskCache.end()) {
+        const CoverageMask mask = RasterizeShape(local);
+        CachedMask cached;
+        if (mask.width > 0 && mask.height > 0) {
+            std::vector<Uint32> pixels(mask.alpha.size());
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = (Uint32{mask.alpha[i]} << 24) | 0x00FFFFFFu;  // ARGB8888: white
+            cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
+            if (cached.texture) {
+                SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), mask.width * 4);
+                SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+            }
+            cached = {cached.texture, mask.x, mask.y, mask.width, mask.height, 0};
+        }
+        found = maskCache.emplace(std::move(key), cached).first;
+    }
+    CachedMask& cached = found->second;
+    cached.lastUsed = frame;
+    if (!cached.texture) return;
+    SDL_SetTextureColorMod(cached.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(cached.texture, color.a);
+    const SDL_Rect destination{static_cast<int>(originX) + cached.x,
+                               static_cast<int>(originY) + cached.y, cached.width, cached.height};
+    SDL_RenderCopy(renderer, cached.texture, nullptr, &destination);
 }
 
 void SdlDrawListRenderer::DrawSprite(const Render::DrawCommand& command,
@@ -264,18 +421,28 @@ void SdlDrawListRenderer::DrawText(const Render::DrawCommand& command, const Ren
     }
 }
 
-void SdlDrawListRenderer::EvictUnusedText() {
-    if (textCache.size() < TextCacheSoftLimit / 4 && frame % 60 != 0) return;
-    for (auto it = textCache.begin(); it != textCache.end();) {
-        const bool stale = frame - it->second.lastUsed > TextUnusedFrames ||
-                           (textCache.size() > TextCacheSoftLimit && it->second.lastUsed != frame);
-        if (stale) {
+namespace {
+
+// Drops what was not used for a while, and everything not used this frame once the cache has
+// grown past its limit (a screen full of changing text or moving shapes).
+template <class Cache>
+void Evict(Cache& cache, std::uint64_t frame) {
+    const bool full = cache.size() > CacheSoftLimit;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastUsed > UnusedFrames || (full && it->second.lastUsed != frame)) {
             SDL_DestroyTexture(it->second.texture);
-            it = textCache.erase(it);
+            it = cache.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+}  // namespace
+
+void SdlDrawListRenderer::EvictUnused() {
+    if (frame % 30 == 0 || textCache.size() > CacheSoftLimit) Evict(textCache, frame);
+    if (frame % 30 == 0 || maskCache.size() > CacheSoftLimit) Evict(maskCache, frame);
 }
 
 }  // namespace Qor::Platform::Sdl

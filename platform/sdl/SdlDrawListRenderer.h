@@ -16,15 +16,22 @@
 
 namespace Qor::Platform::Sdl {
 
-// Draws draw lists onto an SDL renderer: shapes as antialiased triangles (SDL_RenderGeometry),
-// sprites as textured quads, text through SDL_ttf with a cache of rendered runs. The list's
+// How shapes reach the renderer. Geometry: antialiased triangles (SDL_RenderGeometry), for
+// renderers that place vertices with sub-pixel precision (the hardware ones). Masks: coverage
+// masks rasterised here (ShapeRaster.h) and drawn as tinted textures, cached while the same
+// shape is drawn frame after frame; for SDL's software renderer, which snaps vertices to whole
+// pixels. Plain rectangles are filled directly in both modes, their edges on whole pixels.
+enum class ShapeMode { Geometry, Masks };
+
+// Draws draw lists onto an SDL renderer: shapes as ShapeMode says, sprites as textured quads,
+// text through SDL_ttf with a cache of rendered runs. The list's
 // units are window units; `pixelScale` output pixels make one unit. Text is rasterised at the
 // output size and placed on whole pixels so it stays crisp. The renderer, the fonts and the
 // textures belong to the caller and must outlive this object, which frees its own textures
 // (the text cache) when destroyed. Main thread only.
 class SdlDrawListRenderer {
 public:
-    SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts);
+    SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts, ShapeMode shapeMode);
     ~SdlDrawListRenderer();
     SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
@@ -39,6 +46,8 @@ public:
 
     // How many rendered text runs the cache holds (for the developer overlay).
     std::size_t CachedTextCount() const { return textCache.size(); }
+    std::size_t CachedMaskCount() const { return maskCache.size(); }
+    ShapeMode Mode() const { return shapeMode; }
 
 private:
     struct TextureEntry {
@@ -54,7 +63,18 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    struct CachedMask {
+        SDL_Texture* texture = nullptr;
+        int x = 0;  // the mask's place relative to the shape's whole-pixel origin
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
     void FlushMesh();
+    void DrawShape(const Render::DrawShape& shape, SDL_Color color);
+    void DrawMasked(const Render::DrawShape& shape, SDL_Color color);
     void ApplyClip(const Render::Rect* clip, float pixelScale);
     void DrawSprite(const Render::DrawCommand& command, const Render::Sprite& sprite, float scale);
     void DrawText(const Render::DrawCommand& command, const Render::TextRun& text, float scale);
@@ -62,13 +82,15 @@ private:
                        float top, SDL_Color color, float scale);
     CachedText* TextTexture(const std::string& text, int pixelSize, Render::FontWeight weight);
     const TextureEntry& Find(Render::TextureId texture) const;
-    void EvictUnusedText();
+    void EvictUnused();
 
     SDL_Renderer* renderer;
     TtfFonts& fonts;
     Mesh mesh;
     std::vector<TextureEntry> textures;
     std::unordered_map<std::string, CachedText> textCache;
+    std::unordered_map<std::string, CachedMask> maskCache;
+    ShapeMode shapeMode;
     std::uint64_t frame = 0;
     int currentClip = -2;  // the clip index applied to the renderer (-2: none applied yet)
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace Qor::Platform::Input {
 namespace {
 
@@ -18,6 +20,8 @@ struct PointerCase {
     std::vector<std::string> frames;
     std::vector<PointerFrame> expected;
 };
+
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
 
 class PointerSequence : public ::testing::TestWithParam<PointerCase> {};
 

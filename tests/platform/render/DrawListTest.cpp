@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/core/Exceptions.h"
 #include "tests/support/Assertions.h"
 
@@ -117,6 +119,8 @@ struct BoundsCase {
     DrawShape shape;
     Rect bounds;
 };
+
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeBounds : public ::testing::TestWithParam<BoundsCase> {};
 

@@ -29,6 +29,8 @@ struct RichCase {
     std::vector<StyledRun> runs;
 };
 
+void PrintTo(const RichCase& c, std::ostream* os) { *os << c.name; }
+
 class RichTextParse : public ::testing::TestWithParam<RichCase> {};
 
 TEST_P(RichTextParse, GivesStyledRuns) {

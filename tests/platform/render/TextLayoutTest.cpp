@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ struct AlignCase {
     float baseline;  // one line, 12.5 high
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class TextAlignment : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(TextAlignment, PlacesTheLineInTheBox) {
@@ -67,6 +71,8 @@ struct WrapCase {
     bool wrap;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 class TextLines : public ::testing::TestWithParam<WrapCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -44,6 +46,8 @@ struct PolygonCase {
     float area;
 };
 
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
+
 class Triangulation : public ::testing::TestWithParam<PolygonCase> {};
 
 TEST_P(Triangulation, CoversThePolygonExactly) {
@@ -75,6 +79,8 @@ struct ShapeAreaCase {
     void (*draw)(Mesh&);
     float area;
 };
+
+void PrintTo(const ShapeAreaCase& c, std::ostream* os) { *os << c.name; }
 
 class MeshCoverage : public ::testing::TestWithParam<ShapeAreaCase> {};
 

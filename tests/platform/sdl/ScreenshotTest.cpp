@@ -90,7 +90,7 @@ void BuildScene(DrawList& list, TextureId checker) {
                       Color::White);
     }
     list.PushClip({120, 340, 200, 200});  // intersects to the right half of the list
-    list.FillCircle({170, 405}, 40, Color::FromBytes(255, 120, 40).WithAlpha(0.6f));
+    list.FillCircle({140, 420}, 40, Color::FromBytes(255, 120, 40).WithAlpha(0.6f));
     list.PopClip();
     list.PopClip();
 

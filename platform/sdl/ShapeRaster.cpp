@@ -1,0 +1,167 @@
+#include "platform/sdl/ShapeRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Qor::Platform::Sdl {
+
+namespace {
+
+using Render::Rect;
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+float RoundedBoxDistance(Vector2 p, const Rect& rect, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    const Vector2 c = rect.Center();
+    const float qx = std::abs(p.x - c.x) - (rect.width * 0.5f - radius);
+    const float qy = std::abs(p.y - c.y) - (rect.height * 0.5f - radius);
+    return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+           radius;
+}
+
+// The signed distance to the wedge of directions from `startDegrees` through `sweepDegrees`
+// around `c` (negative inside); a sweep of 360 or more is everything.
+class Wedge {
+public:
+    Wedge(Vector2 c, float startDegrees, float sweepDegrees) : c(c) {
+        if (sweepDegrees < 0) {
+            startDegrees += sweepDegrees;
+            sweepDegrees = -sweepDegrees;
+        }
+        full = sweepDegrees >= 360.0f;
+        wide = sweepDegrees > 180.0f;
+        const float a0 = startDegrees * std::numbers::pi_v<float> / 180.0f;
+        const float a1 = (startDegrees + sweepDegrees) * std::numbers::pi_v<float> / 180.0f;
+        n0 = {-std::sin(a0), std::cos(a0)};
+        n1 = {-std::sin(a1), std::cos(a1)};
+    }
+    float Distance(Vector2 p) const {
+        if (full) return -1e9f;
+        const Vector2 d = p - c;
+        const float h0 = -Vector2::Dot(d, n0);
+        const float h1 = Vector2::Dot(d, n1);
+        return wide ? std::min(h0, h1) : std::max(h0, h1);
+    }
+
+private:
+    Vector2 c;
+    Vector2 n0;
+    Vector2 n1;
+    bool full = false;
+    bool wide = false;
+};
+
+float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = b - a;
+    const float lengthSquared = ab.LengthSquared();
+    float t = lengthSquared > 0 ? Vector2::Dot(p - a, ab) / lengthSquared : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return (p - (a + ab * t)).Length();
+}
+
+template <class Distance>
+CoverageMask Raster(Rect bounds, float alphaScale, Distance distance) {
+    CoverageMask mask;
+    if (!(bounds.width > 0.0f) || !(bounds.height > 0.0f)) return mask;
+    // One pixel of margin for the ramp outside the edge; sizes are bounded so a wild shape
+    // cannot ask for an enormous buffer.
+    constexpr float Limit = 8192.0f;
+    const float left = std::clamp(std::floor(bounds.x - 1.0f), -Limit, Limit);
+    const float top = std::clamp(std::floor(bounds.y - 1.0f), -Limit, Limit);
+    const float right = std::clamp(std::ceil(bounds.Right() + 1.0f), -Limit, Limit);
+    const float bottom = std::clamp(std::ceil(bounds.Bottom() + 1.0f), -Limit, Limit);
+    if (!(right > left) || !(bottom > top)) return mask;
+    mask.x = static_cast<int>(left);
+    mask.y = static_cast<int>(top);
+    mask.width = static_cast<int>(right - left);
+    mask.height = static_cast<int>(bottom - top);
+    mask.alpha.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height),
+                      0);
+    for (int row = 0; row < mask.height; ++row) {
+        for (int column = 0; column < mask.width; ++column) {
+            const Vector2 p{static_cast<float>(mask.x + column) + 0.5f,
+                            static_cast<float>(mask.y + row) + 0.5f};
+            const float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f) * alphaScale;
+            mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
+                       static_cast<std::size_t>(column)] =
+                static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+        }
+    }
+    return mask;
+}
+
+struct RasterOf {
+    CoverageMask operator()(const Render::FilledRect& s) const {
+        return Raster(s.rect, 1.0f,
+                      [&](Vector2 p) { return RoundedBoxDistance(p, s.rect, s.cornerRadius); });
+    }
+    CoverageMask operator()(const Render::OutlinedRect& s) const {
+        const float t = std::min(s.thickness, std::min(s.rect.width, s.rect.height) * 0.5f);
+        const Rect inner{s.rect.x + t, s.rect.y + t, s.rect.width - 2 * t, s.rect.height - 2 * t};
+        const float innerRadius = std::max(0.0f, s.cornerRadius - t);
+        return Raster(s.rect, 1.0f, [&](Vector2 p) {
+            const float outer = RoundedBoxDistance(p, s.rect, s.cornerRadius);
+            if (inner.IsEmpty()) return outer;
+            return std::max(outer, -RoundedBoxDistance(p, inner, innerRadius));
+        });
+    }
+    CoverageMask operator()(const Render::FilledCircle& s) const {
+        const Wedge wedge(s.center, s.startDegrees, s.sweepDegrees);
+        return Raster(Render::Bounds(s), 1.0f, [&](Vector2 p) {
+            return std::max((p - s.center).Length() - s.radius, wedge.Distance(p));
+        });
+    }
+    CoverageMask operator()(const Render::Ring& s) const {
+        const float t = std::min(s.thickness, s.radius);
+        const float middle = s.radius - t * 0.5f;
+        const Wedge wedge(s.center, s.startDegrees, s.sweepDegrees);
+        return Raster(Render::Bounds(s), 1.0f, [&](Vector2 p) {
+            return std::max(std::abs((p - s.center).Length() - middle) - t * 0.5f,
+                            wedge.Distance(p));
+        });
+    }
+    CoverageMask operator()(const Render::Line& s) const {
+        const float thickness = std::max(s.thickness, 1.0f);
+        const float alphaScale = std::clamp(s.thickness, 0.0f, 1.0f);
+        const Vector2 along = (s.to - s.from).Normalized();
+        const float length = (s.to - s.from).Length();
+        const Vector2 across{-along.y, along.x};
+        Render::Line bounded = s;
+        bounded.thickness = thickness;
+        return Raster(Render::Bounds(bounded), alphaScale, [&](Vector2 p) {
+            const Vector2 d = p - s.from;
+            const float u = Vector2::Dot(d, along);
+            const float v = Vector2::Dot(d, across);
+            return std::max(std::abs(v) - thickness * 0.5f, std::max(-u, u - length));
+        });
+    }
+    CoverageMask operator()(const Render::FilledPolygon& s) const {
+        const auto& points = s.points;
+        if (points.size() < 3) return {};
+        return Raster(Render::Bounds(s), 1.0f, [&](Vector2 p) {
+            float nearest = 1e9f;
+            bool inside = false;
+            for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                const Vector2 a = points[i];
+                const Vector2 b = points[j];
+                nearest = std::min(nearest, SegmentDistance(p, a, b));
+                if ((a.y > p.y) != (b.y > p.y) &&
+                    p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                    inside = !inside;
+            }
+            return inside ? -nearest : nearest;
+        });
+    }
+    CoverageMask operator()(const Render::Sprite&) const { return {}; }
+    CoverageMask operator()(const Render::TextRun&) const { return {}; }
+};
+
+}  // namespace
+
+CoverageMask RasterizeShape(const Render::DrawShape& shape) {
+    return std::visit(RasterOf{}, shape);
+}
+
+}  // namespace Qor::Platform::Sdl
