@@ -264,7 +264,17 @@ void DesktopWindow::DrawFrame(const Render::DrawList& list) {
 void DesktopWindow::Render(const Render::DrawList& list) {
     DrawFrame(list);
     overlay->Draw();
+    Present();
+}
+
+void DesktopWindow::Present() {
     SDL_RenderPresent(renderer);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastPresent != 0)
+        overlay->RecordFrameTime(
+            static_cast<float>(static_cast<double>(now - lastPresent) /
+                               static_cast<double>(SDL_GetPerformanceFrequency())));
+    lastPresent = now;
 }
 
 Render::Image DesktopWindow::RenderToImage(const Render::DrawList& list, bool withOverlay) {
@@ -278,7 +288,7 @@ Render::Image DesktopWindow::RenderToImage(const Render::DrawList& list, bool wi
                              width * 4) != 0)
         Fail("Could not read the frame's pixels");
     for (std::size_t i = 3; i < image.Bytes().size(); i += 4) image.Bytes()[i] = 255;
-    SDL_RenderPresent(renderer);
+    Present();
     return image;
 }
 

@@ -67,9 +67,9 @@ public:
     Render::Image RenderToImage(const Render::DrawList& list, bool withOverlay = false);
 
     void SetClearColor(const Color& color) { clearColor = color; }
+    // The overlay; it is told each frame's duration, measured from one presented frame to the
+    // next.
     DeveloperOverlay& Overlay() { return *overlay; }
-    // The last frame's duration, measured from one Render to the next (for the overlay).
-    void RecordFrameTime(float seconds) { overlay->RecordFrameTime(seconds); }
 
     bool IsSoftwareRenderer() const { return software; }
     // Output pixels per window unit.
@@ -79,6 +79,7 @@ public:
 
 private:
     void DrawFrame(const Render::DrawList& list);
+    void Present();
     void HandleEvent(const SDL_Event& event);
     Vector2 WindowSize() const;
 
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<SdlDrawListRenderer> drawer;
     std::unique_ptr<DeveloperOverlay> overlay;
     Input::InputCollector input;
+    Uint64 lastPresent = 0;
 };
 
 }  // namespace Qor::Platform::Sdl

@@ -94,8 +94,13 @@ void DeveloperOverlay::Draw() {
         }
         ImGui::TextDisabled("F1 hides this overlay");
     }
+    float y = ImGui::GetWindowPos().y + ImGui::GetWindowSize().y + 8.0f;
     ImGui::End();
     for (const Panel& panel : panels) {
+        // First shown below the frame-time window, each a little lower than the last.
+        ImGui::SetNextWindowPos(ImVec2(8, y), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(280, 200), ImGuiCond_FirstUseEver);
+        y += 28.0f;
         if (ImGui::Begin(panel.title.c_str())) {
             try {
                 panel.draw();

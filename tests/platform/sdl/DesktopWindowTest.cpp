@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/core/Exceptions.h"
@@ -107,7 +109,6 @@ TEST_F(DesktopWindowTest, F1TogglesTheOverlayWhichDrawsItsPanels) {
     Push(KeyDown(SDLK_F1));
     EXPECT_TRUE(window.PumpEvents().KeyPressed(Input::Key::F1));
     EXPECT_TRUE(window.Overlay().Visible());
-    window.RecordFrameTime(1.0f / 60.0f);
     window.RenderToImage(list, true);  // ImGui sizes new windows on their first frame
     const Render::Image withOverlay = window.RenderToImage(list, true);
     EXPECT_EQ(panelFrames, 2);
@@ -143,8 +144,9 @@ TEST_F(DesktopWindowTest, LoadsTexturesFromPngFiles) {
     DesktopWindow window(Hidden());
     Render::Image image(3, 2);
     image.SetPixel(2, 1, {10, 20, 30, 128});
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "qor-sdl-texture.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("qor-sdl-texture-" + std::to_string(getpid()) + ".png"))
+                                 .string();
     SavePng(image, path);
     const Render::Image loaded = LoadPng(path);
     EXPECT_TRUE(Render::CompareImages(image, loaded, 0).Within());
