@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/world/Affine2D.h"
+#include "platform/world/WorldTransform.h"
+#include "tests/platform/world/WorldTestSupport.h"
+
+namespace Qor::Platform::World {
+namespace {
+
+// One level of a node chain, root first.
+struct Level {
+    Vector2 position;
+    float rotation;
+    Vector2 scale;
+};
+
+struct TransformCase {
+    const char* name;
+    std::vector<Level> chain;
+    Vector2 local;  // a point of the last node's space
+    Vector2 world;  // where it lands
+    bool flipped;   // the drawing is mirrored left to right
+};
+
+class WorldTransformTable : public Testing::WorldTest,
+                            public ::testing::WithParamInterface<TransformCase> {
+protected:
+    Engine::Node& Build(const std::vector<Level>& chain) {
+        Engine::Node* at = nullptr;
+        for (const Level& level : chain) {
+            at = &NewNode("level", at);
+            at->SetLocalPosition({level.position.x, level.position.y, 0.0f});
+            at->SetLocalRotation(level.rotation);
+            at->SetLocalScale({level.scale.x, level.scale.y, 1.0f});
+        }
+        return *at;
+    }
+};
+
+TEST_P(WorldTransformTable, MapsPointsAndTellsTheFlip) {
+    const TransformCase& c = GetParam();
+    Engine::Node& node = Build(c.chain);
+    const Vector2 mapped = WorldMatrix(node).Apply(c.local);
+    EXPECT_NEAR(mapped.x, c.world.x, 1e-5f);
+    EXPECT_NEAR(mapped.y, c.world.y, 1e-5f);
+    EXPECT_EQ(IsFlippedX(node), c.flipped);
+    EXPECT_EQ(FacingSign(node), c.flipped ? -1.0f : 1.0f);
+    // The same rule as the node's own mapping.
+    const Vector3 byNode = node.TransformPoint({c.local.x, c.local.y, 0.0f});
+    EXPECT_NEAR(byNode.x, mapped.x, 1e-5f);
+    EXPECT_NEAR(byNode.y, mapped.y, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, WorldTransformTable,
+    ::testing::Values(
+        TransformCase{"Translated", {{{2, 3}, 0, {1, 1}}}, {1, 0}, {3, 3}, false},
+        TransformCase{"FlippedByNegativeX", {{{2, 3}, 0, {-1, 1}}}, {1, 0}, {1, 3}, true},
+        TransformCase{"FlipKeepsUp", {{{0, 0}, 0, {-2, 2}}}, {0.5f, 1}, {-1, 2}, true},
+        TransformCase{
+            "TwoFlipsCancel", {{{0, 0}, 0, {-1, 1}}, {{0, 0}, 0, {-1, 1}}}, {1, 0}, {1, 0}, false},
+        TransformCase{"ParentFlipMirrorsChildOffset",
+                      {{{5, 0}, 0, {-1, 1}}, {{1, 0}, 0, {1, 1}}},
+                      {1, 0},
+                      {3, 0},
+                      true},
+        TransformCase{"QuarterTurnIsExact", {{{0, 0}, 90, {1, 1}}}, {1, 0}, {0, 1}, false},
+        TransformCase{
+            "NegativeYHalfTurnIsAHorizontalFlip", {{{0, 0}, 180, {1, -1}}}, {1, 1}, {-1, 1}, true},
+        TransformCase{"RotatedScaledParent",
+                      {{{10, 0}, 90, {2, 2}}, {{1, 0}, 0, {1, 1}}},
+                      {0, 0},
+                      {10, 2},
+                      false},
+        TransformCase{"FlippedParentTurnsChildRotation",
+                      {{{0, 0}, 0, {-1, 1}}, {{0, 0}, 90, {1, 1}}},
+                      {1, 0},
+                      {0, 1},
+                      true},
+        TransformCase{"ZeroScaleCollapses", {{{4, 4}, 30, {0, 0}}}, {3, 7}, {4, 4}, false}),
+    [](const ::testing::TestParamInfo<TransformCase>& info) { return info.param.name; });
+
+using WorldTransformFlip = Testing::WorldTest;
+
+TEST_F(WorldTransformFlip, SetFlipXKeepsTheSizeAndOtherAxes) {
+    Engine::Node& node = NewNode("unit");
+    node.SetLocalScale({2, 3, 4});
+    SetFlipX(node, true);
+    EXPECT_EQ(node.LocalScale(), (Vector3{-2, 3, 4}));
+    SetFlipX(node, true);
+    EXPECT_EQ(node.LocalScale(), (Vector3{-2, 3, 4}));
+    EXPECT_TRUE(IsFlippedX(node));
+    SetFlipX(node, false);
+    EXPECT_EQ(node.LocalScale(), (Vector3{2, 3, 4}));
+    EXPECT_FALSE(IsFlippedX(node));
+}
+
+TEST(Affine2DTest, ComposesLikeFunctionApplication) {
+    const Affine2D move = Affine2D::Translation({3, -1});
+    const Affine2D turn = Affine2D::Rotation(90);
+    const Vector2 p{2, 0};
+    EXPECT_EQ((move * turn).Apply(p), move.Apply(turn.Apply(p)));
+    EXPECT_EQ((move * turn).Apply(p), (Vector2{3, 1}));
+    EXPECT_EQ((turn * move).Apply(p), (Vector2{1, 5}));
+}
+
+TEST(Affine2DTest, InverseUndoesAndCollapsedHasNone) {
+    const Affine2D m = Affine2D::TranslateRotateScale({4, 5}, 30, {-2, 0.5f});
+    const auto inverse = m.Inverse();
+    ASSERT_TRUE(inverse.has_value());
+    const Vector2 back = inverse->Apply(m.Apply({1.5f, -2}));
+    EXPECT_NEAR(back.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(back.y, -2.0f, 1e-5f);
+    EXPECT_FALSE(Affine2D::Scale({0, 3}).Inverse().has_value());
+}
+
+TEST(Affine2DTest, ConformalOnlyWithoutStretch) {
+    EXPECT_TRUE(Affine2D::TranslateRotateScale({1, 2}, 37, {-3, 3}).IsConformal());
+    EXPECT_FALSE(Affine2D::Scale({2, 1}).IsConformal());
+    EXPECT_TRUE(Affine2D::Rotation(270).IsAxisAligned());  // rectangles stay rectangles
+    EXPECT_FALSE(Affine2D::Rotation(45).IsAxisAligned());
+    EXPECT_EQ(Affine2D::Rotation(-90).Apply({1, 0}), (Vector2{0, -1}));
+}
+
+}  // namespace
+}  // namespace Qor::Platform::World
