@@ -1,0 +1,14 @@
+#pragma once
+#include <string_view>
+
+namespace Qor::Falvenor {
+
+// Container keys of values bound by text.
+struct InjectionIds final {
+    InjectionIds() = delete;
+
+    // The key under which the start-up binds the game's own user id text.
+    static constexpr std::string_view SDKUserId = "SDKUserId";
+};
+
+}  // namespace Qor::Falvenor
