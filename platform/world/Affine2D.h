@@ -65,8 +65,8 @@ struct Affine2D {
         return (b == 0.0f && c == 0.0f) || (a == 0.0f && d == 0.0f);
     }
     // How long the unit x and y axes come out.
-    float AxisLengthX() const { return std::hypot(a, b); }
-    float AxisLengthY() const { return std::hypot(c, d); }
+    float AxisLengthX() const { return std::sqrt(a * a + b * b); }
+    float AxisLengthY() const { return std::sqrt(c * c + d * d); }
     float MaxAxisLength() const { return std::max(AxisLengthX(), AxisLengthY()); }
     // The scale of lengths that do not depend on direction (line widths, font sizes): the square
     // root of the area scale.

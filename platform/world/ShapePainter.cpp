@@ -1,6 +1,7 @@
 #include "platform/world/ShapePainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -8,7 +9,20 @@ namespace Qor::Platform::World {
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
+// Unit-circle points at equal angles from +x, counter-clockwise: computed once, read-only after.
+template <int Count>
+const std::array<Vector2, Count>& UnitCircle() {
+    static const std::array<Vector2, Count> points = [] {
+        std::array<Vector2, Count> made{};
+        for (int i = 0; i < Count; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / Count;
+            made[static_cast<std::size_t>(i)] = {static_cast<float>(std::cos(angle)),
+                                                 static_cast<float>(std::sin(angle))};
+        }
+        return made;
+    }();
+    return points;
+}
 
 Render::Rect BoundsOf(std::span<const Vector2> points) {
     float left = points[0].x;
@@ -110,11 +124,8 @@ Render::Rect ShapePainter::ScreenBounds(float left, float bottom, float right, f
 
 void ShapePainter::EllipseOutline(Vector2 centre, Vector2 radii) {
     scratch.clear();
-    for (int i = 0; i < EllipseSegments; ++i) {
-        const float angle = 2.0f * Pi * static_cast<float>(i) / EllipseSegments;
-        scratch.push_back(
-            {centre.x + radii.x * std::cos(angle), centre.y + radii.y * std::sin(angle)});
-    }
+    for (const Vector2& unit : UnitCircle<EllipseSegments>())
+        scratch.push_back({centre.x + radii.x * unit.x, centre.y + radii.y * unit.y});
 }
 
 void ShapePainter::RoundedBoxOutline(Vector2 centre, Vector2 size, float cornerRadius) {
@@ -133,12 +144,15 @@ void ShapePainter::RoundedBoxOutline(Vector2 centre, Vector2 size, float cornerR
                                 {hx - cornerRadius, hy - cornerRadius},
                                 {-hx + cornerRadius, hy - cornerRadius},
                                 {-hx + cornerRadius, -hy + cornerRadius}};
+    // A full turn of 4 x CornerSegments steps: each corner takes its quarter, both ends included.
+    const auto& unit = UnitCircle<4 * CornerSegments>();
     for (int corner = 0; corner < 4; ++corner) {
-        const float start = -0.5f * Pi + static_cast<float>(corner) * 0.5f * Pi;
         for (int step = 0; step <= CornerSegments; ++step) {
-            const float angle = start + 0.5f * Pi * static_cast<float>(step) / CornerSegments;
-            scratch.push_back({centre.x + corners[corner].x + cornerRadius * std::cos(angle),
-                               centre.y + corners[corner].y + cornerRadius * std::sin(angle)});
+            const int index =
+                (3 * CornerSegments + corner * CornerSegments + step) % (4 * CornerSegments);
+            const Vector2 direction = unit[static_cast<std::size_t>(index)];
+            scratch.push_back({centre.x + corners[corner].x + cornerRadius * direction.x,
+                               centre.y + corners[corner].y + cornerRadius * direction.y});
         }
     }
 }

@@ -55,33 +55,27 @@ TEST_P(WorldTransformTable, MapsPointsAndTellsTheFlip) {
     EXPECT_NEAR(byNode.y, mapped.y, 1e-5f);
 }
 
+TransformCase Case(const char* name, std::vector<Level> chain, Vector2 local, Vector2 world,
+                   bool flipped) {
+    return {name, std::move(chain), local, world, flipped};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Chains, WorldTransformTable,
     ::testing::Values(
-        TransformCase{"Translated", {{{2, 3}, 0, {1, 1}}}, {1, 0}, {3, 3}, false},
-        TransformCase{"FlippedByNegativeX", {{{2, 3}, 0, {-1, 1}}}, {1, 0}, {1, 3}, true},
-        TransformCase{"FlipKeepsUp", {{{0, 0}, 0, {-2, 2}}}, {0.5f, 1}, {-1, 2}, true},
-        TransformCase{
-            "TwoFlipsCancel", {{{0, 0}, 0, {-1, 1}}, {{0, 0}, 0, {-1, 1}}}, {1, 0}, {1, 0}, false},
-        TransformCase{"ParentFlipMirrorsChildOffset",
-                      {{{5, 0}, 0, {-1, 1}}, {{1, 0}, 0, {1, 1}}},
-                      {1, 0},
-                      {3, 0},
-                      true},
-        TransformCase{"QuarterTurnIsExact", {{{0, 0}, 90, {1, 1}}}, {1, 0}, {0, 1}, false},
-        TransformCase{
-            "NegativeYHalfTurnIsAHorizontalFlip", {{{0, 0}, 180, {1, -1}}}, {1, 1}, {-1, 1}, true},
-        TransformCase{"RotatedScaledParent",
-                      {{{10, 0}, 90, {2, 2}}, {{1, 0}, 0, {1, 1}}},
-                      {0, 0},
-                      {10, 2},
-                      false},
-        TransformCase{"FlippedParentTurnsChildRotation",
-                      {{{0, 0}, 0, {-1, 1}}, {{0, 0}, 90, {1, 1}}},
-                      {1, 0},
-                      {0, 1},
-                      true},
-        TransformCase{"ZeroScaleCollapses", {{{4, 4}, 30, {0, 0}}}, {3, 7}, {4, 4}, false}),
+        Case("Translated", {{{2, 3}, 0, {1, 1}}}, {1, 0}, {3, 3}, false),
+        Case("FlippedByNegativeX", {{{2, 3}, 0, {-1, 1}}}, {1, 0}, {1, 3}, true),
+        Case("FlipKeepsUp", {{{0, 0}, 0, {-2, 2}}}, {0.5f, 1}, {-1, 2}, true),
+        Case("TwoFlipsCancel", {{{0, 0}, 0, {-1, 1}}, {{0, 0}, 0, {-1, 1}}}, {1, 0}, {1, 0}, false),
+        Case("ParentFlipMirrorsChildOffset", {{{5, 0}, 0, {-1, 1}}, {{1, 0}, 0, {1, 1}}}, {1, 0},
+             {3, 0}, true),
+        Case("QuarterTurnIsExact", {{{0, 0}, 90, {1, 1}}}, {1, 0}, {0, 1}, false),
+        Case("NegativeYHalfTurnIsAHorizontalFlip", {{{0, 0}, 180, {1, -1}}}, {1, 1}, {-1, 1}, true),
+        Case("RotatedScaledParent", {{{10, 0}, 90, {2, 2}}, {{1, 0}, 0, {1, 1}}}, {0, 0}, {10, 2},
+             false),
+        Case("FlippedParentTurnsChildRotation", {{{0, 0}, 0, {-1, 1}}, {{0, 0}, 90, {1, 1}}},
+             {1, 0}, {0, 1}, true),
+        Case("ZeroScaleCollapses", {{{4, 4}, 30, {0, 0}}}, {3, 7}, {4, 4}, false)),
     [](const ::testing::TestParamInfo<TransformCase>& info) { return info.param.name; });
 
 using WorldTransformFlip = Testing::WorldTest;
