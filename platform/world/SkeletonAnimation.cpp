@@ -74,8 +74,10 @@ void SkeletonAnimation::Draw(const WorldDrawContext& context, const Affine2D& lo
                          Along(pose.frontHand, angle - 90.0f, 0.07f * h), 0.035f * h, limbs);
             break;
         case SkeletonWeapon::Staff: {
-            const Vector2 tip = Along(pose.frontHand, angle, 0.45f * h);
-            painter.Line(Along(pose.frontHand, angle + 180.0f, 0.3f * h), tip, 0.04f * h,
+            // Held upright, leaning back as the arm winds up and forward as it strikes.
+            const float staff = 80.0f + (angle + 70.0f) * 0.35f;
+            const Vector2 tip = Along(pose.frontHand, staff, 0.5f * h);
+            painter.Line(Along(pose.frontHand, staff + 180.0f, 0.35f * h), tip, 0.04f * h,
                          shade(Color::FromBytes(120, 80, 40)));
             painter.Circle(tip, 0.07f * h, weapon);
             break;

@@ -91,6 +91,16 @@ SkeletonPose SkeletonPose::Compute(const SkeletonLook& look, std::string_view an
         }
     }
 
+    if (look.weaponKind == SkeletonWeapon::Bow) {
+        // An archer holds the bow out in front; an attack draws it up a little and looses.
+        static constexpr Key aim[] = {
+            {0.0f, -15.0f}, {0.5f, 5.0f}, {0.62f, -20.0f}, {1.0f, -15.0f}};
+        pose.frontArmDegrees = pose.motion == Motion::Attack ? Keyed(aim, t)
+                               : pose.motion == Motion::Walk ? -15.0f + 8.0f * std::sin(phase)
+                                                             : -15.0f + 3.0f * std::sin(phase);
+        backArm = pose.frontArmDegrees - 20.0f;
+    }
+
     pose.hip = {lunge * 0.5f, legLength + bob};
     const auto foot = [&](float degrees, float side) {
         const float radians = degrees * Pi / 180.0f;

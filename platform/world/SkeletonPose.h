@@ -17,6 +17,8 @@ namespace Qor::Platform::World {
 //     the first half, strikes down and forward by 62 % of the animation (the body lunging with
 //     it), and settles back by the end;
 //   any other name ("idle" among them): the figure stands and breathes, its arms swaying a little.
+// An archer (SkeletonWeapon::Bow) holds its front arm out in front instead, raising it a little
+// to loose during an attack.
 // Angles are in degrees, 0 along +x, counter-clockwise.
 struct SkeletonPose {
     enum class Motion { Idle, Walk, Attack };

@@ -111,6 +111,7 @@ void WorldCamera::Render(Render::DrawList& list) {
     WorldDrawContext context{list, worldToScreen, camera->PixelsPerUnit(), screenSize, scratch};
     for (WorldRenderer* renderer : ordered) {
         const Affine2D localToScreen = worldToScreen * WorldMatrix(renderer->GetNode());
+        if (localToScreen.Determinant() == 0.0f) continue;  // scaled to nothing on an axis
         if (const std::optional<LocalBounds> bounds = renderer->Bounds()) {
             const Vector2 centre = localToScreen.Apply(bounds->centre);
             if (!MeetsScreen(centre, bounds->radius * localToScreen.MaxAxisLength(), screenSize))

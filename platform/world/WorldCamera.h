@@ -40,7 +40,8 @@ class WorldRenderer;
 // Drawing: Render records every enabled world renderer in draw order (see WorldRenderer) into the
 // list's layer DrawLayer(), first the background when one is set, mapping world space to screen
 // pixels by the camera (y down, see OrthographicCamera). Renderers whose bounds lie wholly off the
-// screen are skipped. With SortTiesByY, renderers of the same layer and order are drawn from the
+// screen are skipped, and so are renderers whose node is scaled to nothing on an axis (a unit
+// that has shrunk away). With SortTiesByY, renderers of the same layer and order are drawn from the
 // highest world y down, so what stands lower on the screen covers what stands behind it; ties
 // left then keep their enable order. The list's current layer is restored afterwards.
 //

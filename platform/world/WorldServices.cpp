@@ -37,6 +37,13 @@ WorldServices::WorldServices(Engine::Engine& engine, WorldServicesOptions option
         engine.AddPhaseHook(Tasks::FramePhase::PostLateUpdate, [this](const Rx::FrameTick& tick) {
             if (audio) audio->Step(tick.unscaledDeltaTime);
         }));
+    hooks.push_back(engine.AddPhaseHook(
+        Tasks::FramePhase::LastPostLateUpdate,
+        [this](const Rx::FrameTick&) {
+            if (!frameDrawList) return;
+            if (Render::DrawList* list = frameDrawList()) RenderCameras(*list);
+        },
+        DrawHookOrder));
 }
 
 WorldServices::~WorldServices() = default;
@@ -143,6 +150,7 @@ void WorldServices::OnDestroy() {
     renderers.clear();
     sorted.clear();
     cameras.clear();
+    frameDrawList = nullptr;
 }
 
 void WorldServices::StepCameras(float deltaTime) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/rx/Disposable.h"
 #include "platform/tweens/TweenRunner.h"
+#include "platform/world/WorldCamera.h"
 #include "platform/world/WorldServicesOptions.h"
 
 namespace Qor::Platform::World {
@@ -39,9 +41,12 @@ class WorldCamera;
 //                   OnLateUpdate, so it follows where its target ended up), and the rig raises
 //                   its camera-updated event, once per camera per frame, in camera enable order;
 //   PostLateUpdate  the audio model steps by the frame's unscaled delta (real time: sounds play
-//                   on while the game is paused or slowed).
-// Drawing is not a frame step: whoever builds the frame's draw list calls RenderCameras (or a
-// camera's Render) once the frame's logic has run.
+//                   on while the game is paused or slowed);
+//   LastPostLateUpdate (order DrawHookOrder)  when a frame draw list is set (DrawEachFrameInto),
+//                   every enabled camera draws the world into it (RenderCameras): after every
+//                   step that moves things, and before the UI kit records its canvases (at a
+//                   higher order, on a higher layer).
+// Without a frame draw list, whoever builds the frame calls RenderCameras (or a camera's Render).
 //
 // Colliders: `node.AddComponent<Physics2D::CircleCollider2D>(world.PhysicsSystem(), radius)`;
 // TryGetComponent (ColliderLookup.h) leads from a query result to a component of its node.
@@ -54,6 +59,7 @@ class WorldCamera;
 class WorldServices final : public Engine::Component {
 public:
     static constexpr const char* NodeName = "World Services";
+    static constexpr int DrawHookOrder = 0;
 
     // Public for Node::AddComponent; use Install.
     WorldServices(Engine::Engine& engine, WorldServicesOptions options);
@@ -83,6 +89,12 @@ public:
     WorldCamera* MainCamera() const noexcept;
     // Every enabled camera draws into `list`, by ascending depth, then enable order.
     void RenderCameras(Render::DrawList& list);
+    // Asks `frame` at the end of each frame for that frame's draw list (null: nothing is drawn
+    // that frame) and draws every enabled camera into it; an empty function stops it. The UI
+    // kit's list fits: `DrawEachFrameInto([&ui] { return &ui.FrameDrawList(); })`.
+    void DrawEachFrameInto(std::function<Render::DrawList*()> frame) {
+        frameDrawList = std::move(frame);
+    }
 
     std::size_t RendererCount() const noexcept { return renderers.size(); }
 
@@ -122,6 +134,7 @@ private:
     bool sortedValid = false;
     std::vector<WorldCamera*> cameras;
     std::vector<WorldCamera*> cameraScratch;
+    std::function<Render::DrawList*()> frameDrawList;
     std::vector<Rx::Disposable> hooks;  // last: disposed first, before what they step goes away
 };
 

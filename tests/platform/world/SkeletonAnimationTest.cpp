@@ -88,6 +88,16 @@ TEST(SkeletonPoses, WalkingSwingsTheLegsInOppositePhase) {
     EXPECT_GT(quarter.frontFoot.y, 0.0f);  // the swinging foot lifts
 }
 
+TEST(SkeletonPoses, ArchersHoldTheBowOutInFront) {
+    SkeletonLook archer;
+    archer.weaponKind = SkeletonWeapon::Bow;
+    for (const char* animation : {"idle", "walking", "attack"}) {
+        const SkeletonPose pose = SkeletonPose::Compute(archer, animation, 0.5f);
+        EXPECT_GT(pose.frontHand.x - pose.frontShoulder.x, 0.25f) << animation;
+        EXPECT_LT(pose.frontHand.y, pose.headCentre.y) << animation;
+    }
+}
+
 TEST(SkeletonPoses, AttackRaisesTheArmThenStrikesForward) {
     const SkeletonLook look;
     const SkeletonPose start = SkeletonPose::Compute(look, "attack", 0.0f);

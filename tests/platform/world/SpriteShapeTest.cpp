@@ -214,8 +214,11 @@ TEST_F(SpriteShapes, OffScreenAndInactiveShapesAreNotDrawn) {
     Engine::Node& hidden = NewNode("hidden");
     hidden.AddComponent<SpriteShape>(ShapeKind::Circle);
     hidden.SetActive(false);
+    Engine::Node& shrunk = NewNode("shrunk");
+    shrunk.SetLocalScale({0, 0, 0});  // a defeated unit at the end of its shrink
+    shrunk.AddComponent<SpriteShape>(ShapeKind::Circle);
     EXPECT_EQ(Render().Commands().size(), 1u);
-    EXPECT_EQ(world.RendererCount(), 2u);
+    EXPECT_EQ(world.RendererCount(), 3u);
 }
 
 TEST_F(SpriteShapes, BackgroundFirstAndTheListLayerIsRestored) {

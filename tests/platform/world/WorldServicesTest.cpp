@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Exceptions.h"
 #include "platform/physics2d/CircleCollider2D.h"
+#include "platform/render/DrawCommand.h"
 #include "platform/world/ColliderLookup.h"
 #include "platform/world/SpriteShape.h"
 #include "tests/platform/world/WorldTestSupport.h"
@@ -175,6 +176,30 @@ TEST_F(WorldServicesTest, CamerasDrawByDepthAndTakeTheScreenSize) {
     EXPECT_EQ(list.Commands()[0].color, Color::Red);
     EXPECT_EQ(list.Commands()[1].color, Color::Blue);
     EXPECT_EQ(Render::Bounds(list.Commands()[1].shape), (Render::Rect{0, 0, 800, 600}));
+}
+
+TEST_F(WorldServicesTest, DrawEachFrameIntoTheFrameListAfterTheCameraMoved) {
+    camera.Rig().SetSettings({.damping = 0});
+    Engine::Node& hero = NewNode("hero");
+    hero.AddComponent<SpriteShape>(ShapeKind::Circle);
+    camera.SetFollowTarget(&hero);
+    Render::DrawList frame;
+    bool give = true;
+    world.DrawEachFrameInto([&]() { return give ? &frame : nullptr; });
+
+    hero.SetLocalPosition({2, 3, 0});
+    engine.Step(Frame);
+    ASSERT_EQ(frame.Commands().size(), 1u);
+    EXPECT_EQ(frame.Commands()[0].As<Render::FilledCircle>()->center, (Vector2{270, 480}));
+    EXPECT_EQ(frame.Commands()[0].layer, WorldCamera::DefaultDrawLayer);
+
+    frame.Clear();
+    give = false;
+    engine.Step(Frame);
+    EXPECT_TRUE(frame.Commands().empty());
+    world.DrawEachFrameInto(nullptr);
+    engine.Step(Frame);
+    EXPECT_TRUE(frame.Commands().empty());
 }
 
 TEST_F(WorldServicesTest, DestroyedServicesStopSteppingAndDrawing) {
