@@ -15,12 +15,12 @@ namespace Qor::Platform::World {
 //
 // Playing: Play starts emitting at cycle time 0 (it does nothing while already playing). While
 // emitting, a cycle of `duration` seconds runs: particles are born at `rateOverTime` per second,
-// evenly spread (the k-th of a cycle exactly when rate x time reaches k, counted across steps and
-// cycles), and each burst's count when the cycle time passes the burst's time (a burst at or
-// beyond the duration never fires). A looping system then starts the next cycle; one that does
-// not loop stops emitting when its cycle ends, and stops playing once its last particle has died.
-// Stop ends emission at once (and playing); with StopEmittingAndClear it also removes every
-// particle. Emit(n) gives birth to n particles now, whether playing or not.
+// evenly spread (the k-th since Play exactly when rate x the time spent emitting reaches k,
+// however the time is cut into steps and cycles), and each burst's count when the cycle time passes
+// the burst's time (a burst at or beyond the duration never fires). A looping system then starts
+// the next cycle; one that does not loop stops emitting when its cycle ends, and stops playing once
+// its last particle has died. Stop ends emission at once (and playing); with StopEmittingAndClear
+// it also removes every particle. Emit(n) gives birth to n particles now, whether playing or not.
 //
 // Each Simulate(delta): live particles age by delta (velocity += gravity x delta, then position
 // += velocity x delta) and those whose age reaches their lifetime die; then, while emitting, the
