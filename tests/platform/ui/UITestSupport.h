@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,23 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+
+// Readable values in test failures.
+namespace Qor::Platform {
+inline void PrintTo(const Vector2& v, std::ostream* out) {
+    *out << "(" << v.x << ", " << v.y << ")";
+}
+namespace Render {
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
+}  // namespace Render
+namespace UI {
+inline void PrintTo(const LocalRect& r, std::ostream* out) {
+    *out << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
+}  // namespace UI
+}  // namespace Qor::Platform
 
 namespace Qor::Platform::UI::Testing {
 
