@@ -101,20 +101,26 @@ void BootstrapRunner::StartAttempt(TimeSpan retryTimeout) {
     CancellationSource countdown = CancellationSource::CreateLinked({generationToken});
     Platform::Tasks::Forget(
         HandleRetryTimeout(Weak(), attempt, retryTimeout, countdown.Token(), generationToken));
-    Platform::Tasks::Forget(RunAttempt(Weak(), entryBootstrapper, container, std::move(attempt),
+    // The run is started here, not inside RunAttempt: the attempt holds only the run's task, so a
+    // bootstrapper that owns what its run waits on is not kept alive by the attempt.
+    Task<void> run;
+    try {
+        run = entryBootstrapper->Run(container, attempt.Token());
+    } catch (...) {
+        run = Platform::Tasks::FromException(std::current_exception());
+    }
+    Platform::Tasks::Forget(RunAttempt(Weak(), std::move(run), std::move(attempt),
                                        std::move(countdown), generationToken, retryTimeout,
                                        startTime));
 }
 
-Task<void> BootstrapRunner::RunAttempt(std::weak_ptr<BootstrapRunner> weak,
-                                       std::shared_ptr<IBootstrapper> entry,
-                                       std::shared_ptr<BootstrappingContainer> runContainer,
+Task<void> BootstrapRunner::RunAttempt(std::weak_ptr<BootstrapRunner> weak, Task<void> run,
                                        CancellationSource attempt, CancellationSource countdown,
                                        CancellationToken generation, TimeSpan retryTimeout,
                                        double startTime) {
     std::exception_ptr failure;
     try {
-        co_await entry->Run(runContainer, attempt.Token());
+        co_await std::move(run);
     } catch (...) {
         failure = std::current_exception();
     }

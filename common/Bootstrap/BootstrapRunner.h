@@ -118,12 +118,13 @@ protected:
     virtual std::shared_ptr<IBootstrapper> GetEntryBootstrapper() = 0;
 
 private:
-    static Platform::Tasks::Task<void> RunAttempt(
-        std::weak_ptr<BootstrapRunner> weak, std::shared_ptr<IBootstrapper> entry,
-        std::shared_ptr<BootstrappingContainer> runContainer,
-        Platform::Tasks::CancellationSource attempt, Platform::Tasks::CancellationSource countdown,
-        Platform::Tasks::CancellationToken generation, Platform::TimeSpan retryTimeout,
-        double startTime);
+    static Platform::Tasks::Task<void> RunAttempt(std::weak_ptr<BootstrapRunner> weak,
+                                                  Platform::Tasks::Task<void> run,
+                                                  Platform::Tasks::CancellationSource attempt,
+                                                  Platform::Tasks::CancellationSource countdown,
+                                                  Platform::Tasks::CancellationToken generation,
+                                                  Platform::TimeSpan retryTimeout,
+                                                  double startTime);
     static Platform::Tasks::Task<void> HandleRetryTimeout(
         std::weak_ptr<BootstrapRunner> weak, Platform::Tasks::CancellationSource attempt,
         Platform::TimeSpan retryTimeout, Platform::Tasks::CancellationToken countdown,

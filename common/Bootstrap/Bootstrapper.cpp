@@ -75,19 +75,23 @@ Task<void> Bootstrapper::Run(std::shared_ptr<BootstrappingContainer> runContaine
     } catch (...) {
         return Platform::Tasks::FromException(std::current_exception());
     }
-    return AwaitRun(weak_from_this().lock(), this, std::move(work), startTime);
+    const bool shared = !weak_from_this().expired();
+    return AwaitRun(weak_from_this(), shared ? nullptr : this, std::move(work), startTime);
 }
 
-Task<void> Bootstrapper::AwaitRun(std::shared_ptr<Bootstrapper> keep, Bootstrapper* self,
+Task<void> Bootstrapper::AwaitRun(std::weak_ptr<Bootstrapper> weak, Bootstrapper* unshared,
                                   Task<void> work, double startTime) {
     co_await std::move(work);
+    // Weakly: a run must not keep its bootstrapper alive (the work may be owned by it).
+    const std::shared_ptr<Bootstrapper> owner = weak.lock();
+    Bootstrapper* self = unshared != nullptr ? unshared : owner.get();
+    if (self == nullptr) co_return;
     self->progress.Set(1.0f);
     self->isCompleted = true;
     const float seconds = static_cast<float>(RealTimeSinceStartup() - startTime);
     Platform::Log::Information(
         Platform::Format("Bootstrapper {0} completed in {1} seconds", self->Name(), seconds));
     self->completionSource.TrySetResult();
-    (void)keep;
 }
 
 Task<void> Bootstrapper::Run(std::shared_ptr<IBootstrapper> child,

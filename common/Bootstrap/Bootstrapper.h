@@ -32,8 +32,8 @@ namespace Qor::Bootstrapping {
 // per completed child and reaches 1 when its own work ends.
 //
 // Not re-entrant: a second Run while one is under way replaces the first one's container,
-// completion and progress subscription. Make bootstrappers with std::make_shared: a run keeps its
-// bootstrapper alive until it ends.
+// completion and progress subscription. The owner keeps a bootstrapper alive while it runs; one
+// made with std::make_shared that is destroyed during a run ends that run quietly.
 class Bootstrapper : public IBootstrapper, public std::enable_shared_from_this<Bootstrapper> {
 public:
     Platform::Tasks::Task<void> CompletedTask() const override { return completionSource.Task(); }
@@ -139,8 +139,8 @@ protected:
     }
 
 private:
-    static Platform::Tasks::Task<void> AwaitRun(std::shared_ptr<Bootstrapper> keep,
-                                                Bootstrapper* self,
+    static Platform::Tasks::Task<void> AwaitRun(std::weak_ptr<Bootstrapper> weak,
+                                                Bootstrapper* unshared,
                                                 Platform::Tasks::Task<void> work, double startTime);
 
     std::shared_ptr<BootstrappingContainer> container;

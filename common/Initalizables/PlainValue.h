@@ -10,6 +10,11 @@
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
+namespace Qor::Platform::Engine {
+template <class T>
+class WeakRef;
+}
+
 namespace Qor {
 
 // How the framework holds a value of type T: plain values (numbers, flags, enumerations, texts
@@ -36,6 +41,9 @@ template <>
 struct IsPlainValue<Platform::TimeSpan> : std::true_type {};
 template <>
 struct IsPlainValue<Platform::DateTimeOffset> : std::true_type {};
+// A weak handle to an engine object (a node, a component) is held as a value.
+template <class T>
+struct IsPlainValue<Platform::Engine::WeakRef<T>> : std::true_type {};
 
 template <class T>
 concept PlainValue = IsPlainValue<std::remove_cv_t<T>>::value;
