@@ -156,7 +156,9 @@ void ActionQueueBase::Recycle(Entry entry) {
 Task<void> ActionQueueBase::ResolveAtPostLateUpdate(ActionQueueBase* self,
                                                     CancellationToken alive) {
     try {
-        co_await Platform::Tasks::WaitForPhase(Platform::Tasks::FramePhase::PostLateUpdate, alive);
+        Platform::Tasks::Task<void> postLateUpdate =
+            Platform::Tasks::WaitForPhase(Platform::Tasks::FramePhase::PostLateUpdate, alive);
+        co_await postLateUpdate;
     } catch (const Platform::OperationCanceledException&) {
         co_return;  // the queue is gone
     }
@@ -184,7 +186,8 @@ Task<void> ActionQueueBase::RunLoop(ActionQueueBase* self, CancellationToken ali
         self->isEmpty.Set(false);
         if (self->isQueueBlocked.Value()) {
             try {
-                co_await WaitForFalse(&self->isQueueBlocked, alive);
+                Platform::Tasks::Task<void> unblocked = WaitForFalse(&self->isQueueBlocked, alive);
+                co_await unblocked;
             } catch (const Platform::OperationCanceledException&) {
                 co_return;
             }

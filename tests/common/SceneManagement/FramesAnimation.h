@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "common/Animations/SerializableAnimation.h"
+#include "platform/tasks/Waits.h"
+#include "tests/common/SceneManagement/SceneTestSupport.h"
+
+namespace Qor::SceneManagement::Testing {
+
+// An animation that lasts a number of frames and logs "<name> play", "<name> end", "<name> skip"
+// and "<name> reset".
+class FramesAnimation final : public ::Qor::Animations::SerializableAnimation {
+public:
+    FramesAnimation(std::string name, int frames, std::shared_ptr<Log> log)
+        : name(std::move(name)), frames(frames), log(std::move(log)) {}
+
+    Platform::Tasks::Task<void> Play(Callback onComplete,
+                                     Platform::Tasks::CancellationToken token) override {
+        log->push_back(name + " play");
+        return Run(name, frames, log, std::move(onComplete), std::move(token));
+    }
+    void Skip() override { log->push_back(name + " skip"); }
+    void Reset() override { log->push_back(name + " reset"); }
+
+private:
+    static Platform::Tasks::Task<void> Run(std::string name, int frames, std::shared_ptr<Log> log,
+                                           Callback onComplete,
+                                           Platform::Tasks::CancellationToken token) {
+        for (int i = 0; i < frames; ++i) {
+            Platform::Tasks::Task<void> frame = Platform::Tasks::NextFrame(token);
+            co_await frame;
+        }
+        log->push_back(name + " end");
+        if (onComplete) onComplete();
+    }
+
+    std::string name;
+    int frames;
+    std::shared_ptr<Log> log;
+};
+
+}  // namespace Qor::SceneManagement::Testing
