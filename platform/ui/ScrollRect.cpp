@@ -171,8 +171,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {}; }
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     RectTransform* rect = content.Get();
     if (rect == nullptr || !IsActiveAndEnabled()) return;
+    // From the press, so the content stays under the finger across the drag threshold.
+    PointerEventData press = data;
+    press.position = data.pressPosition;
     Vector2 local;
-    if (!PointerToViewport(data, local)) return;
+    if (!PointerToViewport(press, local)) return;
     pointerStart = local;
     contentStart = rect->AnchoredPosition();
     dragging = true;
