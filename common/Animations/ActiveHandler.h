@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/Animations/SerializableAnimation.h"
+#include "common/Bootstrap/IActiveHandler.h"
 #include "platform/engine/Component.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
@@ -35,7 +36,7 @@ namespace Qor::ActiveAnimations {
 // without animation; otherwise the node is shown, animated only with PlayShowOnStart.
 // Disabling the handler stops a running animation (its call completes), then resets both
 // animations (their sequences complete, so their end values are applied).
-class ActiveHandler : public Platform::Engine::Component {
+class ActiveHandler : public Platform::Engine::Component, public Bootstrapping::IActiveHandler {
 public:
     using Callback = std::function<void()>;
 
@@ -70,7 +71,7 @@ public:
     void SetActive(bool value) { SetActive(value, false, {}); }
     // Completes when the show or hide has ended (at once when the value already holds); never
     // fails by itself.
-    Platform::Tasks::Task<void> SetActiveAsync(bool value, bool skip = false);
+    Platform::Tasks::Task<void> SetActiveAsync(bool value, bool skip = false) override;
     // Each value of the stream calls SetActive(value, skip); the subscription is the caller's.
     Platform::Rx::Disposable SetActive(Platform::Rx::Observable<bool> values, bool skip = false);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Animations/ActiveHandler.h"
 #include "common/Bootstrap/BootstrapInitializer.h"
 #include "common/Bootstrap/ComponentBootstrapper.h"
 #include "common/Bootstrap/IActiveHandler.h"
@@ -104,6 +105,26 @@ TEST_F(InitializerTest, ShowsTheLoadingObjectsAndHidesThemAndTheLoadingSceneOnce
     handler->hidden.SetResult();
     engine.RunFrames(2, 0.5f);
     EXPECT_FALSE(LoadingSceneLoaded());
+    EXPECT_TRUE(log.Messages(LogLevel::Exception).empty());
+}
+
+TEST(BootstrapInitializer, HidesTheLoadingSceneThroughTheScenesFrameworksActiveHandler) {
+    Engine engine;
+    engine.RegisterScene("s_Loading", [](Scene scene) {
+        scene.CreateRoot("LoadingRoot").AddComponent<ActiveAnimations::ActiveHandler>();
+    });
+    engine.CreateScene("s_Bootstrap");
+    auto entry = std::make_shared<ScriptedBootstrapper>();
+    auto runner = std::make_shared<TestRunner>(TestRunner::AssetList{}, entry);
+    auto& initializer = engine.CreateNode("Initializer").AddComponent<BootstrapInitializer>();
+    initializer.bootstrapper = runner;
+    initializer.loadingSceneName = "s_Loading";
+    initializer.unloadLoadingSceneDelayInSeconds = 0.5f;
+    LogCapture log;
+    engine.RunFrames(2, 0.5f);  // started, bootstrapped; the loading scene is built
+    ASSERT_TRUE(engine.GetScene("s_Loading").IsLoaded());
+    engine.RunFrames(2, 0.5f);  // hidden at once (no hide animation), then unloaded
+    EXPECT_FALSE(engine.GetScene("s_Loading").IsValid());
     EXPECT_TRUE(log.Messages(LogLevel::Exception).empty());
 }
 
