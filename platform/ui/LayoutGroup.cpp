@@ -19,16 +19,15 @@ float ClampTo(float value, float min, float max) {
     return value;
 }
 
-bool IgnoresLayout(const RectTransform& rect) {
-    const Engine::Node& node = rect.GetNode();
-    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
-        const auto* element = dynamic_cast<const LayoutElement*>(&node.ComponentAt(i));
-        if (element && element->IsActiveAndEnabled() && element->ignoreLayout) return true;
+}  // namespace
+
+bool LayoutGroup::IgnoresLayout(const RectTransform& rect) {
+    for (const auto& [owner, element] : rect.parts.layoutElements) {
+        const auto* settings = dynamic_cast<const LayoutElement*>(element);
+        if (settings && owner->IsActiveAndEnabled() && settings->ignoreLayout) return true;
     }
     return false;
 }
-
-}  // namespace
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     children.clear();

@@ -75,6 +75,8 @@ protected:
     ChildAlignment childAlignment = ChildAlignment::UpperLeft;
 
 private:
+    static bool IgnoresLayout(const RectTransform& rect);
+
     std::vector<RectTransform*> children;
     float totalMin[2] = {0.0f, 0.0f};
     float totalPreferred[2] = {0.0f, 0.0f};

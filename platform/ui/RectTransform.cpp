@@ -31,9 +31,13 @@ RectTransform& RectTransform::Of(Engine::Node& node) {
 }
 
 RectTransform* RectTransform::Find(const Engine::Node& node) noexcept {
+    const std::type_info& wanted = typeid(RectTransform);
     for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
         Engine::Component& component = node.ComponentAt(i);
-        if (typeid(component) == typeid(RectTransform) && component.IsAlive()) {
+        const std::type_info& type = typeid(component);
+        // The address comparison settles it within one program; the name comparison is for
+        // type information duplicated across shared objects.
+        if ((&type == &wanted || type == wanted) && component.IsAlive()) {
             auto& rect = static_cast<RectTransform&>(component);
             if (!rect.duplicate) return &rect;
         }
@@ -163,12 +167,12 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::SetLayoutAxis(Axis axis, float position, float size) noexcept {
-    // Keeps what others moved: the layout sets the placement, so pending moves are dropped.
+    // The layout decides the placement: what others moved is dropped at the next Place.
     if (axis == Axis::Horizontal) {
-        anchoredPosition.x = position - PendingMove().x;
+        anchoredPosition.x = position - MoveSinceWritten().x;
         sizeDelta.x = size;
     } else {
-        anchoredPosition.y = position - PendingMove().y;
+        anchoredPosition.y = position - MoveSinceWritten().y;
         sizeDelta.y = size;
     }
 }
@@ -178,7 +182,11 @@ void RectTransform::SetLayoutAxis(Axis axis, float position, float size) noexcep
 Vector2 RectTransform::PendingMove() const noexcept {
     const Engine::Node* node = &GetNode();
     if (node->Parent() == nullptr || Find(*node->Parent()) == nullptr) return {};
-    const Vector3 local = node->LocalPosition();
+    return MoveSinceWritten();
+}
+
+Vector2 RectTransform::MoveSinceWritten() const noexcept {
+    const Vector3 local = GetNode().LocalPosition();
     return {local.x - written.x, local.y - written.y};
 }
 
@@ -190,10 +198,15 @@ LocalRect RectTransform::RectIn(const LocalRect& parentRect) const noexcept {
 }
 
 Vector2 RectTransform::PivotPositionIn(const LocalRect& parentRect) const noexcept {
+    return PivotPositionFor(parentRect, anchoredPosition + MoveSinceWritten());
+}
+
+Vector2 RectTransform::PivotPositionFor(const LocalRect& parentRect,
+                                        Vector2 anchored) const noexcept {
     const Vector2 parentSize = parentRect.Size();
     const Vector2 min = parentRect.Min() + Mul(anchorMin, parentSize);
     const Vector2 max = parentRect.Min() + Mul(anchorMax, parentSize);
-    return min + Mul(max - min, pivot) + AnchoredPosition();
+    return min + Mul(max - min, pivot) + anchored;
 }
 
 LocalRect RectTransform::Rect() const {
@@ -212,8 +225,8 @@ Vector2 RectTransform::PivotPosition() const {
 }
 
 void RectTransform::Place(const LocalRect& parentRect) {
-    anchoredPosition += PendingMove();
-    const Vector2 position = PivotPositionIn(parentRect);
+    anchoredPosition += MoveSinceWritten();
+    const Vector2 position = PivotPositionFor(parentRect, anchoredPosition);
     Engine::Node& node = GetNode();
     node.SetLocalPosition({position.x, position.y, node.LocalPosition().z});
     written = position;

@@ -136,9 +136,14 @@ private:
     void AddPart(UIComponent& part);
     void RemovePart(UIComponent& part);
 
+    // What others moved the node since the last placement (PendingMove: 0 without a parent
+    // rectangle).
     Vector2 PendingMove() const noexcept;
+    Vector2 MoveSinceWritten() const noexcept;
     LocalRect RectIn(const LocalRect& parentRect) const noexcept;
+    // In a parent rectangle, known to exist.
     Vector2 PivotPositionIn(const LocalRect& parentRect) const noexcept;
+    Vector2 PivotPositionFor(const LocalRect& parentRect, Vector2 anchored) const noexcept;
     // Adopts a pending move and writes the pivot position for `parentRect` into the node.
     void Place(const LocalRect& parentRect);
     void PlaceNow();
