@@ -7,8 +7,9 @@
 namespace Qor::Platform::UI {
 
 // The frame's input as the game reads it: the state a platform input source collected for this
-// frame (set once per frame, before the UI system's input step at the start of the Update of the
-// frame) and what the UI system made of it. Positions are screen pixels, origin top-left, y down.
+// frame (set once per frame by the platform's input source, which the engine pumps before the
+// UI system's input step at the frame's EarlyUpdate) and what the UI system made of it. Positions
+// are screen pixels, origin top-left, y down.
 class Input {
 public:
     const Platform::Input::InputState& State() const noexcept { return state; }

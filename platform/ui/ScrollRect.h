@@ -73,8 +73,7 @@ public:
     void SetHorizontalNormalizedPosition(float value);
     void SetVerticalNormalizedPosition(float value);
 
-    // Stops inertia and puts the content back inside the edges at once (any movement type but
-    // Unrestricted).
+    // Stops inertia (an elastic edge still springs back).
     void StopMovement() noexcept { velocity = {}; }
 
     Rx::Observable<Vector2> OnValueChanged() { return valueChanged; }
