@@ -1,0 +1,137 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "common/BigNumbers/BigDouble.h"
+#include "common/Initalizables/Object.h"
+#include "common/Inventory/IInventoryItem.h"
+#include "common/Inventory/Presentation/InventoryItemPresentationConfig.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/TypeName.h"
+#include "platform/rx/Disposable.h"
+#include "platform/rx/Observable.h"
+
+namespace Qor::UI {
+class TextView;
+}  // namespace Qor::UI
+
+namespace Qor::Platform::UI {
+class Graphic;
+class Image;
+}  // namespace Qor::Platform::UI
+
+namespace Qor::Items {
+
+// How item types look and how their amounts read, for every place that shows an item: it fills
+// text views, images and coloured graphics from the presentation configuration of the item's
+// type id. A type id without configuration is the configuration map's KeyNotFoundException
+// "The given key '<id>' was not present in the dictionary." for every operation that needs it;
+// nothing is shown then.
+//
+// Texts: a format holds up to three placeholders, each replaced wherever it occurs, in this
+// order: "{amount}" by the amount text (empty when the type's DisplayAmount is off), "{name}" by
+// the singular name when the amount given is exactly 1, else the plural, "{sprite}" by the
+// type's icon tag.
+//
+// As with the inventory, the non-virtual operations are shared by every implementation; one that
+// overrides Present brings the other forms back with
+// `using IInventoryItemPresentationProvider::Present;`.
+//
+// The views and graphics are the caller's; the observable forms keep a reference to the text
+// view until their handle is disposed, which the caller does before the view or the provider
+// goes.
+class IInventoryItemPresentationProvider : public virtual Object {
+public:
+    // A list of graphics to colour; entries that are null are skipped.
+    using Graphics = std::vector<Platform::UI::Graphic*>;
+
+    // Puts the type's icon into the image, in the size that fits the image's rectangle.
+    virtual void Present(std::string_view typeId, Platform::UI::Image& image) = 0;
+
+    void Present(const IInventoryItem& item, Platform::UI::Image& image) {
+        Present(item.TypeId(), image);
+    }
+
+    // The item read as one of it (the amount text of 1 and the singular name), whatever amount
+    // the item holds.
+    void Present(const IInventoryItem& item, std::string_view format, UI::TextView& textView) {
+        Present(item.TypeId(), format, textView, std::int32_t{1});
+    }
+
+    // The text of each amount the stream delivers, until the handle is disposed.
+    virtual Platform::Rx::Disposable Present(std::string_view typeId, std::string_view format,
+                                             UI::TextView& textView,
+                                             Platform::Rx::Observable<BigDouble> amount) = 0;
+
+    // The text of one amount. Integers and floats read abbreviated ("12.3k") inside the
+    // monospace tag; a BigDouble reads as its display text.
+    virtual void Present(std::string_view typeId, std::string_view format, UI::TextView& textView,
+                         std::int32_t amount) = 0;
+    virtual void Present(std::string_view typeId, std::string_view format, UI::TextView& textView,
+                         float amount) = 0;
+    virtual void Present(std::string_view typeId, std::string_view format, UI::TextView& textView,
+                         const BigDouble& amount) = 0;
+
+    // The text of an amount of the named type T: a 32-bit integer, a float or a BigDouble; any
+    // other T is a NotImplementedException "Type <T> is not supported for inventory item
+    // presentation.". T is never deduced: Present<T>(...) names it.
+    template <class T>
+    void Present(std::string_view typeId, std::string_view format, UI::TextView& textView,
+                 const std::type_identity_t<T>& amount) {
+        if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> ||
+                      std::is_same_v<T, BigDouble>)
+            Present(typeId, format, textView, amount);
+        else
+            ThrowNotSupported<T>();
+    }
+
+    // The text of each amount the stream delivers, for streams of 32-bit integers, floats or
+    // BigDouble; a stream of any other T is the NotImplementedException above, raised at the
+    // call, before anything is subscribed.
+    template <class T>
+    Platform::Rx::Disposable Present(std::string_view typeId, std::string_view format,
+                                     UI::TextView& textView, Platform::Rx::Observable<T> amount) {
+        if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, float>) {
+            return amount.Subscribe(
+                [this, id = std::string(typeId), text = std::string(format),
+                 view = &textView](const T& value) { Present(id, text, *view, value); });
+        } else {
+            ThrowNotSupported<T>();
+        }
+    }
+
+    // Colours every graphic of the primary list with the type's primary colour and every graphic
+    // of the secondary list with its secondary colour. A null list is skipped, and the
+    // configuration is looked up only for a list that is given. Nothing stays subscribed: the
+    // handle is empty.
+    virtual Platform::Rx::Disposable Present(std::string_view typeId, const Graphics* primary,
+                                             const Graphics* secondary) = 0;
+
+    Platform::Rx::Disposable Present(const IInventoryItem& item, const Graphics* primary,
+                                     const Graphics* secondary) {
+        return Present(item.TypeId(), primary, secondary);
+    }
+
+    // The configuration of the type id.
+    virtual const InventoryItemPresentationConfig& GetConfig(std::string_view typeId) const = 0;
+
+    const InventoryItemPresentationConfig& GetConfig(const IInventoryItem& item) const {
+        return GetConfig(item.TypeId());
+    }
+
+protected:
+    IInventoryItemPresentationProvider() = default;
+
+private:
+    template <class T>
+    [[noreturn]] static void ThrowNotSupported() {
+        throw Platform::NotImplementedException(Platform::Format(
+            "Type {0} is not supported for inventory item presentation.", Platform::TypeName<T>()));
+    }
+};
+
+}  // namespace Qor::Items
