@@ -51,7 +51,9 @@ void RectTransform::OnCreate() {
         throw InvalidOperationException(
             Format("Node \"{0}\" already has a RectTransform.", GetNode().Name()));
     }
-    written = {};  // a position given before counts as a move of the anchored position
+    // `written` is kept: a position the node had before the RectTransform came (written is
+    // zero then) counts as a move of the anchored position, while placements the RectTransform
+    // made itself before OnCreate (setters called while a scene builder runs) are its own.
 }
 
 void RectTransform::OnDestroy() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/tasks/Forget.h"
 #include "platform/ui/CanvasScaler.h"
 #include "tests/platform/ui/UITestSupport.h"
 
@@ -169,6 +170,40 @@ TEST_F(RectTransformTest, TakesAMoveOfItsNodeAsAMoveOfTheAnchoredPosition) {
     EXPECT_EQ(node.LocalPosition(), (Vector3{15, 3, 0}));
     child.SetAnchoredPosition({0, 0});
     EXPECT_EQ(node.LocalPosition(), (Vector3{0, 0, 0}));
+}
+
+// Components added by a scene builder are created only after it returns: what the setters placed
+// meanwhile must stay placed once, and a position the node had before its RectTransform came
+// still counts as a move.
+TEST_F(RectTransformTest, KeepsWhatASceneBuilderPlaced) {
+    engine.RegisterScene("Built", [](Engine::Scene scene) {
+        Engine::Node& root = scene.CreateRoot("Canvas");
+        root.AddComponent<Canvas>();
+        RectTransform& parent = RectTransform::Of(root.CreateChild("Parent"));
+        parent.SetSizeDelta({400.0f, 200.0f});
+        RectTransform& placed = RectTransform::Of(parent.GetNode().CreateChild("Placed"));
+        placed.SetAnchors({0, 1}, {0, 1});
+        placed.SetPivot({0, 1});
+        placed.SetSizeDelta({20, 10});
+        placed.SetAnchoredPosition({30, -40});
+        Engine::Node& moved = parent.GetNode().CreateChild("Moved");
+        moved.SetLocalPosition({7, 9, 0});
+        RectTransform::Of(moved).SetSizeDelta({10, 10});
+    });
+    Tasks::Forget(engine.LoadAdditive("Built"));
+    Frame();
+    Frame();
+    Engine::Node* parent = engine.GetScene("Built").RootNodes().at(0)->FindChild("Parent");
+    ASSERT_NE(parent, nullptr);
+    RectTransform* placed = RectTransform::Find(*parent->FindChild("Placed"));
+    RectTransform* moved = RectTransform::Find(*parent->FindChild("Moved"));
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(placed->AnchoredPosition(), (Vector2{30, -40}));
+    EXPECT_EQ(placed->ScreenRect(),
+              (Render::Rect{230, 240, 20, 10}));  // parent's top-left + (30, 40)
+    EXPECT_EQ(moved->AnchoredPosition(), (Vector2{7, 9}));
+    EXPECT_EQ(moved->GetNode().LocalPosition(), (Vector3{7, 9, 0}));
 }
 
 TEST_F(RectTransformTest, SetsTheSizeUnderStretchedAnchors) {
