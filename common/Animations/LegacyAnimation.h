@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Animations/SerializableAnimation.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationClipPlayer.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/WeakRef.h"
+
+namespace Qor::Animations {
+
+// A component that plays named clips on its node, stepped by the frame's scaled time at each
+// update. The clips' properties "localScale.x|y|z" and "localPosition.x|y|z" reach the node;
+// others go to the extra sink when one is set.
+class LegacyAnimation final : public Platform::Engine::Component {
+public:
+    void AddClip(std::shared_ptr<const Platform::Animation::AnimationClip> clip);
+    void AddClipIfMissing(const std::shared_ptr<const Platform::Animation::AnimationClip>& clip);
+    // InvalidOperationException "The animation has no clip named \"<name>\"." for an unknown name.
+    void Play(const std::string& clipName);
+    void Stop() { player.Stop(); }
+    bool IsPlaying() const { return player.IsPlaying(); }
+    // Applies the clip's values at `time` to the node without playing.
+    void Sample(const Platform::Animation::AnimationClip& clip, float time);
+    void SetExtraSink(Platform::Animation::AnimationClip::PropertySink sink) {
+        extra = std::move(sink);
+    }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    void Apply(const std::string& property, float value);
+
+    std::vector<std::shared_ptr<const Platform::Animation::AnimationClip>> clips;
+    Platform::Animation::AnimationClipPlayer player;
+    Platform::Animation::AnimationClip::PropertySink extra;
+};
+
+// Plays a clip on a legacy animation component by the clip's name and ends after the clip's
+// length (scaled game time). Skip samples the clip at its length, its end state.
+class PlayLegacyAnimation final : public SerializableAnimation {
+public:
+    PlayLegacyAnimation(LegacyAnimation& animation,
+                        std::shared_ptr<const Platform::Animation::AnimationClip> animationClip)
+        : animation(animation), animationClip(std::move(animationClip)) {}
+
+    Platform::Tasks::Task<void> Play(Callback onComplete,
+                                     Platform::Tasks::CancellationToken token) override;
+    void Skip() override;
+    void Reset() override {}
+
+private:
+    Platform::Engine::WeakRef<LegacyAnimation> animation;
+    std::shared_ptr<const Platform::Animation::AnimationClip> animationClip;
+};
+
+}  // namespace Qor::Animations
