@@ -8,10 +8,13 @@
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/SceneManagement/Animations/SceneActiveHandler.h"
 #include "common/SceneManagement/ISceneLoader.h"
+#include "common/SceneManagement/PageSceneControllerReactiveAsset.h"
+#include "common/SceneManagement/SceneButtons.h"
 #include "common/SceneManagement/SceneLoaderReactiveAsset.h"
 #include "common/SceneManagement/SceneManagementBootstrapper.h"
 #include "common/SceneManagement/SceneRoot.h"
 #include "platform/tasks/Forget.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "tests/common/SceneManagement/SceneTestSupport.h"
 #include "tests/support/Assertions.h"
@@ -70,6 +73,13 @@ protected:
                     root.CreateChild("Content").AddComponent<Animations::SceneActiveHandler>();
                 } else if (popUp && popUpsHaveCanvas) {
                     root.AddComponent<Platform::UI::Canvas>().SetSortingOrder(10);
+                } else if (name == "s_ShopPage") {
+                    Node& open = root.CreateChild("Open Settings");
+                    open.AddComponent<Platform::UI::Button>();
+                    open.AddComponent<LoadSceneButton>().Model().Set(Loader("s_SettingsPopUp"));
+                    Node& back = root.CreateChild("Back");
+                    back.AddComponent<Platform::UI::Button>();
+                    back.AddComponent<PageBackButton>().SetSceneController(pageControllerAsset);
                 }
             });
         }
@@ -112,6 +122,13 @@ protected:
         return engine.GetScene(name).RootNodes().front()->GetComponent<Platform::UI::Canvas>();
     }
 
+    Platform::UI::Button& ButtonOf(const std::string& sceneName, const std::string& nodeName) {
+        Node* node = engine.GetScene(sceneName).RootNodes().front()->FindChild(nodeName);
+        return *node->GetComponent<Platform::UI::Button>();
+    }
+
+    std::shared_ptr<PageSceneControllerReactiveAsset> pageControllerAsset =
+        ReactiveAssets::LoadAsset<PageSceneControllerReactiveAsset>("");
     bool backgroundHasCanvas = true;
     bool popUpsHaveCanvas = true;
     std::shared_ptr<Bootstrapping::BootstrappingContainer> container =
@@ -160,6 +177,29 @@ TEST_F(GameScenesTest, APopUpBringsTheBackgroundUnderItAndClosingItOnlyHidesTheB
     Settle();
     EXPECT_TRUE(engine.GetScene("s_PopUpBackground") == background);  // shown again, not loaded
     EXPECT_EQ(Loaded().size(), GameAndOverlays.size() + 2);
+}
+
+TEST_F(GameScenesTest, SceneButtonsOpenAndGoBackAndOnlyTheGuardedOnesStopWhileTheSceneLeaves) {
+    pageControllerAsset = ReactiveAssets::LoadAsset<PageSceneControllerReactiveAsset>("");
+    container = std::make_shared<Bootstrapping::BootstrappingContainer>(
+        Bootstrapping::BootstrappingContainer::AssetList{pageControllerAsset});
+    container->Bind<ActionQueues::IActionQueue>(
+        std::make_shared<ActionQueues::SequentialActionQueue>());
+    StartUp();
+    Loader("s_ShopPage")->Load();
+    Settle();
+    ButtonOf("s_ShopPage", "Open Settings").InvokeClick();
+    Settle();
+    EXPECT_TRUE(engine.GetScene("s_SettingsPopUp").IsLoaded());
+    Loader("s_SettingsPopUp")->Unload();
+    Settle();
+
+    SceneRoot::Get(ButtonOf("s_ShopPage", "Back"))->OnBeforeSceneUnload();  // the scene leaves
+    ButtonOf("s_ShopPage", "Open Settings").InvokeClick();
+    ButtonOf("s_ShopPage", "Back").InvokeClick();
+    Settle();
+    EXPECT_FALSE(engine.GetScene("s_SettingsPopUp").IsValid());  // the guarded click was dropped
+    EXPECT_EQ(Loaded(), GameAndOverlays);                        // the back click went through
 }
 
 TEST_F(GameScenesTest, TheIdlePopUpWaitsBehindAnOpenPopUp) {
