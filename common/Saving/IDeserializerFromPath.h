@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "common/Initalizables/Object.h"
 #include "platform/serialization/DeserializationTarget.h"
 
 namespace Qor::Saving {
@@ -11,7 +12,7 @@ namespace Qor::Saving {
 // a T is SerializationException (the two are distinct, so a caller can tell "nothing saved yet"
 // from "saved but unreadable"); any other file-system error passes unchanged. For
 // T = std::shared_ptr<Record>, a file holding the absent-object form gives a null pointer.
-class IDeserializerFromPath {
+class IDeserializerFromPath : public virtual Object {
 public:
     virtual ~IDeserializerFromPath() = default;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Initalizables/Object.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Unit.h"
 
@@ -6,7 +7,7 @@ namespace Qor::Saving {
 
 // A feature's save-data controller as the game's save controller sees it: a stream with one
 // signal per change of the controller's save record.
-class ISaveDataController {
+class ISaveDataController : public virtual Object {
 public:
     virtual ~ISaveDataController() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "common/Initalizables/Object.h"
 #include "platform/serialization/SerializableObject.h"
 
 namespace Qor::Saving {
@@ -10,7 +11,7 @@ namespace Qor::Saving {
 // SerializeTo takes an object of any encodable type: a shared record is written as that record
 // (a null one is NullReferenceException: there is nothing to write), any other value is copied.
 // Encoding and file-system errors reach the caller.
-class ISerializerToPath {
+class ISerializerToPath : public virtual Object {
 public:
     virtual ~ISerializerToPath() = default;
 
