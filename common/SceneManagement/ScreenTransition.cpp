@@ -16,33 +16,47 @@ Task<void> ScreenTransition::OpenTransition(OpenDelay openDelay) {
         throw Platform::InvalidOperationException("Transition is already in progress.");
     isTransitioning.Set(true);
     delays.push_back(std::move(openDelay));
-    return Run(shared_from_this());
+    return Run(weak_from_this());
 }
 
-Task<void> ScreenTransition::Run(std::shared_ptr<ScreenTransition> self) {
-    if (!self->startTransitionCompletionSource) self->startTransitionCompletionSource.emplace();
-    Task<void> started = self->startTransitionCompletionSource->Task();
-    self->isStartTransitionActive.Set(true);
-    co_await started;
-
-    self->delaysStarted = true;
-    for (std::size_t i = 0; i < self->delays.size(); ++i) {
-        OpenDelay delay = self->delays[i];
-        self->delayTasks.push_back(delay ? delay() : Platform::Tasks::CompletedTask());
+Task<void> ScreenTransition::Run(std::weak_ptr<ScreenTransition> weak) {
+    Task<void> started;
+    {
+        auto self = weak.lock();
+        if (!self) co_return;
+        if (!self->startTransitionCompletionSource) self->startTransitionCompletionSource.emplace();
+        started = self->startTransitionCompletionSource->Task();
+        self->isStartTransitionActive.Set(true);
     }
-    std::vector<Task<void>> running = self->delayTasks;
-    Platform::Tasks::Task<void> delaysDone = Platform::Tasks::WhenAll(std::move(running));
-    co_await delaysDone;
-    self->delays.clear();
-    self->delayTasks.clear();
-    self->delaysStarted = false;
+    co_await started;  // canceled when the transition is destroyed first
 
-    if (!self->completeTransitionCompletionSource)
-        self->completeTransitionCompletionSource.emplace();
-    Task<void> completed = self->completeTransitionCompletionSource->Task();
-    self->isCompleteTransitionActive.Set(true);
+    Task<void> delaysDone;
+    {
+        auto self = weak.lock();
+        if (!self) co_return;
+        self->delaysStarted = true;
+        for (std::size_t i = 0; i < self->delays.size(); ++i) {
+            OpenDelay delay = self->delays[i];
+            self->delayTasks.push_back(delay ? delay() : Platform::Tasks::CompletedTask());
+        }
+        delaysDone = Platform::Tasks::WhenAll(self->delayTasks);
+    }
+    co_await delaysDone;
+
+    Task<void> completed;
+    {
+        auto self = weak.lock();
+        if (!self) co_return;
+        self->delays.clear();
+        self->delayTasks.clear();
+        self->delaysStarted = false;
+        if (!self->completeTransitionCompletionSource)
+            self->completeTransitionCompletionSource.emplace();
+        completed = self->completeTransitionCompletionSource->Task();
+        self->isCompleteTransitionActive.Set(true);
+    }
     co_await completed;
-    self->isTransitioning.Set(false);
+    if (auto self = weak.lock()) self->isTransitioning.Set(false);
 }
 
 void ScreenTransition::AddDelay(OpenDelay openDelay) {
@@ -53,14 +67,16 @@ void ScreenTransition::AddDelay(OpenDelay openDelay) {
 }
 
 namespace {
-Task<void> FirstFalse(Platform::Rx::IReadOnlyReactiveProperty<bool>* flag,
-                      std::shared_ptr<ScreenTransition> keep) {
+// Ends at the first false value of the flag; canceled when the flag's transition is destroyed
+// first (its subscriber, which holds the completion, goes with it).
+Task<void> FirstFalse(Platform::Rx::IReadOnlyReactiveProperty<bool>* flag) {
     CompletionSource<> done;
     Platform::Rx::Disposable subscription = flag->Subscribe([done](bool value) mutable {
         if (!value) done.TrySetResult();
     });
-    co_await done.Task();
-    static_cast<void>(keep);
+    Task<void> ended = done.Task();
+    done = CompletionSource<>();  // only the subscriber holds the completion now
+    co_await ended;
 }
 }  // namespace
 
@@ -68,7 +84,7 @@ Task<void> ScreenTransition::AwaitTransitionCompletion() {
     if (!isTransitioning.Value())
         throw Platform::InvalidOperationException(
             "Cannot await transition when not transitioning.");
-    return FirstFalse(&isTransitioning, shared_from_this());
+    return FirstFalse(&isTransitioning);
 }
 
 void ScreenTransition::MarkStartTransitionCompleted() {

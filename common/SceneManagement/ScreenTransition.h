@@ -22,7 +22,8 @@ namespace Qor::SceneManagement {
 // A delay that fails fails the transition's task: the flags stay as they were then and the
 // transition stays in progress. A delay added while the delays run is not awaited and is dropped.
 //
-// Make it with std::make_shared: a running transition keeps itself alive.
+// Make it with std::make_shared and keep it while it runs: a transition destroyed mid-way ends
+// its OpenTransition task canceled.
 class ScreenTransition final : public IScreenTransition,
                                public std::enable_shared_from_this<ScreenTransition> {
 public:
@@ -48,7 +49,7 @@ public:
     void MarkCompleteTransitionCompleted() override;
 
 private:
-    static Platform::Tasks::Task<void> Run(std::shared_ptr<ScreenTransition> self);
+    static Platform::Tasks::Task<void> Run(std::weak_ptr<ScreenTransition> self);
 
     std::optional<Platform::Tasks::CompletionSource<>> startTransitionCompletionSource;
     std::optional<Platform::Tasks::CompletionSource<>> completeTransitionCompletionSource;
