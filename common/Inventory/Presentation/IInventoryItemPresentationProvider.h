@@ -9,20 +9,17 @@
 #include "common/Initalizables/Object.h"
 #include "common/Inventory/IInventoryItem.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationConfig.h"
+#include "common/UI/MipMappedSpriteConfig.h"
+#include "common/UI/TextView.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/TypeName.h"
+#include "platform/engine/WeakRef.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
-
-namespace Qor::UI {
-class TextView;
-}  // namespace Qor::UI
-
-namespace Qor::Platform::UI {
-class Graphic;
-class Image;
-}  // namespace Qor::Platform::UI
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 
 namespace Qor::Items {
 
@@ -38,18 +35,19 @@ namespace Qor::Items {
 // type's icon tag.
 //
 // As with the inventory, the non-virtual operations are shared by every implementation; one that
-// overrides Present brings the other forms back with
-// `using IInventoryItemPresentationProvider::Present;`.
+// overrides Present or GetConfig brings the other forms back with
+// `using IInventoryItemPresentationProvider::Present;` (and likewise for GetConfig).
 //
-// The views and graphics are the caller's; the observable forms keep a reference to the text
-// view until their handle is disposed, which the caller does before the view or the provider
-// goes.
+// The views and graphics are the caller's. The observable forms watch the text view through a
+// weak handle (a view destroyed meanwhile is skipped) and call this provider for each amount:
+// their handles are disposed before the provider goes.
 class IInventoryItemPresentationProvider : public virtual Object {
 public:
     // A list of graphics to colour; entries that are null are skipped.
     using Graphics = std::vector<Platform::UI::Graphic*>;
 
-    // Puts the type's icon into the image, in the size that fits the image's rectangle.
+    // Puts the type's icon into the image, in the size that fits the image's rectangle (no
+    // sprite when the type has no icon or no size of it fits).
     virtual void Present(std::string_view typeId, Platform::UI::Image& image) = 0;
 
     void Present(const IInventoryItem& item, Platform::UI::Image& image) {
@@ -121,6 +119,17 @@ public:
 
     const InventoryItemPresentationConfig& GetConfig(const IInventoryItem& item) const {
         return GetConfig(item.TypeId());
+    }
+
+    // The icon variant of the type for a displayed size in pixels; no sprite (an invalid one)
+    // when the type has no icon or no variant fits.
+    Platform::UI::Sprite GetSprite(std::string_view typeId, std::int32_t size) const {
+        const auto& sprite = GetConfig(typeId).Sprite();
+        return sprite ? sprite->GetSprite(static_cast<float>(size)) : Platform::UI::Sprite();
+    }
+
+    Platform::UI::Sprite GetSprite(const IInventoryItem& item, std::int32_t size) const {
+        return GetSprite(item.TypeId(), size);
     }
 
 protected:

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,19 @@ std::string Compose(const InventoryItemPresentationConfig& config, std::string_v
 // not present negative amounts); the singular name for an amount equal to 1.
 std::string Of(const InventoryItemPresentationConfig& config, std::string_view format,
                const BigDouble& amount);
+
+// The monospace width of abbreviated whole amounts, in em.
+inline constexpr float AmountMonoSpace = 0.56f;
+
+// Compose with the amount abbreviated inside the monospace tag ("<mspace=0.56em>12.3k</mspace>"),
+// of 0 for a negative amount when the type does not present negative amounts; the singular name
+// for an amount of 1 (before any clamping).
+std::string Of(const InventoryItemPresentationConfig& config, std::string_view format,
+               std::int32_t amount);
+
+// As the integer form; the float is floored by the abbreviation, and clamped to at least 0 first
+// when the type does not present negative amounts.
+std::string Of(const InventoryItemPresentationConfig& config, std::string_view format,
+               float amount);
 
 }  // namespace Qor::Items::InventoryItemText

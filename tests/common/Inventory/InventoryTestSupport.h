@@ -37,6 +37,7 @@ private:
 // Answers GetConfig from its configurations and counts the look-ups; shows nothing.
 class ConfigOnlyPresentationProvider final : public IInventoryItemPresentationProvider {
 public:
+    using IInventoryItemPresentationProvider::GetConfig;
     using IInventoryItemPresentationProvider::Present;
 
     explicit ConfigOnlyPresentationProvider(
