@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SceneManagement/Presentation/ScreenTransitionPresenter.h"
 #include "common/SceneManagement/ScreenTransition.h"
 #include "platform/tasks/CompletionSource.h"
 #include "tests/common/SceneManagement/SceneTestSupport.h"
@@ -99,6 +100,34 @@ TEST_F(ScreenTransitionTest, TheSceneManagerLoadsInsideTheShowTransition) {
     transition->MarkCompleteTransitionCompleted();
     EXPECT_FALSE(manager->IsLoading("A"));
     EXPECT_FALSE(manager->IsAnySceneLoadingOrUnloading()->Value());
+}
+
+TEST_F(ScreenTransitionTest, APresenterPlaysBothPhasesThroughTheirClips) {
+    Platform::Engine::Scene main = engine.CreateScene("Main");
+    Platform::Engine::Node& node = main.CreateRoot("Curtain");
+    auto& animation = node.AddComponent<::Qor::Animations::LegacyAnimation>();
+    auto& presenter = node.AddComponent<Presentation::ScreenTransitionPresenter>();
+    auto cover = std::make_shared<Platform::Animation::AnimationClip>("cover");
+    cover->SetCurve("localScale.x",
+                    Platform::Animation::AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
+    auto uncover = std::make_shared<Platform::Animation::AnimationClip>("uncover");
+    uncover->SetCurve("localScale.x",
+                      Platform::Animation::AnimationCurve::Linear(0.0f, 1.0f, 0.5f, 0.0f));
+    presenter.SetAnimation(animation);
+    presenter.SetClips(cover, uncover);
+    presenter.Model().Set(transition);
+    CompletionSource<> work;
+    Task<void> open = transition->OpenTransition(Delay("work", work));
+    Step(1);  // a quarter of the half-second cover
+    EXPECT_TRUE(transition->IsStartTransitionActive().Value());
+    EXPECT_TRUE(log->empty());
+    Step(1);
+    EXPECT_EQ(*log, (Log{"work"}));
+    work.SetResult();
+    EXPECT_TRUE(transition->IsCompleteTransitionActive().Value());
+    Step(3);
+    EXPECT_TRUE(open.IsCompletedSuccessfully());
+    EXPECT_EQ(node.LocalScale().x, 0.0f);
 }
 
 }  // namespace
