@@ -1,7 +1,30 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-// The game executable. Until the game exists it names itself and exits.
-int main() {
-    std::printf("%s %s\n", QOR_PRODUCT_NAME, QOR_VERSION);
-    return 0;
+#include "apps/falvenor/AppRunner.h"
+#include "apps/falvenor/CommandLine.h"
+
+// The game executable: parses the command line, then runs the game (see AppRunner.h).
+// Exit status: 0 on success, 1 when the run failed, 2 for a bad command line.
+int main(int argc, char** argv) {
+    using namespace Qor::Falvenor::App;
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const char* program = argc > 0 ? argv[0] : "falvenor";
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    switch (parsed.action) {
+        case CommandLineAction::Fail:
+            std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", program,
+                         parsed.error.c_str(), program);
+            return 2;
+        case CommandLineAction::Help:
+            std::fputs(UsageText(program).c_str(), stdout);
+            return 0;
+        case CommandLineAction::Version:
+            std::printf("%s %s\n", QOR_PRODUCT_NAME, QOR_VERSION);
+            return 0;
+        case CommandLineAction::Run:
+            break;
+    }
+    return RunApp(parsed.options);
 }
