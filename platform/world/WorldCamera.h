@@ -57,6 +57,11 @@ public:
 
     Camera::OrthographicCamera& Orthographic() noexcept { return *camera; }
     const Camera::OrthographicCamera& Orthographic() const noexcept { return *camera; }
+    // The same camera, shared with what draws through it (a canvas's world camera); it outlives
+    // the component, keeping its last place and settings.
+    const std::shared_ptr<Camera::OrthographicCamera>& SharedOrthographic() const noexcept {
+        return camera;
+    }
     Camera::CameraFollowRig& Rig() noexcept { return rig; }
 
     // Null stops following.
