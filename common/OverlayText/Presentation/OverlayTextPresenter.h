@@ -38,8 +38,9 @@ private:
     void Listen(const std::shared_ptr<IOverlayTextController>& current);
 
     std::shared_ptr<ControllerAsset> controller;
-    Platform::Rx::CompositeDisposable enabledSubscriptions;
+    // Before the composite, which ends it, so that it is destroyed after it.
     Platform::Rx::Disposable textSubscription;  // to the current controller's Text
+    Platform::Rx::CompositeDisposable enabledSubscriptions;
 };
 
 }  // namespace Qor::OverlayText::Presentation
