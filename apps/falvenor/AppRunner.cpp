@@ -146,6 +146,7 @@ int RunFrames(const LaunchOptions& options, Platform::Services::Preferences& pre
         interrupted = 0;
         std::signal(SIGINT, OnInterrupt);
         std::signal(SIGTERM, OnInterrupt);
+        if (!options.frames) Log::Information("Running until interrupted (Ctrl+C)");
     }
     // Headless runs that are told how long to run go as fast as they can.
     const bool paced = shown ? !PacedByVsync(*output.window) : !options.frames.has_value();

@@ -241,14 +241,15 @@ Platform::World::ParticleSystem& BuildSparks(
     sparks.looping = false;
     sparks.playOnAwake = false;
     sparks.rateOverTime = 0.0f;
-    sparks.startLifetime = Platform::World::MinMaxFloat::Between(0.45f, 0.9f);
-    sparks.startSpeed = Platform::World::MinMaxFloat::Between(1.8f, 3.6f);
-    sparks.startSize = Platform::World::MinMaxFloat::Between(0.08f, 0.16f);
+    sparks.startLifetime = Platform::World::MinMaxFloat::Between(0.5f, 0.9f);
+    sparks.startSpeed = Platform::World::MinMaxFloat::Between(1.6f, 3.2f);
+    sparks.startSize = Platform::World::MinMaxFloat::Between(0.12f, 0.22f);
     sparks.startColor =
         Platform::World::MinMaxColor::Between(Palette::Gold, Color::FromBytes(255, 140, 60));
-    sparks.endSizeFactor = 0.25f;
-    sparks.colorOverLifetime =
-        Platform::World::ColorGradient::Linear(Color::White, Color::White.WithAlpha(0.0f));
+    sparks.endSizeFactor = 0.4f;
+    // Bright for most of their short life, then gone.
+    sparks.colorOverLifetime = Platform::World::ColorGradient(
+        {{0.0f, Color::White}, {0.6f, Color::White}, {1.0f, Color::White.WithAlpha(0.0f)}});
     sparks.gravity = {0.0f, -5.0f};
     sparks.maxParticles = 600;
     sparks.simulationSpace = Platform::World::ParticleSimulationSpace::World;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct RunCase {
     std::optional<std::string> dataDir;
     std::uint64_t seed;
 };
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
 class CommandLineRuns : public ::testing::TestWithParam<RunCase> {
 protected:
@@ -76,6 +79,8 @@ struct FailCase {
     const char* error;
 };
 
+void PrintTo(const FailCase& c, std::ostream* out) { *out << c.name; }
+
 class CommandLineFailures : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(CommandLineFailures, SaysWhatIsWrong) {
@@ -134,6 +139,8 @@ struct ActionCase {
     std::vector<std::string> arguments;
     CommandLineAction action;
 };
+
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
 
 class CommandLineActions : public ::testing::TestWithParam<ActionCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,8 @@ struct WalkerCountCase {
     int walkers;
 };
 
+void PrintTo(const WalkerCountCase& c, std::ostream* out) { *out << c.name; }
+
 class DemoWalkerCount : public DemoSceneTest,
                         public ::testing::WithParamInterface<WalkerCountCase> {};
 
@@ -226,6 +229,8 @@ struct ScreenCase {
     const char* name;
     Vector2 screen;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class DemoScreens : public DemoSceneTest, public ::testing::WithParamInterface<ScreenCase> {};
 
