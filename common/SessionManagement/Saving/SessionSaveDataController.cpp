@@ -1,0 +1,50 @@
+#include "common/SessionManagement/Saving/SessionSaveDataController.h"
+
+#include <utility>
+
+#include "platform/core/Exceptions.h"
+
+namespace Qor::SessionManagement {
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> Required(std::shared_ptr<T> value, const char* name) {
+    if (!value) throw Platform::ArgumentNullException(name);
+    return value;
+}
+
+}  // namespace
+
+SessionSaveDataController::SessionSaveDataController(
+    std::shared_ptr<SessionSaveData> saveData, std::shared_ptr<ISessionProvider> sessionProvider,
+    std::shared_ptr<TimeProviders::ITimeProvider> timeProvider)
+    : SaveDataController(Required(std::move(saveData), "saveData")),
+      sessionProvider(Required(std::move(sessionProvider), "sessionProvider")),
+      timeProvider(Required(std::move(timeProvider), "timeProvider")) {}
+
+void SessionSaveDataController::Initialize() {
+    subscriptions.Clear();
+    auto& count = sessionProvider->SessionCount();
+    subscriptions.Add(count.Subscribe([this](const std::int32_t& value) {
+        OnSaveDataChanged(value, [this](std::int32_t v) { SaveData()->SessionCount = v; });
+    }));
+    subscriptions.Add(count.Subscribe([this](const std::int32_t&) {
+        OnSaveDataChanged(timeProvider->GetNowUTC(), [this](Platform::DateTimeOffset now) {
+            SaveData()->LastSessionStartTimestamp = now;
+        });
+    }));
+    if (SaveData()->FirstSessionStartTimestamp == Platform::DateTimeOffset::MinValue) {
+        OnSaveDataChanged(timeProvider->GetNowUTC(), [this](Platform::DateTimeOffset now) {
+            SaveData()->FirstSessionStartTimestamp = now;
+        });
+    }
+    SetIsInitialized(true);
+}
+
+void SessionSaveDataController::Dispose() {
+    SetIsInitialized(false);
+    subscriptions.Clear();
+}
+
+}  // namespace Qor::SessionManagement
