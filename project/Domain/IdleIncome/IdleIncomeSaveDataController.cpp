@@ -1,0 +1,41 @@
+#include "project/Domain/IdleIncome/IdleIncomeSaveDataController.h"
+
+#include <utility>
+
+#include "platform/core/Exceptions.h"
+
+namespace Qor::Falvenor::IdleIncome {
+
+namespace {
+
+std::shared_ptr<IdleIncomeSaveData> Required(std::shared_ptr<IdleIncomeSaveData> saveData) {
+    if (!saveData) throw Platform::ArgumentNullException("saveData");
+    return saveData;
+}
+
+}  // namespace
+
+IdleIncomeSaveDataController::IdleIncomeSaveDataController(
+    std::shared_ptr<IIdleIncomeLastClaim> idleIncomeController,
+    std::shared_ptr<IdleIncomeSaveData> saveData)
+    : SaveDataController(Required(std::move(saveData))),
+      idleIncomeController(std::move(idleIncomeController)) {
+    if (!this->idleIncomeController) throw Platform::ArgumentNullException("idleIncomeController");
+}
+
+void IdleIncomeSaveDataController::Initialize() {
+    lastClaimedTime = idleIncomeController->LastClaimedTime().Subscribe(
+        [this](const Platform::DateTimeOffset& claimed) {
+            OnSaveDataChanged(claimed, [this](Platform::DateTimeOffset value) {
+                SaveData()->LastClaimedTime = value;
+            });
+        });
+    SetIsInitialized(true);
+}
+
+void IdleIncomeSaveDataController::Dispose() {
+    lastClaimedTime.Dispose();
+    SetIsInitialized(false);
+}
+
+}  // namespace Qor::Falvenor::IdleIncome

@@ -1,0 +1,42 @@
+#include "project/Domain/LevelUpgrades/LevelUpgradesSaveDataController.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/core/Exceptions.h"
+
+namespace Qor::Falvenor::LevelUpgrades {
+
+namespace {
+
+std::shared_ptr<LevelUpgradesSaveData> Required(std::shared_ptr<LevelUpgradesSaveData> saveData) {
+    if (!saveData) throw Platform::ArgumentNullException("saveData");
+    return saveData;
+}
+
+}  // namespace
+
+LevelUpgradesSaveDataController::LevelUpgradesSaveDataController(
+    std::shared_ptr<LevelUpgradesSaveData> saveData,
+    std::vector<std::shared_ptr<ILevelUpgradeLevel>> levelUpgrades)
+    : SaveDataController(Required(std::move(saveData))), levelUpgrades(std::move(levelUpgrades)) {
+    for (const auto& upgrade : this->levelUpgrades)
+        if (!upgrade) throw Platform::ArgumentNullException("levelUpgrades");
+    for (const auto& upgrade : this->levelUpgrades) {
+        subscriptions.Add(upgrade->CurrentLevel().Subscribe(
+            [this, id = upgrade->Id()](const std::int32_t& level) {
+                OnSaveDataChanged(level, [this, &id](std::int32_t value) {
+                    SaveData()->LevelsPerId.Set(id, value);
+                });
+            }));
+    }
+}
+
+void LevelUpgradesSaveDataController::Initialize() { SetIsInitialized(true); }
+
+void LevelUpgradesSaveDataController::Dispose() {
+    subscriptions.Clear();
+    SetIsInitialized(false);
+}
+
+}  // namespace Qor::Falvenor::LevelUpgrades

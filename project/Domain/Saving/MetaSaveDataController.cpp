@@ -1,0 +1,88 @@
+#include "project/Domain/Saving/MetaSaveDataController.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "platform/core/Exceptions.h"
+
+namespace Qor::Falvenor::Saving {
+
+using Platform::DateTimeOffset;
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> Required(std::shared_ptr<T> value, const char* name) {
+    if (!value) throw Platform::ArgumentNullException(name);
+    return value;
+}
+
+}  // namespace
+
+MetaSaveDataController::MetaSaveDataController(
+    std::shared_ptr<MetaSaveData> saveData,
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<std::int32_t>> adsWatchedCount,
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> isAdFree,
+    std::shared_ptr<IStorePurchaseSource> storePurchases,
+    std::shared_ptr<TimeProviders::ITimeProvider> timeProvider,
+    std::shared_ptr<SessionManagement::ISessionProvider> sessionProvider)
+    : SaveDataController(Required(std::move(saveData), "saveData")),
+      adsWatchedCount(std::move(adsWatchedCount)),
+      isAdFree(std::move(isAdFree)),
+      storePurchases(std::move(storePurchases)),
+      timeProvider(Required(std::move(timeProvider), "timeProvider")),
+      sessionProvider(Required(std::move(sessionProvider), "sessionProvider")) {}
+
+void MetaSaveDataController::Initialize() {
+    disposables.Clear();
+    if (storePurchases) {
+        disposables.Add(storePurchases->OnPurchaseSuccessful().Subscribe(
+            [this](const StorePurchase& purchase) { OnPurchase(purchase); }));
+    }
+    if (adsWatchedCount) {
+        lastAddedAdsWatchedCount = adsWatchedCount->Value();
+        disposables.Add(adsWatchedCount->Subscribe(
+            [this](const std::int32_t& count) { OnAdsWatchedCount(count); }));
+    }
+    disposables.Add(sessionProvider->SessionCount().Subscribe([this](const std::int32_t& count) {
+        OnSaveDataChanged(count, [this](std::int32_t value) { SaveData()->SessionCount = value; });
+    }));
+    disposables.Add(
+        sessionProvider->SessionStartTimestamp().Subscribe([this](const DateTimeOffset& start) {
+            OnSaveDataChanged(
+                start, [this](DateTimeOffset value) { SaveData()->LastSessionTimestamp = value; });
+        }));
+    SetIsInitialized(true);
+}
+
+void MetaSaveDataController::Dispose() {
+    SetIsInitialized(false);
+    disposables.Clear();
+}
+
+void MetaSaveDataController::OnPurchase(const StorePurchase& purchase) {
+    if (purchase.IsRestored) return;
+    MetaSaveData& meta = *SaveData();
+    meta.UnvalidatedIAPSpend += purchase.LocalizedPrice;
+    auto entry = std::make_shared<UnvalidatedPurchaseSaveData>();
+    entry->ProductId = purchase.ProductId;
+    entry->SpentLocalizedCurrency = purchase.LocalizedPrice;
+    entry->CurrencyCode = purchase.CurrencyCode;
+    entry->PurchaseTimestamp = timeProvider->GetNow();
+    meta.UnvalidatedPurchases.push_back(std::move(entry));
+    Save();
+}
+
+void MetaSaveDataController::OnAdsWatchedCount(std::int32_t count) {
+    if (!IsInitialized()) return;
+    const std::int64_t rise = std::int64_t{count} - lastAddedAdsWatchedCount;
+    lastAddedAdsWatchedCount = count;
+    if (isAdFree && isAdFree->Value()) return;
+    const std::int64_t total = SaveData()->TotalAdsWatchedCount + rise;
+    SaveData()->TotalAdsWatchedCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    Save();
+}
+
+}  // namespace Qor::Falvenor::Saving
