@@ -5,12 +5,13 @@
 
 #include "platform/core/Vector2.h"
 
-namespace Qor::Platform::World {
+namespace Qor::Platform {
 
 // A 2D affine map in 32-bit floats: p' = (a * x + c * y + tx, b * x + d * y + ty). The columns
 // (a, b) and (c, d) are where the unit x and y axes go; (tx, ty) is where the origin goes.
 //
-// Composition reads like function application: (m * n).Apply(p) == m.Apply(n.Apply(p)).
+// Composition reads like function application: (m * n).Apply(p) == m.Apply(n.Apply(p)), so a
+// parent's map times a child's local placement is the child's map.
 // Rotations by whole multiples of 90 degrees are exact (their sines and cosines are 0 and +-1,
 // not float approximations of them), so unrotated and quarter-turned transforms stay axis-aligned.
 struct Affine2D {
@@ -64,7 +65,8 @@ struct Affine2D {
     constexpr bool IsAxisAligned() const {
         return (b == 0.0f && c == 0.0f) || (a == 0.0f && d == 0.0f);
     }
-    // How long the unit x and y axes come out.
+    // How long the unit x and y axes come out. AxisLengthY is the vertical scale: how long a unit
+    // of local height comes out, whatever the turn.
     float AxisLengthX() const { return std::sqrt(a * a + b * b); }
     float AxisLengthY() const { return std::sqrt(c * c + d * d); }
     float MaxAxisLength() const { return std::max(AxisLengthX(), AxisLengthY()); }
@@ -109,4 +111,4 @@ struct Affine2D {
     }
 };
 
-}  // namespace Qor::Platform::World
+}  // namespace Qor::Platform

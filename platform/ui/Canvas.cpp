@@ -69,7 +69,7 @@ void Canvas::FitToScreen(Vector2 screen) {
     }
 }
 
-Detail::Affine Canvas::RootMap() const {
+Affine2D Canvas::RootMap() const {
     return {scaleFactor, 0.0f, 0.0f, -scaleFactor, screenSize.x * 0.5f, screenSize.y * 0.5f};
 }
 

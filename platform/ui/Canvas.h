@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "platform/camera/OrthographicCamera.h"
+#include "platform/core/Affine2D.h"
 #include "platform/core/Vector2.h"
-#include "platform/ui/Detail/Affine.h"
 #include "platform/ui/UIComponent.h"
 
 namespace Qor::Platform::UI {
@@ -74,7 +74,7 @@ private:
 
     // Root canvases: sizes the RectTransform for the screen and places the node.
     void FitToScreen(Vector2 screen);
-    Detail::Affine RootMap() const;
+    Affine2D RootMap() const;
     Canvas* Enclosing() const;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

@@ -6,7 +6,7 @@ namespace Qor::Platform::UI {
 
 void DrawContext::FillRect(const LocalRect& local, const Color& color, float cornerRadius) const {
     if (toScreen.IsAxisAligned()) {
-        list.FillRect(toScreen.Bounds(local), color, ScreenLength(cornerRadius));
+        list.FillRect(ToScreen(local), color, ScreenLength(cornerRadius));
         return;
     }
     const std::array<Vector2, 4> corners{

@@ -1,9 +1,10 @@
 #pragma once
+#include "platform/core/Affine2D.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/IFontMetrics.h"
-#include "platform/ui/Detail/Affine.h"
+#include "platform/ui/Detail/ScreenBounds.h"
 #include "platform/ui/LocalRect.h"
 
 namespace Qor::Platform::UI {
@@ -13,7 +14,7 @@ namespace Qor::Platform::UI {
 // screen. Colours are recorded as given; the group alpha is applied by the draw list.
 class DrawContext {
 public:
-    DrawContext(Render::DrawList& list, const Detail::Affine& toScreen, const LocalRect& rect,
+    DrawContext(Render::DrawList& list, const Affine2D& toScreen, const LocalRect& rect,
                 const Render::IFontMetrics& metrics) noexcept
         : list(list), toScreen(toScreen), rect(rect), metrics(metrics) {}
 
@@ -21,21 +22,24 @@ public:
     const LocalRect& Rect() const noexcept { return rect; }
     const Render::IFontMetrics& FontMetrics() const noexcept { return metrics; }
 
-    // No rotation between the element and the screen.
+    // Rectangles stay rectangles on the screen: no rotation between the element and the screen
+    // but whole quarter turns.
     bool IsAxisAligned() const noexcept { return toScreen.IsAxisAligned(); }
     Vector2 ToScreen(Vector2 local) const noexcept { return toScreen.Apply(local); }
     // The screen rectangle of a local one (its bounding box when rotated).
-    Render::Rect ToScreen(const LocalRect& local) const { return toScreen.Bounds(local); }
+    Render::Rect ToScreen(const LocalRect& local) const {
+        return Detail::ScreenBounds(toScreen, local);
+    }
     // A local length on the screen (the vertical scale).
-    float ScreenLength(float local) const { return local * toScreen.LengthScale(); }
+    float ScreenLength(float local) const { return local * toScreen.AxisLengthY(); }
 
     // A filled local rectangle: a (rounded) rectangle when axis-aligned, its four corners as a
-    // polygon when rotated.
+    // polygon when turned by other than whole quarter turns.
     void FillRect(const LocalRect& local, const Color& color, float cornerRadius = 0.0f) const;
 
 private:
     Render::DrawList& list;
-    const Detail::Affine& toScreen;
+    const Affine2D& toScreen;
     LocalRect rect;
     const Render::IFontMetrics& metrics;
 };

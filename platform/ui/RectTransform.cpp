@@ -1,12 +1,14 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Detail/ScreenBounds.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ILayoutElement.h"
 #include "platform/ui/RectMask.h"
@@ -260,39 +262,39 @@ Canvas* RectTransform::RootCanvas() const {
     return root;
 }
 
-Detail::Affine RectTransform::ScreenMap() const {
+Affine2D RectTransform::ScreenMap() const {
     const Engine::Node& node = GetNode();
     if (const RectTransform* parent = ParentRect()) {
         const Vector3 scale = node.LocalScale();
-        return parent->ScreenMap().Then(
-            Detail::Affine::Placement(PivotPosition(), node.LocalRotation(), scale.x, scale.y));
+        return parent->ScreenMap() * Affine2D::TranslateRotateScale(
+                                         PivotPosition(), node.LocalRotation(), {scale.x, scale.y});
     }
     if (parts.canvas && parts.canvas->IsActiveAndEnabled()) return parts.canvas->RootMap();
     // Outside a canvas: the node's world plane with y turned downwards.
     const Vector3 scale = node.LossyScale();
     const Vector3 position = node.Position();
-    const Detail::Affine world =
-        Detail::Affine::Placement(position.ToVector2(), node.Rotation(), scale.x, scale.y);
-    return Detail::Affine{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f}.Then(world);
+    const Affine2D world =
+        Affine2D::TranslateRotateScale(position.ToVector2(), node.Rotation(), {scale.x, scale.y});
+    return Affine2D::Scale({1.0f, -1.0f}) * world;
 }
 
-Render::Rect RectTransform::ScreenRect() const { return ScreenMap().Bounds(Rect()); }
+Render::Rect RectTransform::ScreenRect() const { return Detail::ScreenBounds(ScreenMap(), Rect()); }
 
 Vector2 RectTransform::LocalToScreen(Vector2 local) const { return ScreenMap().Apply(local); }
 
 bool RectTransform::ScreenToLocal(Vector2 screen, Vector2& local) const {
-    Detail::Affine inverse;
-    if (!ScreenMap().Invert(inverse)) return false;
-    local = inverse.Apply(screen);
+    const std::optional<Affine2D> inverse = ScreenMap().Inverse();
+    if (!inverse) return false;
+    local = inverse->Apply(screen);
     return true;
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
-    const Detail::Affine map = ScreenMap();
-    if (map.IsAxisAligned()) return map.Bounds(Rect()).Contains(screen);
-    Detail::Affine inverse;
-    if (!map.Invert(inverse)) return false;
-    return Rect().Contains(inverse.Apply(screen));
+    const Affine2D map = ScreenMap();
+    if (map.IsAxisAligned()) return Detail::ScreenBounds(map, Rect()).Contains(screen);
+    const std::optional<Affine2D> inverse = map.Inverse();
+    if (!inverse) return false;
+    return Rect().Contains(inverse->Apply(screen));
 }
 
 std::vector<Vector3> RectTransform::WorldCorners() const {

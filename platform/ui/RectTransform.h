@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Affine2D.h"
 #include "platform/core/Vector2.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Rect.h"
 #include "platform/ui/Axis.h"
-#include "platform/ui/Detail/Affine.h"
 #include "platform/ui/LocalRect.h"
 
 namespace Qor::Platform::UI {
@@ -121,7 +121,7 @@ private:
     // What the UI system computed for this element in its latest pass.
     struct Cache {
         std::uint64_t pass = 0;
-        Detail::Affine toScreen;
+        Affine2D toScreen;
         LocalRect rect;
         Render::Rect clip;
         bool hasClip = false;
@@ -147,7 +147,7 @@ private:
     // Adopts a pending move and writes the pivot position for `parentRect` into the node.
     void Place(const LocalRect& parentRect);
     void PlaceNow();
-    Detail::Affine ScreenMap() const;
+    Affine2D ScreenMap() const;
 
     // Layout writes without placing the node (the layout pass places everything after).
     void SetLayoutAnchors(Vector2 min, Vector2 max) noexcept {

@@ -63,12 +63,12 @@ ScrollRect::Bounds ScrollRect::ContentBounds() {
     RectTransform* rect = content.Get();
     if (rect == nullptr) return {};
     const RectTransform* view = &Viewport();
-    Detail::Affine map;
+    Affine2D map;
     for (const RectTransform* at = rect; at != nullptr && at != view; at = at->ParentRect()) {
         const Engine::Node& node = at->GetNode();
-        map = Detail::Affine::Placement(at->PivotPosition(), node.LocalRotation(),
-                                        node.LocalScale().x, node.LocalScale().y)
-                  .Then(map);
+        map = Affine2D::TranslateRotateScale(at->PivotPosition(), node.LocalRotation(),
+                                             {node.LocalScale().x, node.LocalScale().y}) *
+              map;
     }
     const LocalRect local = rect->Rect();
     const Vector2 a = map.Apply(local.Min());

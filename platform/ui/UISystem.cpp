@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Detail/ScreenBounds.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ILayoutElement.h"
@@ -281,8 +283,9 @@ void UISystem::Frame::Geometry(Group& group) {
             rect.Place(parentRect);
             const Vector3 scale = node.LocalScale();
             cache.rect = rect.RectIn(parentRect);
-            cache.toScreen = inherited.toScreen.Then(
-                Detail::Affine::Placement(rect.written, node.LocalRotation(), scale.x, scale.y));
+            cache.toScreen =
+                inherited.toScreen * Affine2D::TranslateRotateScale(
+                                         rect.written, node.LocalRotation(), {scale.x, scale.y});
             cache.hasClip = inherited.hasClip;
             cache.clip = inherited.clip;
             cache.alpha = inherited.alpha;
@@ -296,7 +299,7 @@ void UISystem::Frame::Geometry(Group& group) {
             cache.blocksRaycasts = cache.blocksRaycasts && canvasGroup->BlocksRaycasts();
         }
         if (const RectMask* mask = rect.parts.mask; mask && mask->IsActiveAndEnabled()) {
-            const Render::Rect own = cache.toScreen.Bounds(cache.rect);
+            const Render::Rect own = Detail::ScreenBounds(cache.toScreen, cache.rect);
             cache.clip = cache.hasClip ? Render::Rect::Intersect(cache.clip, own) : own;
             cache.hasClip = true;
         }
@@ -365,7 +368,7 @@ void UISystem::RecordGroups(Render::DrawList& list) {
             const bool clipped = mask && mask->IsActiveAndEnabled();
             const CanvasGroup* group = rect.parts.group;
             const bool faded = group && group->IsActiveAndEnabled() && group->Alpha() != 1.0f;
-            if (clipped) list.PushClip(cache.toScreen.Bounds(cache.rect));
+            if (clipped) list.PushClip(Detail::ScreenBounds(cache.toScreen, cache.rect));
             if (faded) list.PushAlpha(group->Alpha());
             for (Graphic* graphic : rect.parts.graphics) {
                 if (!graphic->IsActiveAndEnabled()) continue;
@@ -422,12 +425,13 @@ std::vector<UISystem::RaycastHit> UISystem::RaycastAll(Vector2 screen) const {
             const RectTransform::Cache& cache = rect.cache;
             if (cache.pass != frame->pass || !cache.blocksRaycasts) continue;
             if (cache.hasClip && !cache.clip.Contains(screen)) continue;
-            Detail::Affine inverse;
-            if (!cache.toScreen.Invert(inverse)) continue;
-            const Vector2 local = inverse.Apply(screen);
-            const bool inside = cache.toScreen.IsAxisAligned()
-                                    ? cache.toScreen.Bounds(cache.rect).Contains(screen)
-                                    : cache.rect.Contains(local);
+            const std::optional<Affine2D> inverse = cache.toScreen.Inverse();
+            if (!inverse) continue;
+            const Vector2 local = inverse->Apply(screen);
+            const bool inside =
+                cache.toScreen.IsAxisAligned()
+                    ? Detail::ScreenBounds(cache.toScreen, cache.rect).Contains(screen)
+                    : cache.rect.Contains(local);
             if (!inside) continue;
             for (auto graphic = rect.parts.graphics.rbegin(); graphic != rect.parts.graphics.rend();
                  ++graphic) {

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Affine2D.h"
 #include "platform/services/IRandom.h"
-#include "platform/world/Affine2D.h"
 #include "platform/world/Particle.h"
 #include "platform/world/ParticleSettings.h"
 #include "platform/world/ParticleStopBehavior.h"

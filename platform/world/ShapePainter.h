@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Affine2D.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Rect.h"
-#include "platform/world/Affine2D.h"
 
 namespace Qor::Platform::World {
 

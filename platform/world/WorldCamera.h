@@ -6,6 +6,7 @@
 #include "platform/camera/CameraFollowRig.h"
 #include "platform/camera/CameraFollowSettings.h"
 #include "platform/camera/OrthographicCamera.h"
+#include "platform/core/Affine2D.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
 #include "platform/engine/Component.h"
@@ -15,7 +16,6 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/IObservable.h"
 #include "platform/rx/Unit.h"
-#include "platform/world/Affine2D.h"
 
 namespace Qor::Platform::World {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/Affine2D.h"
 #include "platform/core/Vector2.h"
 #include "platform/render/DrawList.h"
-#include "platform/world/Affine2D.h"
 
 namespace Qor::Platform::World {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/core/Affine2D.h"
 #include "platform/core/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/WeakRef.h"
-#include "platform/world/Affine2D.h"
 #include "platform/world/LocalBounds.h"
 #include "platform/world/WorldDrawContext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/core/Affine2D.h"
 #include "platform/engine/Node.h"
-#include "platform/world/Affine2D.h"
 
 namespace Qor::Platform::World {
 

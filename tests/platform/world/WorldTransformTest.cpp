@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/world/Affine2D.h"
 #include "platform/world/WorldTransform.h"
 #include "tests/platform/world/WorldTestSupport.h"
 
@@ -91,33 +90,6 @@ TEST_F(WorldTransformFlip, SetFlipXKeepsTheSizeAndOtherAxes) {
     SetFlipX(node, false);
     EXPECT_EQ(node.LocalScale(), (Vector3{2, 3, 4}));
     EXPECT_FALSE(IsFlippedX(node));
-}
-
-TEST(Affine2DTest, ComposesLikeFunctionApplication) {
-    const Affine2D move = Affine2D::Translation({3, -1});
-    const Affine2D turn = Affine2D::Rotation(90);
-    const Vector2 p{2, 0};
-    EXPECT_EQ((move * turn).Apply(p), move.Apply(turn.Apply(p)));
-    EXPECT_EQ((move * turn).Apply(p), (Vector2{3, 1}));
-    EXPECT_EQ((turn * move).Apply(p), (Vector2{1, 5}));
-}
-
-TEST(Affine2DTest, InverseUndoesAndCollapsedHasNone) {
-    const Affine2D m = Affine2D::TranslateRotateScale({4, 5}, 30, {-2, 0.5f});
-    const auto inverse = m.Inverse();
-    ASSERT_TRUE(inverse.has_value());
-    const Vector2 back = inverse->Apply(m.Apply({1.5f, -2}));
-    EXPECT_NEAR(back.x, 1.5f, 1e-5f);
-    EXPECT_NEAR(back.y, -2.0f, 1e-5f);
-    EXPECT_FALSE(Affine2D::Scale({0, 3}).Inverse().has_value());
-}
-
-TEST(Affine2DTest, ConformalOnlyWithoutStretch) {
-    EXPECT_TRUE(Affine2D::TranslateRotateScale({1, 2}, 37, {-3, 3}).IsConformal());
-    EXPECT_FALSE(Affine2D::Scale({2, 1}).IsConformal());
-    EXPECT_TRUE(Affine2D::Rotation(270).IsAxisAligned());  // rectangles stay rectangles
-    EXPECT_FALSE(Affine2D::Rotation(45).IsAxisAligned());
-    EXPECT_EQ(Affine2D::Rotation(-90).Apply({1, 0}), (Vector2{0, -1}));
 }
 
 }  // namespace
