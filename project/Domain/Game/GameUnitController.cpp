@@ -30,6 +30,7 @@ GameUnitController::~GameUnitController() {
     // The life's handles refer to the controllers below; end them while those still exist.
     returnToPool = nullptr;
     disposables.Clear();
+    statModifiers.Clear();
 }
 
 std::shared_ptr<GameUnitController> GameUnitController::Self() {
@@ -43,6 +44,7 @@ void GameUnitController::OnSpawned(std::shared_ptr<GameUnitConfig> config,
     ++generation;
     spawned = true;
     dying = false;
+    statModifiers.Clear();
     fallbackWorldPresenter->SetPosition(spawnPosition);
     world.Set(fallbackWorldPresenter);
     this->config = std::move(config);

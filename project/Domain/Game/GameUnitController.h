@@ -30,9 +30,12 @@ namespace Qor::Falvenor::Game {
 // waited is finished only if the same life is still current.
 //
 // Dispose ends the life, in this order: Disposables are cleared (death watch, AI, regeneration,
-// the status-effect timer, stat modifiers, actions), the unit is handed back through its return,
-// the return is forgotten, status effects are disabled. Once per life: a second call does
-// nothing. Generation advances at every OnSpawned and Dispose.
+// the status-effect timer, actions), the unit is handed back through its return, the return is
+// forgotten, status effects are disabled. Once per life: a second call does nothing. The life's
+// stat modifiers (StatModifiers) stay until the factory takes the unit back into its pool: out
+// of play, a unit keeps the stats it fell with (its health reads 0, not the 1 of a unit without
+// MaxHealth), and a defeat inside a damage call does not pay for recomputing every stat.
+// Generation advances at every OnSpawned and Dispose.
 class GameUnitController final : public IGameUnitController, public Platform::Rx::IDisposable {
 public:
     using ReturnToPool = std::function<void(const std::shared_ptr<GameUnitController>&)>;
@@ -69,6 +72,12 @@ public:
 
     // Everything that belongs to the current life.
     Platform::Rx::CompositeDisposable& Disposables() noexcept { return disposables; }
+    // The stat modifiers of the current life's configuration (its base stats and difficulty).
+    // They outlast Dispose: they are taken off when the unit goes back to its pool
+    // (EndStatModifiers), at the latest by the next OnSpawned, so a unit out of play keeps the
+    // stats it fell with and a defeat does not pay for taking them off.
+    Platform::Rx::CompositeDisposable& StatModifiers() noexcept { return statModifiers; }
+    void EndStatModifiers() { statModifiers.Clear(); }
     const std::shared_ptr<FallbackGameUnitWorldPresenter>& FallbackWorldPresenter() const noexcept {
         return fallbackWorldPresenter;
     }
@@ -95,6 +104,7 @@ private:
     Platform::Rx::ReactiveCollection<ActionPtr> actions;
     ObservedAwaitableSubject<Platform::Rx::Unit> onDeath;
     Platform::Rx::CompositeDisposable disposables;
+    Platform::Rx::CompositeDisposable statModifiers;
     GameUnitSide side = GameUnitSide::Player;
     Platform::Vector2 spawnPosition;
     std::uint64_t generation = 0;

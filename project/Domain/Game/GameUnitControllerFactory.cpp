@@ -36,8 +36,9 @@ GameUnitControllerFactory::UnitPtr GameUnitControllerFactory::Create(
                         if (const auto live = factory.lock()) live->Return(gone);
                     });
     Platform::Rx::CompositeDisposable& life = unit->Disposables();
+    Platform::Rx::CompositeDisposable& stats = unit->StatModifiers();
 
-    for (const auto& stat : config->Stats) life.Add(unit->Stats().Apply(stat));
+    for (const auto& stat : config->Stats) stats.Add(unit->Stats().Apply(stat));
 
     if (!config->ActionIds.empty()) {
         const auto actionFactory = Get<GameUnitActionFactory>();
@@ -52,10 +53,10 @@ GameUnitControllerFactory::UnitPtr GameUnitControllerFactory::Create(
     }
 
     if (difficultyMultiplier != BigDouble::One) {
-        IGameUnitStatContainer& stats = unit->Stats();
-        for (const auto* stat : {&stats.Strength(), &stats.Agility(), &stats.Wisdom(),
-                                 &stats.Vitality(), &stats.ExperienceReward()})
-            life.Add((*stat)->GenericPipeline()->Multiply(difficultyMultiplier));
+        IGameUnitStatContainer& container = unit->Stats();
+        for (const auto* stat : {&container.Strength(), &container.Agility(), &container.Wisdom(),
+                                 &container.Vitality(), &container.ExperienceReward()})
+            stats.Add((*stat)->GenericPipeline()->Multiply(difficultyMultiplier));
     }
 
     activeControllers.Add(unit);
@@ -115,6 +116,7 @@ void GameUnitControllerFactory::ReturnDueUnits(double now) {
     while (returningHead < returning.size() && returning[returningHead].dueTime <= now) {
         std::shared_ptr<GameUnitController> unit = std::move(returning[returningHead].unit);
         ++returningHead;
+        unit->EndStatModifiers();
         const std::shared_ptr<IGameUnitAIController>& ai = unit->AIController();
         if (auto enemy = std::dynamic_pointer_cast<GameUnitEnemyAIController>(ai)) {
             enemyAIPool.push_back(std::move(enemy));

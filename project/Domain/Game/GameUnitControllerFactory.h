@@ -32,12 +32,13 @@ namespace Qor::Falvenor::Game {
 //   6. a difficulty multiplier other than 1 multiplies Strength, Agility, Wisdom, Vitality and
 //      ExperienceReward (the derived stats follow);
 //   7. the unit joins ActiveControllers and is returned.
-// Every modifier, action and handle of steps 4 to 6 belongs to the unit's life.
+// The actions of step 5 belong to the unit's life (Disposables); the stat modifiers of steps 4 and
+// 6 to its StatModifiers, which are taken off when the unit goes back to the pool.
 //
 // A disposed unit leaves ActiveControllers at once; 5 seconds of game time later (checked at the
-// frame update) it and its AI go back to their pools, so presenters and projectiles that still
-// hold it finish with the old life first. Units are never destroyed while the factory lives; the
-// return needs no allocation once the lists have grown.
+// frame update) its stat modifiers are taken off and it and its AI go back to their pools, so
+// presenters and projectiles that still hold it finish with the old life first. Units are never
+// destroyed while the factory lives; the return needs no allocation once the lists have grown.
 class GameUnitControllerFactory final
     : public Bootstrapping::ContainerFactory,
       public std::enable_shared_from_this<GameUnitControllerFactory> {

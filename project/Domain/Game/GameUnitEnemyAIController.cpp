@@ -8,6 +8,7 @@
 #include "platform/engine/FrameStreams.h"
 #include "platform/tasks/Forget.h"
 #include "project/Domain/Game/GameUnitChase.h"
+#include "project/Domain/Game/GameUnitController.h"
 #include "project/Domain/Game/GameUnitMath.h"
 #include "project/Domain/Game/IGameUnitController.h"
 
@@ -38,7 +39,13 @@ void GameUnitEnemyAIController::Enable(Platform::Rx::CompositeDisposable& dispos
                 this->owner->Stats().MovementSpeed()->GenericPipeline()->Multiply(0.5f);
     }));
     disposables.Add(Platform::Rx::Disposable::Create([this] {
-        wanderSpeedDebuff.Dispose();
+        // The half speed ends with the life; the unit takes it off with its other stat modifiers
+        // when it goes back to its pool, so a defeat does not pay for it.
+        if (auto* unit = dynamic_cast<GameUnitController*>(this->owner)) {
+            unit->StatModifiers().Add(std::move(wanderSpeedDebuff));
+        } else {
+            wanderSpeedDebuff.Dispose();
+        }
         ++generation;
         this->owner = nullptr;
     }));

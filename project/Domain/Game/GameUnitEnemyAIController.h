@@ -21,7 +21,8 @@ namespace Qor::Falvenor::Game {
 // Enable: a wander step is due at once and State is Wander; on every frame update in which no use
 // of an action is under way and the owner is alive the enemy update runs; while the state is
 // Wander the owner's MovementSpeed carries a multiply-by-0.5 modifier (wanderers walk at half
-// speed). Everything ends with the owner's life, the half-speed modifier included.
+// speed). Everything ends with the owner's life; the half-speed modifier is handed to the owner's
+// stat modifiers then, which its factory takes off before the unit's next life.
 //
 // Wander step: when the timer has run out, SteeringTarget = owner's position + a random direction
 // (a point of the unit circle, normalised) x a length in WanderRadiusRange, and the timer = a time

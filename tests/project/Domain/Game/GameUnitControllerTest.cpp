@@ -53,7 +53,7 @@ TEST(GameUnits, AMultiplierOfOneAddsNoModifier) {
         battle.Spawn(config, {0, 0}, GameUnitSide::Enemy));
     const auto hard = std::dynamic_pointer_cast<GameUnitController>(
         battle.Spawn(config, {0, 0}, GameUnitSide::Enemy, BigDouble(2)));
-    EXPECT_EQ(hard->Disposables().Count(), plain->Disposables().Count() + 5);
+    EXPECT_EQ(hard->StatModifiers().Count(), plain->StatModifiers().Count() + 5);
 }
 
 TEST(GameUnits, ADefeatedEnemyLeavesPlayAtOnceAndComesBackOnlyAfterFiveSeconds) {
@@ -68,6 +68,21 @@ TEST(GameUnits, ADefeatedEnemyLeavesPlayAtOnceAndComesBackOnlyAfterFiveSeconds) 
     EXPECT_EQ(battle.units->PooledCount(), 1u);
     EXPECT_EQ(battle.Spawn(config, {0, 0}, GameUnitSide::Enemy), enemy);
     EXPECT_EQ(battle.units->CreatedCount(), 2u);
+}
+
+TEST(GameUnits, AUnitOutOfPlayKeepsTheStatsItFellWithUntilItGoesBackToThePool) {
+    Battle battle;
+    const auto enemy = battle.Spawn(Battle::Unit("orc", {Stat("Vitality", 3), Stat("Agility", 20)}),
+                                    {0, 0}, GameUnitSide::Enemy);
+    battle.damage->Damage(enemy, BigDouble(30));
+    ASSERT_FALSE(battle.units->ActiveControllers().Contains(enemy));
+    EXPECT_EQ(enemy->Stats().MaxHealth()->Value(), BigDouble(30));
+    EXPECT_EQ(enemy->Health().CurrentHealth().Value(), BigDouble::Zero);
+    EXPECT_NEAR(enemy->Stats().MovementSpeed()->Value().ToDouble(), 1.0, 1e-6);  // half speed
+    battle.Run(5.0, 0.25f);
+    EXPECT_EQ(battle.units->PooledCount(), 1u);
+    EXPECT_EQ(enemy->Stats().MaxHealth()->Value(), BigDouble::Zero);
+    EXPECT_EQ(enemy->Stats().MovementSpeed()->Value(), BigDouble::Zero);
 }
 
 TEST(GameUnits, APooledUnitStartsItsNewLifeFresh) {

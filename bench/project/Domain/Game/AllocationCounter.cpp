@@ -1,0 +1,30 @@
+#include "bench/project/Domain/Game/AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counting replacements of the global allocation functions for this benchmark program only, so
+// that a benchmark can report allocations per frame. They allocate exactly as the defaults do.
+namespace {
+std::atomic<std::size_t> allocations{0};
+
+void* Allocate(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace Qor::Falvenor::Game::Bench {
+
+std::size_t AllocationCount() noexcept { return allocations.load(std::memory_order_relaxed); }
+
+}  // namespace Qor::Falvenor::Game::Bench
