@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/rx/Detail/CollectionCore.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IReactiveCollection.h"
 #include "platform/rx/Subject.h"
@@ -44,7 +45,6 @@ public:
     ReactiveCollection(std::initializer_list<T> items) : items(items) {}
     ReactiveCollection(const ReactiveCollection&) = delete;
     ReactiveCollection& operator=(const ReactiveCollection&) = delete;
-    ~ReactiveCollection() override { life->alive = false; }
 
     int Count() const override { return static_cast<int>(items.size()); }
     const T& At(int index) const override {
@@ -70,9 +70,7 @@ public:
         CheckIndex(index, "index");
         T removed = std::move(items[static_cast<std::size_t>(index)]);
         items.erase(items.begin() + index);
-        const Life alive = KeepLife();
-        onRemove.OnNext(CollectionRemoveEvent<T>{index, std::move(removed)});
-        if (alive->alive) TellCount();
+        core.Tell(onRemove, CollectionRemoveEvent<T>{index, std::move(removed)});
     }
 
     void Move(int oldIndex, int newIndex) override {
@@ -95,9 +93,7 @@ public:
     void Clear() override {
         const bool hadItems = !items.empty();
         items.clear();
-        const Life alive = KeepLife();
-        onReset.OnNext(Unit{});
-        if (hadItems && alive->alive) TellCount();
+        core.Tell(onReset, Unit{}, hadItems);
     }
 
     Observable<CollectionAddEvent<T>> ObserveAdd() override { return onAdd; }
@@ -106,51 +102,14 @@ public:
     Observable<CollectionReplaceEvent<T>> ObserveReplace() override { return onReplace; }
     Observable<Unit> ObserveReset() override { return onReset; }
     Observable<int> ObserveCountChanged(bool notifyCurrentCount = false) override {
-        if (notifyCurrentCount) return countWithCurrent;
-        return countChanges;
+        return core.CountChanged(notifyCurrentCount);
     }
 
-    void Dispose() override {
-        if (disposed) return;
-        disposed = true;
-        const Life alive = KeepLife();
-        onAdd.OnCompleted();
-        if (!alive->alive) return;
-        onRemove.OnCompleted();
-        if (!alive->alive) return;
-        onMove.OnCompleted();
-        if (!alive->alive) return;
-        onReplace.OnCompleted();
-        if (!alive->alive) return;
-        onReset.OnCompleted();
-        if (!alive->alive) return;
-        countSubscribers.OnCompleted();
-    }
+    void Dispose() override { core.Dispose(onAdd, onRemove, onMove, onReplace, onReset); }
 
-    bool IsDisposed() const noexcept { return disposed; }
+    bool IsDisposed() const noexcept { return core.IsDisposed(); }
 
 private:
-    // The count stream, with or without the current count first.
-    class CountStream final : public IObservable<int> {
-    public:
-        CountStream(ReactiveCollection& owner, bool withCurrent)
-            : owner(owner), withCurrent(withCurrent) {}
-        ~CountStream() override { this->EndLifetime(); }
-        Disposable Subscribe(Observer<int> observer) override {
-            if (owner.disposed) {
-                observer.OnCompleted();
-                return {};
-            }
-            if (withCurrent)
-                return owner.countSubscribers.AddAndSend(std::move(observer), owner.Count());
-            return owner.countSubscribers.Add(std::move(observer));
-        }
-
-    private:
-        ReactiveCollection& owner;
-        bool withCurrent;
-    };
-
     static void ThrowOutOfRange(const char* parameter) {
         throw ArgumentOutOfRangeException(parameter,
                                           "Index was out of range. Must be non-negative and less "
@@ -161,29 +120,16 @@ private:
     }
 
     void TellAdded(int index) {
-        const Life alive = KeepLife();
-        onAdd.OnNext(CollectionAddEvent<T>{index, items[static_cast<std::size_t>(index)]});
-        if (alive->alive) TellCount();
+        core.Tell(onAdd, CollectionAddEvent<T>{index, items[static_cast<std::size_t>(index)]});
     }
-    void TellCount() {
-        if (!disposed) countSubscribers.OnNext(Count());
-    }
-
-    // Whether the collection still exists after telling a change: a handler may destroy it.
-    using Life = std::shared_ptr<const Detail::Lifetime>;
-    Life KeepLife() const { return life; }
 
     std::vector<T> items;
-    std::shared_ptr<Detail::Lifetime> life = std::make_shared<Detail::Lifetime>();
-    bool disposed = false;
     Subject<CollectionAddEvent<T>> onAdd;
     Subject<CollectionRemoveEvent<T>> onRemove;
     Subject<CollectionMoveEvent<T>> onMove;
     Subject<CollectionReplaceEvent<T>> onReplace;
     Subject<Unit> onReset;
-    SubscriberList<int> countSubscribers;
-    CountStream countChanges{*this, false};
-    CountStream countWithCurrent{*this, true};
+    Detail::CollectionCore<ReactiveCollection> core{*this};  // last: destroyed first
 };
 
 }  // namespace Qor::Platform::Rx

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/OrderedMap.h"
+#include "platform/rx/Detail/CollectionCore.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IReactiveDictionary.h"
 #include "platform/rx/Subject.h"
@@ -31,7 +32,6 @@ public:
     ReactiveDictionary() = default;
     ReactiveDictionary(const ReactiveDictionary&) = delete;
     ReactiveDictionary& operator=(const ReactiveDictionary&) = delete;
-    ~ReactiveDictionary() override { life->alive = false; }
 
     int Count() const override { return static_cast<int>(entries.Count()); }
     bool ContainsKey(const K& key) const override { return entries.ContainsKey(key); }
@@ -62,18 +62,14 @@ public:
         if (present == nullptr) return false;
         DictionaryRemoveEvent<K, V> removed{key, std::move(*present)};
         entries.Remove(key);
-        const Life alive = KeepLife();
-        onRemove.OnNext(removed);
-        if (alive->alive) TellCount();
+        core.Tell(onRemove, removed);
         return true;
     }
 
     void Clear() override {
         const bool hadEntries = !entries.IsEmpty();
         entries.Clear();
-        const Life alive = KeepLife();
-        onReset.OnNext(Unit{});
-        if (hadEntries && alive->alive) TellCount();
+        core.Tell(onReset, Unit{}, hadEntries);
     }
 
     Observable<DictionaryAddEvent<K, V>> ObserveAdd() override { return onAdd; }
@@ -81,71 +77,24 @@ public:
     Observable<DictionaryReplaceEvent<K, V>> ObserveReplace() override { return onReplace; }
     Observable<Unit> ObserveReset() override { return onReset; }
     Observable<int> ObserveCountChanged(bool notifyCurrentCount = false) override {
-        if (notifyCurrentCount) return countWithCurrent;
-        return countChanges;
+        return core.CountChanged(notifyCurrentCount);
     }
 
-    void Dispose() override {
-        if (disposed) return;
-        disposed = true;
-        const Life alive = KeepLife();
-        onAdd.OnCompleted();
-        if (!alive->alive) return;
-        onRemove.OnCompleted();
-        if (!alive->alive) return;
-        onReplace.OnCompleted();
-        if (!alive->alive) return;
-        onReset.OnCompleted();
-        if (!alive->alive) return;
-        countSubscribers.OnCompleted();
-    }
+    void Dispose() override { core.Dispose(onAdd, onRemove, onReplace, onReset); }
 
-    bool IsDisposed() const noexcept { return disposed; }
+    bool IsDisposed() const noexcept { return core.IsDisposed(); }
 
 private:
-    class CountStream final : public IObservable<int> {
-    public:
-        CountStream(ReactiveDictionary& owner, bool withCurrent)
-            : owner(owner), withCurrent(withCurrent) {}
-        ~CountStream() override { this->EndLifetime(); }
-        Disposable Subscribe(Observer<int> observer) override {
-            if (owner.disposed) {
-                observer.OnCompleted();
-                return {};
-            }
-            if (withCurrent)
-                return owner.countSubscribers.AddAndSend(std::move(observer), owner.Count());
-            return owner.countSubscribers.Add(std::move(observer));
-        }
-
-    private:
-        ReactiveDictionary& owner;
-        bool withCurrent;
-    };
-
     void TellAdded(const K& key) {
-        const Life alive = KeepLife();
-        onAdd.OnNext(DictionaryAddEvent<K, V>{key, entries.At(key)});
-        if (alive->alive) TellCount();
+        core.Tell(onAdd, DictionaryAddEvent<K, V>{key, entries.At(key)});
     }
-    void TellCount() {
-        if (!disposed) countSubscribers.OnNext(Count());
-    }
-
-    // Whether the dictionary still exists after telling a change: a handler may destroy it.
-    using Life = std::shared_ptr<const Detail::Lifetime>;
-    Life KeepLife() const { return life; }
 
     OrderedMap<K, V> entries;
-    std::shared_ptr<Detail::Lifetime> life = std::make_shared<Detail::Lifetime>();
-    bool disposed = false;
     Subject<DictionaryAddEvent<K, V>> onAdd;
     Subject<DictionaryRemoveEvent<K, V>> onRemove;
     Subject<DictionaryReplaceEvent<K, V>> onReplace;
     Subject<Unit> onReset;
-    SubscriberList<int> countSubscribers;
-    CountStream countChanges{*this, false};
-    CountStream countWithCurrent{*this, true};
+    Detail::CollectionCore<ReactiveDictionary> core{*this};  // last: destroyed first
 };
 
 }  // namespace Qor::Platform::Rx

@@ -196,6 +196,35 @@ TEST(ReactiveCollection, DestroyedByAHandlerStopsTelling) {
     EXPECT_EQ(log.Text(), "add");
 }
 
+TEST(ReactiveCollection, DestroyedByAResetHandlerTellsNoCount) {
+    auto collection = std::make_unique<ReactiveCollection<int>>(std::vector<int>{1, 2});
+    EventLog log;
+    Disposable a = collection->ObserveReset().Subscribe([&](const Unit&) {
+        log.Write("reset");
+        collection.reset();
+    });
+    Disposable b =
+        collection->ObserveCountChanged().Subscribe([&](const int&) { log.Write("count"); });
+    collection->Clear();
+    EXPECT_EQ(log.Text(), "reset");
+}
+
+TEST(ReactiveCollection, DestroyedWhileDisposingCompletesNoLaterStream) {
+    auto collection = std::make_unique<ReactiveCollection<int>>();
+    EventLog log;
+    Disposable a = collection->ObserveRemove().Subscribe(
+        Observer<CollectionRemoveEvent<int>>(nullptr, nullptr, [&] {
+            log.Write("remove.");
+            collection.reset();
+        }));
+    Disposable b = collection->ObserveReset().Subscribe(
+        Observer<Unit>(nullptr, nullptr, [&] { log.Write("reset."); }));
+    Disposable c = collection->ObserveCountChanged().Subscribe(
+        Observer<int>(nullptr, nullptr, [&] { log.Write("count."); }));
+    collection->Dispose();
+    EXPECT_EQ(log.Text(), "remove.");
+}
+
 TEST(ReactiveCollection, StreamsOutlivingTheCollectionDoNothing) {
     Observable<CollectionAddEvent<int>> adds;
     Disposable a;
