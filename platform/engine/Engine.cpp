@@ -214,31 +214,23 @@ void Engine::RunPhase(Tasks::FramePhase phase, const Rx::FrameTick& tick) {
 }
 
 void Engine::RunComponents(Tasks::FramePhase phase) {
-    if (phase == Tasks::FramePhase::Update) {
-        // Components enabled during the walk are appended past `count`; they are not started.
-        const std::size_t count = active.Size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* component = active.At(i);
-            if (component == nullptr || !component->started) continue;
-            try {
-                component->OnUpdate();
-            } catch (...) {
-                Log::Exception(std::current_exception(), component->node->Name());
-            }
-        }
-    } else if (phase == Tasks::FramePhase::LateUpdate) {
-        const std::size_t count = active.Size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* component = active.At(i);
-            if (component == nullptr || !component->started) continue;
-            try {
-                component->OnLateUpdate();
-            } catch (...) {
-                Log::Exception(std::current_exception(), component->node->Name());
-            }
-        }
-    } else {
+    void (Component::*call)() = nullptr;
+    if (phase == Tasks::FramePhase::Update)
+        call = &Component::OnUpdate;
+    else if (phase == Tasks::FramePhase::LateUpdate)
+        call = &Component::OnLateUpdate;
+    else
         return;
+    // Components enabled during the walk are appended past `count`; they are not started.
+    const std::size_t count = active.Size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = active.At(i);
+        if (component == nullptr || !component->started) continue;
+        try {
+            (component->*call)();
+        } catch (...) {
+            Log::Exception(std::current_exception(), component->node->Name());
+        }
     }
     active.Compact();
 }

@@ -229,6 +229,8 @@ private:
     void CheckCanLoad(const std::string& name) const;
     void CheckRunning() const;
     Tasks::Task<void> Request(int kind, SceneRecordPtr scene);
+    // The checks and the new loading scene of LoadAdditive and LoadSingle, then Request.
+    Tasks::Task<void> RequestLoad(int kind, std::string name);
     void RunSceneOperations();
     void BuildScene(Detail::SceneOperation& operation);
     void UnloadNow(const SceneRecordPtr& scene);

@@ -49,17 +49,14 @@ void Engine::CheckCanLoad(const std::string& name) const {
 }
 
 Tasks::Task<void> Engine::LoadAdditive(std::string name) {
-    CheckRunning();
-    if (!builders.contains(name))
-        throw ArgumentException(Format("Scene \"{0}\" is not registered.", name), "name");
-    CheckCanLoad(name);
-    auto scene =
-        std::make_shared<Detail::SceneRecord>(*this, std::move(name), SceneState::Loading, false);
-    scenes.push_back(scene);
-    return Request(static_cast<int>(SceneOperationKind::LoadAdditive), std::move(scene));
+    return RequestLoad(static_cast<int>(SceneOperationKind::LoadAdditive), std::move(name));
 }
 
 Tasks::Task<void> Engine::LoadSingle(std::string name) {
+    return RequestLoad(static_cast<int>(SceneOperationKind::LoadSingle), std::move(name));
+}
+
+Tasks::Task<void> Engine::RequestLoad(int kind, std::string name) {
     CheckRunning();
     if (!builders.contains(name))
         throw ArgumentException(Format("Scene \"{0}\" is not registered.", name), "name");
@@ -67,7 +64,7 @@ Tasks::Task<void> Engine::LoadSingle(std::string name) {
     auto scene =
         std::make_shared<Detail::SceneRecord>(*this, std::move(name), SceneState::Loading, false);
     scenes.push_back(scene);
-    return Request(static_cast<int>(SceneOperationKind::LoadSingle), std::move(scene));
+    return Request(kind, std::move(scene));
 }
 
 Tasks::Task<void> Engine::Unload(std::string name) {
