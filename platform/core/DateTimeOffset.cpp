@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 
 namespace Qor::Platform {
 namespace {
@@ -125,15 +126,9 @@ std::int64_t LocalClockAt(std::int64_t utcTicks) {
 
 // ---- text ---------------------------------------------------------------------------------
 
+// Every field written here (year 1 to 9999, clock parts, offset parts) is non-negative.
 void AppendDigits(std::string& out, std::int64_t value, int width) {
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = count; i < width; ++i) out += '0';
-    while (count > 0) out += digits[--count];
+    Detail::AppendPaddedDigits(out, static_cast<std::uint64_t>(value), width);
 }
 
 void AppendDateAndTime(std::string& out, std::int64_t ticks, char separator) {

@@ -78,6 +78,9 @@ void AppendSigned(std::string& out, std::int64_t value, int bits, std::string_vi
                   const Culture& culture);
 void AppendUnsigned(std::string& out, std::uint64_t value, std::string_view format,
                     const Culture& culture);
+// The decimal digits of `value`, zero-padded on the left to at least `minDigits` digits (the
+// fields of dates, times and time spans, exponents, "D" formats).
+void AppendPaddedDigits(std::string& out, std::uint64_t value, int minDigits);
 }  // namespace Detail
 
 // Number patterns. An empty format is "G".

@@ -278,14 +278,6 @@ void IntegerDigits(std::uint64_t magnitude, DecimalNumber& number) {
 
 // ---- writing digits ------------------------------------------------------------------------
 
-void AppendUnsignedPadded(std::string& out, std::uint64_t value, int minDigits) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    const auto length = static_cast<int>(result.ptr - text);
-    if (minDigits > length) out.append(static_cast<std::size_t>(minDigits - length), '0');
-    out.append(text, result.ptr);
-}
-
 void AppendExponent(std::string& out, int exponent, char letter, int minDigits, bool plusSign,
                     const Culture& culture) {
     out += letter;
@@ -293,7 +285,7 @@ void AppendExponent(std::string& out, int exponent, char letter, int minDigits, 
         out += culture.negativeSign;
     else if (plusSign)
         out += culture.positiveSign;
-    AppendUnsignedPadded(
+    Detail::AppendPaddedDigits(
         out, static_cast<std::uint64_t>(std::abs(static_cast<long long>(exponent))), minDigits);
 }
 
@@ -372,6 +364,38 @@ void AppendPercent(std::string& out, const DecimalNumber& number, int decimals,
 
 void AppendSign(std::string& out, const DecimalNumber& number, const Culture& culture) {
     if (number.negative && !number.IsZero()) out += culture.negativeSign;
+}
+
+// The precision of an "E", "F", "N" or "P" format: the one written, or the letter's default.
+int StandardPrecision(char letter, int precision) {
+    if (precision >= 0) return precision;
+    return letter == 'E' ? kDefaultExponentialDecimals : kDefaultDecimals;
+}
+
+// An "E", "F", "N" or "P" format of `precision` (see StandardPrecision) once `number` holds the
+// digits it shows: precision + 1 significant digits for "E", precision decimals for "F" and "N",
+// precision + 2 decimals for "P" (the number before it is taken times 100). `written` is the
+// letter as written, which sets the case of the exponent's "E".
+void AppendStandardRounded(std::string& out, DecimalNumber& number, char letter, char written,
+                           int precision, const Culture& culture) {
+    switch (letter) {
+        case 'E':
+            AppendSign(out, number, culture);
+            AppendScientific(out, number, precision + 1, written, culture);
+            return;
+        case 'F':
+        case 'N':
+            AppendSign(out, number, culture);
+            AppendFixed(out, number, precision, letter == 'N' ? culture.groupSeparator : "",
+                        culture);
+            return;
+        case 'P':
+            if (!number.IsZero()) number.scale += 2;
+            AppendPercent(out, number, precision, culture);
+            return;
+        default:
+            return;
+    }
 }
 
 // ---- custom formats ------------------------------------------------------------------------
@@ -676,24 +700,15 @@ void AppendFloating(std::string& out, double value, const float* single, std::st
             return;
         }
         case 'E':
-            if (precision < 0) precision = kDefaultExponentialDecimals;
-            SignificantDigits(magnitude, precision + 1, number);
-            AppendSign(out, number, culture);
-            AppendScientific(out, number, precision + 1, standard.letter, culture);
-            return;
         case 'F':
         case 'N':
-            if (precision < 0) precision = kDefaultDecimals;
-            FractionDigits(magnitude, precision, number);
-            AppendSign(out, number, culture);
-            AppendFixed(out, number, precision, letter == 'N' ? culture.groupSeparator : "",
-                        culture);
-            return;
         case 'P':
-            if (precision < 0) precision = kDefaultDecimals;
-            FractionDigits(magnitude, precision + 2, number);
-            if (!number.IsZero()) number.scale += 2;
-            AppendPercent(out, number, precision, culture);
+            precision = StandardPrecision(letter, precision);
+            if (letter == 'E')
+                SignificantDigits(magnitude, precision + 1, number);
+            else
+                FractionDigits(magnitude, letter == 'P' ? precision + 2 : precision, number);
+            AppendStandardRounded(out, number, letter, standard.letter, precision, culture);
             return;
         default:
             return;
@@ -719,7 +734,7 @@ void AppendInteger(std::string& out, bool negative, std::uint64_t magnitude, std
         case 'G':
             if (letter == 'D' || precision <= 0) {
                 if (negative) out += culture.negativeSign;
-                AppendUnsignedPadded(out, magnitude, letter == 'D' ? precision : 0);
+                Detail::AppendPaddedDigits(out, magnitude, letter == 'D' ? precision : 0);
                 return;
             }
             break;
@@ -756,22 +771,12 @@ void AppendInteger(std::string& out, bool negative, std::uint64_t magnitude, std
             AppendGeneral(out, number, precision, standard.letter == 'G' ? 'E' : 'e', culture);
             return;
         case 'E':
-            if (precision < 0) precision = kDefaultExponentialDecimals;
-            RoundDigits(number, precision + 1);
-            AppendSign(out, number, culture);
-            AppendScientific(out, number, precision + 1, standard.letter, culture);
-            return;
         case 'F':
         case 'N':
-            if (precision < 0) precision = kDefaultDecimals;
-            AppendSign(out, number, culture);
-            AppendFixed(out, number, precision, letter == 'N' ? culture.groupSeparator : "",
-                        culture);
-            return;
         case 'P':
-            if (precision < 0) precision = kDefaultDecimals;
-            if (!number.IsZero()) number.scale += 2;
-            AppendPercent(out, number, precision, culture);
+            precision = StandardPrecision(letter, precision);
+            if (letter == 'E') RoundDigits(number, precision + 1);  // integers have no decimals
+            AppendStandardRounded(out, number, letter, standard.letter, precision, culture);
             return;
         default:
             return;
@@ -781,6 +786,14 @@ void AppendInteger(std::string& out, bool negative, std::uint64_t magnitude, std
 }  // namespace
 
 namespace Detail {
+
+void AppendPaddedDigits(std::string& out, std::uint64_t value, int minDigits) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto length = static_cast<int>(result.ptr - text);
+    if (minDigits > length) out.append(static_cast<std::size_t>(minDigits - length), '0');
+    out.append(text, result.ptr);
+}
 
 void AppendDouble(std::string& out, double value, std::string_view format, const Culture& culture) {
     AppendFloating(out, value, nullptr, format, culture);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Culture.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 
 namespace Qor::Platform {
 namespace {
@@ -27,17 +28,6 @@ TimeSpan Interval(double value, double millisecondsPerUnit, const char* paramNam
 
 [[noreturn]] void Overflow() { throw OverflowException(overflowMessage); }
 
-void AppendDigits(std::string& out, std::uint64_t value, int minDigits) {
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = count; i < minDigits; ++i) out += '0';
-    while (count > 0) out += digits[--count];
-}
-
 // The first `digits` decimal digits of the fraction of a second, `fraction` being 0 to 9999999
 // ticks; without trailing zeros when `trimZeros` (possibly nothing at all).
 void AppendFraction(std::string& out, std::uint64_t fraction, int digits, bool trimZeros) {
@@ -51,7 +41,7 @@ void AppendFraction(std::string& out, std::uint64_t fraction, int digits, bool t
         }
         if (width == 0) return;
     }
-    AppendDigits(out, scaled, width);
+    Detail::AppendPaddedDigits(out, scaled, width);
 }
 
 [[noreturn]] void BadFormat() {
@@ -93,10 +83,10 @@ void AppendCustom(std::string& out, const Parts& parts, std::string_view format)
                 const std::size_t limit = c == 'd' ? 8 : (c == 'f' || c == 'F') ? 7 : 2;
                 if (run > limit) BadFormat();
                 const int width = static_cast<int>(run);
-                if (c == 'd') AppendDigits(out, parts.days, width);
-                if (c == 'h') AppendDigits(out, parts.hours, width);
-                if (c == 'm') AppendDigits(out, parts.minutes, width);
-                if (c == 's') AppendDigits(out, parts.seconds, width);
+                if (c == 'd') Detail::AppendPaddedDigits(out, parts.days, width);
+                if (c == 'h') Detail::AppendPaddedDigits(out, parts.hours, width);
+                if (c == 'm') Detail::AppendPaddedDigits(out, parts.minutes, width);
+                if (c == 's') Detail::AppendPaddedDigits(out, parts.seconds, width);
                 if (c == 'f') AppendFraction(out, parts.fraction, width, false);
                 if (c == 'F') AppendFraction(out, parts.fraction, width, true);
                 break;
@@ -180,17 +170,17 @@ std::string TimeSpan::ToString() const {
     std::string out;
     if (parts.negative) out += '-';
     if (parts.days != 0) {
-        AppendDigits(out, parts.days, 1);
+        Detail::AppendPaddedDigits(out, parts.days, 1);
         out += '.';
     }
-    AppendDigits(out, parts.hours, 2);
+    Detail::AppendPaddedDigits(out, parts.hours, 2);
     out += ':';
-    AppendDigits(out, parts.minutes, 2);
+    Detail::AppendPaddedDigits(out, parts.minutes, 2);
     out += ':';
-    AppendDigits(out, parts.seconds, 2);
+    Detail::AppendPaddedDigits(out, parts.seconds, 2);
     if (parts.fraction != 0) {
         out += '.';
-        AppendDigits(out, parts.fraction, 7);
+        Detail::AppendPaddedDigits(out, parts.fraction, 7);
     }
     return out;
 }
@@ -213,14 +203,14 @@ std::string TimeSpan::ToString(std::string_view format, const Culture& culture) 
     std::string out;
     if (parts.negative) out += '-';
     if (letter == 'G' || parts.days != 0) {
-        AppendDigits(out, parts.days, 1);
+        Detail::AppendPaddedDigits(out, parts.days, 1);
         out += ':';
     }
-    AppendDigits(out, parts.hours, letter == 'G' ? 2 : 1);
+    Detail::AppendPaddedDigits(out, parts.hours, letter == 'G' ? 2 : 1);
     out += ':';
-    AppendDigits(out, parts.minutes, 2);
+    Detail::AppendPaddedDigits(out, parts.minutes, 2);
     out += ':';
-    AppendDigits(out, parts.seconds, 2);
+    Detail::AppendPaddedDigits(out, parts.seconds, 2);
     if (letter == 'G' || parts.fraction != 0) {
         out += culture.decimalSeparator;
         AppendFraction(out, parts.fraction, 7, letter == 'g');
