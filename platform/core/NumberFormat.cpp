@@ -214,16 +214,9 @@ bool IsExactHalf(double a, int q) {
     return m % power == 0;
 }
 
-void ShortestDigits(double a, DecimalNumber& number) {
-    number.count = 0;
-    number.scale = 0;
-    if (a == 0) return;
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific);
-    ReadScientific(text, result.ptr, number);
-}
-
-void ShortestDigits(float a, DecimalNumber& number) {
+// The shortest digits that read back as `a` in its own type (float or double).
+template <class Floating>
+void ShortestDigits(Floating a, DecimalNumber& number) {
     number.count = 0;
     number.scale = 0;
     if (a == 0) return;

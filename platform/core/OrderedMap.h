@@ -66,26 +66,27 @@ constexpr bool isTransparent = requires {
     typename KeyEqual::is_transparent;
 };
 
+// `pattern` with the key as {0} when the key can be written as text, `keyless` otherwise.
+template <class Q>
+std::string KeyMessage(const Q& key, std::string_view pattern, const char* keyless) {
+    if constexpr (std::is_convertible_v<const Q&, std::string_view>)
+        return Format(pattern, std::string_view(key));
+    else if constexpr (FormattableKey<Q>)
+        return Format(pattern, key);
+    else
+        return keyless;
+}
+
 template <class Q>
 std::string DuplicateKeyMessage(const Q& key) {
-    if constexpr (std::is_convertible_v<const Q&, std::string_view>)
-        return Format("An item with the same key has already been added. Key: {0}",
-                      std::string_view(key));
-    else if constexpr (FormattableKey<Q>)
-        return Format("An item with the same key has already been added. Key: {0}", key);
-    else
-        return "An item with the same key has already been added.";
+    return KeyMessage(key, "An item with the same key has already been added. Key: {0}",
+                      "An item with the same key has already been added.");
 }
 
 template <class Q>
 std::string MissingKeyMessage(const Q& key) {
-    if constexpr (std::is_convertible_v<const Q&, std::string_view>)
-        return Format("The given key '{0}' was not present in the dictionary.",
-                      std::string_view(key));
-    else if constexpr (FormattableKey<Q>)
-        return Format("The given key '{0}' was not present in the dictionary.", key);
-    else
-        return "The given key was not present in the dictionary.";
+    return KeyMessage(key, "The given key '{0}' was not present in the dictionary.",
+                      "The given key was not present in the dictionary.");
 }
 
 [[noreturn]] inline void ThrowIndexOutOfRange() {
