@@ -26,7 +26,7 @@ class IGameUnitController;
 //
 // Lifetime: pooled actions live with the factory; an action disposed after the factory is gone
 // is simply dropped.
-class GameUnitActionFactory final : public Bootstrapping::ContainerFactory {
+class GameUnitActionFactory final : public Qor::Bootstrapping::ContainerFactory {
 public:
     GameUnitActionFactory() = default;
     GameUnitActionFactory(const GameUnitActionFactory&) = delete;

@@ -40,7 +40,7 @@ namespace Qor::Falvenor::Game {
 // presenters and projectiles that still hold it finish with the old life first. Units are never
 // destroyed while the factory lives; the return needs no allocation once the lists have grown.
 class GameUnitControllerFactory final
-    : public Bootstrapping::ContainerFactory,
+    : public Qor::Bootstrapping::ContainerFactory,
       public std::enable_shared_from_this<GameUnitControllerFactory> {
 public:
     using UnitPtr = std::shared_ptr<IGameUnitController>;

@@ -22,7 +22,7 @@ namespace Qor::Falvenor::Gear {
 //
 // Lifetime: pooled pieces live with the factory; a piece disposed after the factory is gone is
 // simply dropped.
-class GearControllerFactory final : public Bootstrapping::ContainerFactory {
+class GearControllerFactory final : public Qor::Bootstrapping::ContainerFactory {
 public:
     GearControllerFactory() = default;
     GearControllerFactory(const GearControllerFactory&) = delete;
