@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "common/ReactiveAssets/ReactiveAsset.h"
+#include "project/Domain/Game/GameUnitLootConfig.h"
+
+namespace Qor::Falvenor::Game {
+
+// What every defeated enemy pays.
+// A configuration asset: it keeps the record as its default, so a container built with it binds
+// the record under its type and the asset's id (the empty id for the game's one record).
+class GameUnitLootConfigReactiveAsset final
+    : public ReactiveAssets::ReactiveAsset<std::shared_ptr<GameUnitLootConfig>> {
+public:
+    using ReactiveAsset::ReactiveAsset;
+};
+
+}  // namespace Qor::Falvenor::Game
