@@ -1,0 +1,176 @@
+#include "project/Bootstrapping/BootstrapProjectInternal.h"
+
+#include <utility>
+
+#include "common/Saving/IDeserializerFromPath.h"
+#include "common/Saving/ISaveDataController.h"
+#include "common/Saving/ISerializerToPath.h"
+#include "common/SessionManagement/ISessionProvider.h"
+#include "common/SessionManagement/SessionProvider.h"
+#include "common/TimeProvider/ITimeProvider.h"
+#include "platform/core/Culture.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "project/Bootstrapping/BootstrapCloudPlatform.h"
+#include "project/Bootstrapping/BootstrapProjectScenes.h"
+#include "project/Bootstrapping/BootstrapShop.h"
+#include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
+#include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
+#include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
+#include "project/Bootstrapping/Placeholders/BootstrapInAppPurchasesPlaceholder.h"
+#include "project/Domain/Constants/InjectionIds.h"
+#include "project/Domain/Constants/SceneIds.h"
+#include "project/Domain/Saving/GameSaveDataController.h"
+#include "project/Domain/Saving/MetaSaveDataController.h"
+
+namespace Qor::Falvenor::Bootstrapping {
+
+using Platform::Tasks::CancellationToken;
+using Platform::Tasks::Task;
+using Qor::Bootstrapping::IBootstrapper;
+
+BootstrapProjectInternal::BootstrapProjectInternal()
+    : scenesBootstrapper(std::make_shared<BootstrapProjectScenes>()),
+      mediationBootstrapper(
+          std::make_shared<BootstrapAdMediationPlaceholder>(std::string(InjectionIds::SDKUserId))),
+      termsBootstrapper(std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(TermsSceneName)),
+      purchasesBootstrapper(std::make_shared<BootstrapInAppPurchasesPlaceholder>(
+          std::string(SceneIds::IapRequestOverlay))),
+      shopBootstrapper(std::make_shared<BootstrapShop>()) {}
+
+std::vector<std::shared_ptr<IBootstrapper>> BootstrapProjectInternal::GetNestedBootstrappers()
+    const {
+    return {scenesBootstrapper,     mediationBootstrapper, termsBootstrapper,
+            purchasesBootstrapper,  shopBootstrapper,      cloudPlatformBootstrapper,
+            attributionBootstrapper};
+}
+
+Task<void> BootstrapProjectInternal::Run(
+    std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> runContainer,
+    CancellationToken token) {
+    lateBootstrappersMade = false;
+    if (cloudPlatformBootstrapper && attributionBootstrapper) {
+        MakeLateBootstrappers();
+        lateBootstrappersMade = true;
+    }
+    return Bootstrapper::Run(std::move(runContainer), std::move(token));
+}
+
+void BootstrapProjectInternal::Reset() {
+    if (!cloudPlatformBootstrapper || !attributionBootstrapper) MakeLateBootstrappers();
+    Bootstrapper::Reset();
+}
+
+Task<void> BootstrapProjectInternal::RunInternal(CancellationToken token) {
+    return RunSteps(std::static_pointer_cast<BootstrapProjectInternal>(shared_from_this()),
+                    std::move(token));
+}
+
+Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectInternal> self,
+                                              CancellationToken token) {
+    self->pendingSteps.clear();
+    self->saveData = nullptr;
+    self->SetUpEngine();
+    self->SetUpCulture();
+    if (!self->lateBootstrappersMade) self->MakeLateBootstrappers();
+    self->lateBootstrappersMade = false;
+    self->InstallIndependentObjects();
+    self->InstallProcessingPipelines();
+    self->LoadSaveData();
+    self->Bind<std::string>(*self->saveData->MetaSaveData->SDKUserId, InjectionIds::SDKUserId);
+    self->InstallSessionProvider();
+
+    co_await self->Run(self->scenesBootstrapper, token);
+    token.ThrowIfCancellationRequested();
+    self->InstallInventory();
+
+    self->Pending("terms of service");
+    co_await self->Run(self->termsBootstrapper, token);
+    token.ThrowIfCancellationRequested();
+    self->Pending("in-app purchases");
+    co_await self->Run(self->purchasesBootstrapper, token);
+    token.ThrowIfCancellationRequested();
+    self->Pending("cloud platform check");
+    self->Pending("shop offers");
+    self->Pending("advertisement mediation");
+    std::vector<std::shared_ptr<IBootstrapper>> together;
+    together.push_back(self->cloudPlatformBootstrapper);
+    together.push_back(self->shopBootstrapper);
+    together.push_back(self->mediationBootstrapper);
+    co_await self->Run(std::move(together), token);
+    token.ThrowIfCancellationRequested();
+    self->InstallAds();
+    self->InstallAnalytics();
+
+    self->Pending("attribution");
+    co_await self->Run(self->attributionBootstrapper, token);
+    token.ThrowIfCancellationRequested();
+    self->InstallGame();
+    self->InstallHeroes();
+    self->InstallGear();
+    self->InstallNotificationBadges();
+    self->InstallMetaSaveData();
+    self->InstallGameSaveData();
+}
+
+void BootstrapProjectInternal::SetUpEngine() {
+    Platform::Engine::Engine& engine = Platform::Engine::Engine::Current();
+    engine.SetTargetFrameRate(60);
+    engine.SetSleepTimeout(Platform::Engine::Engine::NeverSleep);
+}
+
+void BootstrapProjectInternal::SetUpCulture() {
+    Platform::Culture culture = Platform::Culture::Named(
+        languageTag ? *languageTag : Platform::Culture::FromEnvironment().name);
+    culture.percentPositivePattern = 1;
+    culture.percentNegativePattern = 1;
+    Platform::Culture::SetCurrent(std::move(culture));
+}
+
+void BootstrapProjectInternal::MakeLateBootstrappers() {
+    cloudPlatformBootstrapper = std::make_shared<BootstrapCloudPlatform>(runner);
+    attributionBootstrapper =
+        std::make_shared<BootstrapAttributionPlaceholder>(std::string(InjectionIds::SDKUserId));
+}
+
+void BootstrapProjectInternal::LoadSaveData() {
+    saveData = Saving::GameSaveDataController::Load(*Get<Qor::Saving::IDeserializerFromPath>(),
+                                                    DataFolder());
+    Bind<Saving::GameSaveData>(saveData);
+}
+
+void BootstrapProjectInternal::InstallSessionProvider() {
+    const auto& meta = *saveData->MetaSaveData;
+    Bind<SessionManagement::ISessionProvider>(std::make_shared<SessionManagement::SessionProvider>(
+        meta.SessionCount, meta.LastSessionTimestamp, MinimumTimeBetweenSessions,
+        Get<TimeProviders::ITimeProvider>()));
+}
+
+void BootstrapProjectInternal::InstallNotificationBadges() { Pending("notification badges"); }
+
+void BootstrapProjectInternal::InstallMetaSaveData() {
+    Bind<Saving::MetaSaveDataController>(std::make_shared<Saving::MetaSaveDataController>(
+        saveData->MetaSaveData, nullptr, isAdFree, nullptr, Get<TimeProviders::ITimeProvider>(),
+        Get<SessionManagement::ISessionProvider>()));
+}
+
+void BootstrapProjectInternal::InstallGameSaveData() {
+    Bind<Saving::GameSaveDataController>(std::make_shared<Saving::GameSaveDataController>(
+        Get<Qor::Saving::ISerializerToPath>(), saveData,
+        GetAllOfType<Qor::Saving::ISaveDataController>(), Get<TimeProviders::ITimeProvider>(),
+        nullptr, DataFolder(), applicationVersion));
+}
+
+void BootstrapProjectInternal::Pending(std::string step) {
+    Platform::Log::Information("Start-up step not there yet: " + step);
+    pendingSteps.push_back(std::move(step));
+}
+
+const Platform::Services::DataFolder& BootstrapProjectInternal::DataFolder() const {
+    if (!dataFolder)
+        throw Platform::InvalidOperationException("The project bootstrapper has no data folder.");
+    return *dataFolder;
+}
+
+}  // namespace Qor::Falvenor::Bootstrapping

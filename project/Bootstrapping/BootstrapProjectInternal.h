@@ -1,0 +1,189 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Bootstrap/BootstrapRunner.h"
+#include "common/Bootstrap/Bootstrapper.h"
+#include "common/TimeProvider/TimeProvider.h"
+#include "platform/engine/WeakRef.h"
+#include "platform/rx/IReadOnlyReactiveProperty.h"
+#include "platform/services/DataFolder.h"
+#include "platform/world/WorldCamera.h"
+#include "project/Domain/Saving/GameSaveData.h"
+
+namespace Qor::Falvenor::Bootstrapping {
+
+// The game's entry bootstrapper: it creates the game's services and controllers and binds them
+// into the start-up container, and runs the nested bootstrappers of the features that need
+// asynchronous start-up work, in a fixed order. Features never make each other: they find each
+// other in the container.
+//
+// Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
+// advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
+// platform check (BootstrapCloudPlatform), attribution; mediation, terms, purchases and
+// attribution are placeholders until those features exist (Placeholders/). The first five are
+// made with this object and reused by every attempt; the last two are made anew by every attempt.
+// Progress is the sum of the progress of the non-empty entries over eight, and 1 when the run
+// completes; on a first attempt the last two entries are still empty when progress starts to be
+// followed (so it stays at five eighths or below until the end), on a retry all seven count. The
+// project may never time out, because the terms of service may never.
+//
+// A run (RunInternal), in this order; every failure fails the attempt, which the runner retries
+// from step 1 in a new container, reading the saved game again:
+//    1. the engine's target frame rate 60 and a screen that never sleeps;
+//    2. the culture: the one named by `languageTag` (the environment's when none) with both its
+//       percent patterns 1 ("50%", "-50%"), made the current culture;
+//    3. the cloud platform check and the attribution bootstrapper of this attempt;
+//    4. InstallIndependentObjects: SequentialActionQueue as IActionQueue, SignalBus as
+//       ISignalBus, OverlayTextController as IOverlayTextController, TimeProvider (offset 0, over
+//       `clock`) as ITimeProvider, one BinaryPathSerializer over the data folder's files as
+//       IDeserializerFromPath and ISerializerToPath; the battle's SeededRandom(`randomSeed`) as
+//       IRandom and a new PhysicsWorld2D; every GameUnitConfig of the configured list under its
+//       TypeId, then every GameUnitActionConfig under its Id;
+//    5. InstallProcessingPipelines: "GlobalIncome", then per income source "Income-<id>", whose
+//       last processor (priority 2147483647) runs "GlobalIncome" and follows its changes (the
+//       processor's handle bound as IDisposable, so the teardown removes it), and
+//       "IncomeFrequency-<id>", each an IProcessingPipeline<BigDouble>;
+//    6. the saved game (GameSaveDataController::Load with the bound IDeserializerFromPath and
+//       `dataFolder`), kept as SaveData() and bound as GameSaveData;
+//    7. its meta record's SDKUserId text bound as std::string under "SDKUserId";
+//    8. the session provider: the saved SessionCount and LastSessionTimestamp, a minimum gap of
+//       10 minutes between sessions, the bound ITimeProvider; bound as ISessionProvider;
+//    9. awaits the scenes bootstrapper;
+//   10. InstallInventory: an InventoryItemPresentationProvider over every bound
+//       InventoryItemPresentationConfig as IInventoryItemPresentationProvider; the inventory of
+//       "soft-currency", "hard-currency" and "gear-chest-keys" at their saved amounts (0 when
+//       none; saved amounts of other ids are not restored) behind the "Not enough {0}" decorator,
+//       as IInventory; a RewardsPopUpController over the loader of "s_RewardsPopUp" as
+//       IRewardsPopUpController; the InventorySaveDataController; and, while the saved
+//       SessionCount is 0 (the first launch), the configured starting inventory added to the
+//       bound inventory with no source;
+//   11. awaits the terms of service;
+//   12. awaits the in-app purchases;
+//   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
+//       all three;
+//   14. InstallAds, then InstallAnalytics;
+//   15. awaits the attribution bootstrapper;
+//   16. InstallGame (damage service, action and unit factories, game-over watch, stage
+//       controller, unit spawner, game controller, level selection over the configured levels,
+//       tap damage over `gameCamera`, projectiles, loot), InstallHeroes (each configured hero
+//       under its Id with its level controller at level 1 and no experience, its gear equipment
+//       and its controller; the selection over the selected-hero holder asset, no hero chosen)
+//       and InstallGear (each configured gear type under its TypeId, the gear factory, the gear
+//       chest pop-up over the loader of "s_GearChestPopUp" and the selected hero's equipment, the
+//       gear chest), in this order;
+//   17. the notification badges;
+//   18. MetaSaveDataController over the saved meta record, the ad-free flag, the bound
+//       ITimeProvider and ISessionProvider (no watched-advertisements count and no store
+//       purchases until those features exist), bound under its own type;
+//   19. last, GameSaveDataController over the bound ISerializerToPath, the saved game, every
+//       bound ISaveDataController, the ITimeProvider, `dataFolder` and `applicationVersion`,
+//       bound under its own type.
+// The token is checked after every await. What the game does not have yet is skipped by name:
+// PendingSteps() lists those steps of the last run, in order, and each is written to the
+// information log as "Start-up step not there yet: <step>".
+//
+// Main thread only. Make it with std::make_shared (the run keeps it alive while it lasts).
+class BootstrapProjectInternal final : public Qor::Bootstrapping::Bootstrapper {
+public:
+    // The minimum real-time gap between frames after which a new session starts.
+    static constexpr Platform::TimeSpan MinimumTimeBetweenSessions{
+        10 * Platform::TimeSpan::TicksPerMinute};
+    // The scene of the terms of service.
+    static constexpr const char* TermsSceneName = "s_AcceptTerms";
+    // The message the inventory shows when a single item cannot be afforded.
+    static constexpr const char* InsufficientAmountFormat = "Not enough {0}";
+
+    // --- settings, given when the asset is made ---
+    // The runner that runs this bootstrapper (held weakly: the runner holds the asset).
+    std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner;
+    // Where the saved game lives. Required: a run without it fails with
+    // InvalidOperationException "The project bootstrapper has no data folder.".
+    std::optional<Platform::Services::DataFolder> dataFolder;
+    // The version written into the saved game's meta record.
+    std::string applicationVersion;
+    // The language tag of the culture the game starts from; none takes the user's environment.
+    std::optional<std::string> languageTag;
+    // The wall clock of the time provider; empty for the device's clock.
+    TimeProviders::TimeProvider::Clock clock;
+    // True while the player has the ad-free mode; null for never.
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> isAdFree;
+    // The battle camera, which the tap damage turns taps into world points with; null for none
+    // (no tap hits while there is no camera).
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<
+        Platform::Engine::WeakRef<Platform::World::WorldCamera>>>
+        gameCamera;
+    // The seed of the random source every attempt binds (the same seed plays the same battle).
+    std::uint64_t randomSeed = 1;
+
+    BootstrapProjectInternal();
+
+    std::vector<std::shared_ptr<Qor::Bootstrapping::IBootstrapper>> GetNestedBootstrappers()
+        const override;
+    // A retry makes this attempt's cloud platform check and attribution bootstrapper before the
+    // base run starts following the progress of the nested entries, so that all seven count.
+    Platform::Tasks::Task<void> Run(
+        std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> runContainer,
+        Platform::Tasks::CancellationToken token) override;
+    // Makes the two late entries first when an attempt ended before it made them, so that a reset
+    // never meets an empty entry.
+    void Reset() override;
+
+    // The saved game of the current attempt (null before step 6).
+    const std::shared_ptr<Saving::GameSaveData>& SaveData() const noexcept { return saveData; }
+    // The steps of the last run that wait for features the game does not have yet, in order.
+    const std::vector<std::string>& PendingSteps() const noexcept { return pendingSteps; }
+
+protected:
+    using Qor::Bootstrapping::Bootstrapper::Run;
+    Platform::Tasks::Task<void> RunInternal(Platform::Tasks::CancellationToken token) override;
+
+private:
+    static Platform::Tasks::Task<void> RunSteps(std::shared_ptr<BootstrapProjectInternal> self,
+                                                Platform::Tasks::CancellationToken token);
+
+    void SetUpEngine();
+    void SetUpCulture();
+    void MakeLateBootstrappers();
+    void LoadSaveData();
+    void InstallSessionProvider();
+    void InstallNotificationBadges();
+    void InstallMetaSaveData();
+    void InstallGameSaveData();
+
+    // The install steps, in the order the run calls them.
+    void InstallIndependentObjects();
+    void InstallProcessingPipelines();
+    void InstallInventory();
+    void InstallAds();
+    void InstallAnalytics();
+    void InstallGame();
+    void InstallHeroes();
+    void InstallGear();
+
+    // Records and logs a step that waits for a feature the game does not have yet.
+    void Pending(std::string step);
+    const Platform::Services::DataFolder& DataFolder() const;
+    // The configuration of type T: the one under the empty key, else the only one bound under
+    // any key; otherwise the container's "No value found for type {0} and key {1}".
+    template <class T>
+    std::shared_ptr<T> Configuration() const;
+
+    std::shared_ptr<Qor::Bootstrapping::IBootstrapper> scenesBootstrapper;
+    std::shared_ptr<Qor::Bootstrapping::IBootstrapper> mediationBootstrapper;
+    std::shared_ptr<Qor::Bootstrapping::IBootstrapper> termsBootstrapper;
+    std::shared_ptr<Qor::Bootstrapping::IBootstrapper> purchasesBootstrapper;
+    std::shared_ptr<Qor::Bootstrapping::IBootstrapper> shopBootstrapper;
+    std::shared_ptr<Qor::Bootstrapping::IBootstrapper> cloudPlatformBootstrapper;
+    std::shared_ptr<Qor::Bootstrapping::IBootstrapper> attributionBootstrapper;
+    // Whether this attempt's Run made the two late entries already.
+    bool lateBootstrappersMade = false;
+
+    std::shared_ptr<Saving::GameSaveData> saveData;
+    std::vector<std::string> pendingSteps;
+};
+
+}  // namespace Qor::Falvenor::Bootstrapping

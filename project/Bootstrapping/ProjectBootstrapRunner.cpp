@@ -1,0 +1,31 @@
+#include "project/Bootstrapping/ProjectBootstrapRunner.h"
+
+#include <utility>
+
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
+
+namespace Qor::Falvenor::Bootstrapping {
+
+std::shared_ptr<ProjectBootstrapRunner> ProjectBootstrapRunner::Create(
+    AssetList reactiveAssets, std::shared_ptr<BootstrapProject> bootstrapEntry) {
+    auto runner = std::make_shared<ProjectBootstrapRunner>(std::move(reactiveAssets),
+                                                           std::move(bootstrapEntry));
+    runner->Project()->runner = runner;
+    return runner;
+}
+
+ProjectBootstrapRunner::ProjectBootstrapRunner(AssetList reactiveAssets,
+                                               std::shared_ptr<BootstrapProject> bootstrapEntry)
+    : BootstrapRunner(std::move(reactiveAssets)),
+      bootstrapEntry(bootstrapEntry ? std::move(bootstrapEntry)
+                                    : std::make_shared<BootstrapProject>()) {}
+
+ProjectBootstrapRunner::AssetList ProjectBootstrapRunner::HolderAssets() {
+    return {std::make_shared<Heroes::HeroControllerReactiveAsset>()};
+}
+
+std::shared_ptr<Qor::Bootstrapping::IBootstrapper> ProjectBootstrapRunner::GetEntryBootstrapper() {
+    return bootstrapEntry->Get();
+}
+
+}  // namespace Qor::Falvenor::Bootstrapping
