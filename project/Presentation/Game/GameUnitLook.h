@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/world/SkeletonLook.h"
+
+namespace Qor::Falvenor::Game::Presentation {
+
+// How one unit type is drawn in the battle: its figure (colours, size, weapon), the lengths of its
+// animations, the colour of the ring it stands on (none for most enemies) and its health bar.
+struct GameUnitLook {
+    Platform::World::SkeletonLook skeleton;
+    float idleDuration = 1.2f;
+    float walkDuration = 0.7f;
+    float attackDuration = 0.8f;
+    float attackRecoverTimeFraction = 0.5f;
+    // The ring under the unit's feet; alpha 0 draws none.
+    Platform::Color ring = Platform::Color::Clear;
+    Platform::Color healthBar = Platform::Color::FromBytes(226, 64, 64);
+    float colliderRadius = 0.5f;
+};
+
+// The looks of the game's unit types, so that a player tells the hero from the enemies and the
+// enemy kinds apart: the knight (the hero: steel and blue, a sword, a gold ring), the goblin
+// (small and green, claws), the archer (hooded, a bow), the shaman (purple robe, a staff) and the
+// brute (large, a club of a sword).
+class GameUnitLooks final {
+public:
+    GameUnitLooks() = delete;
+
+    // The known types, in this order: "knight", "goblin", "archer", "shaman", "brute".
+    static const std::vector<std::pair<std::string, GameUnitLook>>& Known();
+    // The look of a known type; for any other id one made from the id (the same id always gives
+    // the same colours), in the enemies' style.
+    static GameUnitLook For(std::string_view typeId);
+    // The grey figure of a type the battle scene has no presenters for.
+    static GameUnitLook Fallback();
+};
+
+}  // namespace Qor::Falvenor::Game::Presentation

@@ -1,0 +1,26 @@
+#include "project/Presentation/Scenes/GamePresentationAssets.h"
+
+#include "common/ReactiveAssets/ReactiveAsset.h"
+
+namespace Qor::Falvenor::Presentation {
+
+std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
+    using ReactiveAssets::LoadAsset;
+    auto assets = std::make_shared<GamePresentationAssets>();
+    assets->gameController = LoadAsset<Game::GameControllerReactiveAsset>();
+    assets->damageService = LoadAsset<Game::GameDamageServiceReactiveAsset>();
+    assets->tapDamage = LoadAsset<Game::GameTapDamageControllerReactiveAsset>();
+    assets->levelSelection = LoadAsset<Game::GameLevelSelectionControllerReactiveAsset>();
+    assets->loot = LoadAsset<Game::GameUnitLootControllerReactiveAsset>();
+    assets->physicsWorld = LoadAsset<Game::PhysicsWorld2DReactiveAsset>();
+    assets->inventory = LoadAsset<Items::InventoryReactiveAsset>();
+    assets->battleCamera = LoadAsset<Cameras::CameraReactiveAsset>(BattleCameraAssetId);
+    return assets;
+}
+
+Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() const {
+    return {gameController, damageService, tapDamage, levelSelection,
+            loot,           physicsWorld,  inventory};
+}
+
+}  // namespace Qor::Falvenor::Presentation

@@ -1,0 +1,555 @@
+#include "project/Presentation/Scenes/GameScenes.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "common/Cameras/SetReactiveAssetCamera.h"
+#include "common/SceneManagement/SceneRoot.h"
+#include "common/UI/TextView.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/engine/Node.h"
+#include "platform/services/SeededRandom.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/world/SkeletonAnimation.h"
+#include "platform/world/SkeletonData.h"
+#include "platform/world/SpriteShape.h"
+#include "platform/world/WorldCamera.h"
+#include "project/Domain/Constants/ItemIds.h"
+#include "project/Domain/Constants/SceneIds.h"
+#include "project/Domain/Game/GameUnitSpawner.h"
+#include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
+#include "project/Presentation/Game/AssignPlayerGameUnitPresenter.h"
+#include "project/Presentation/Game/GameLevelTextPresenter.h"
+#include "project/Presentation/Game/GameUnitColorEffects.h"
+#include "project/Presentation/Game/GameUnitHealthPresenter.h"
+#include "project/Presentation/Game/GameUnitHitEffectPresenter.h"
+#include "project/Presentation/Game/GameUnitPresenter.h"
+#include "project/Presentation/Game/GameUnitWorldPresenter.h"
+#include "project/Presentation/Inventory/InventoryAmountPresenter.h"
+
+namespace Qor::Falvenor::Presentation {
+
+namespace {
+
+using Game::Presentation::AssignGameUnitWorldPresenters;
+using Game::Presentation::GameUnitLook;
+using Game::Presentation::GameUnitLooks;
+using Platform::Color;
+using Platform::Format;
+using Platform::Vector2;
+using Platform::Engine::Node;
+using Platform::Render::FontWeight;
+using Platform::Render::HorizontalAlignment;
+using Platform::Render::VerticalAlignment;
+using Platform::UI::Image;
+using Platform::UI::Label;
+using Platform::UI::RectTransform;
+using Platform::World::ShapeKind;
+using Platform::World::SpriteShape;
+
+constexpr Vector2 Reference{540.0f, 960.0f};
+constexpr int GroundLayer = GameScenes::GroundLayer;
+constexpr int ShadowLayer = GameScenes::ShadowLayer;
+constexpr int UnitLayer = GameScenes::UnitLayer;
+constexpr int BarLayer = GameScenes::BarLayer;
+constexpr float TopBarHeight = 84.0f;
+
+namespace Palette {
+constexpr Color Outside = Color::FromBytes(34, 58, 40);
+constexpr Color MeadowLight = Color::FromBytes(92, 148, 78);
+constexpr Color MeadowDark = Color::FromBytes(84, 138, 72);
+constexpr Color Path = Color::FromBytes(164, 140, 96);
+constexpr Color Edge = Color::FromBytes(60, 98, 56);
+constexpr Color Shadow = Color{0.0f, 0.0f, 0.0f, 0.26f};
+constexpr Color Panel = Color{0.05f, 0.07f, 0.12f, 0.78f};
+constexpr Color PanelEdge = Color::FromBytes(255, 206, 64, 150);
+constexpr Color Text = Color::FromBytes(240, 242, 248);
+constexpr Color Muted = Color::FromBytes(176, 186, 206);
+constexpr Color Gold = Color::FromBytes(255, 206, 64);
+constexpr Color Gem = Color::FromBytes(92, 220, 255);
+constexpr Color BarBack = Color::FromBytes(40, 18, 22);
+constexpr Color BarEmpty = Color::FromBytes(90, 30, 34);
+}  // namespace Palette
+
+// --- UI helpers ---
+
+RectTransform& Place(Node& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax,
+                     Vector2 pivot, Vector2 position, Vector2 size) {
+    Node& node = parent.CreateChild(std::move(name));
+    RectTransform& rect = RectTransform::Of(node);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+RectTransform& Stretch(Node& parent, std::string name, float left = 0.0f, float bottom = 0.0f,
+                       float right = 0.0f, float top = 0.0f) {
+    Node& node = parent.CreateChild(std::move(name));
+    RectTransform& rect = RectTransform::Of(node);
+    rect.StretchToParent(left, bottom, right, top);
+    return rect;
+}
+
+Image& AddImage(RectTransform& rect, const Color& color, float cornerRadius = 0.0f) {
+    Image& image = rect.GetNode().AddComponent<Image>();
+    image.SetColor(color);
+    image.SetCornerRadius(cornerRadius);
+    image.SetRaycastTarget(false);  // taps go through the page to the battle
+    return image;
+}
+
+Label& AddLabel(RectTransform& rect, std::string text, float fontSize,
+                HorizontalAlignment horizontal = HorizontalAlignment::Center,
+                const Color& color = Palette::Text, FontWeight weight = FontWeight::Regular) {
+    Label& label = rect.GetNode().AddComponent<Label>();
+    label.SetText(std::move(text));
+    label.SetFontSize(fontSize);
+    label.SetAlignment(horizontal, VerticalAlignment::Middle);
+    label.SetColor(color);
+    label.SetWeight(weight);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+Qor::UI::TextView& AddTextView(RectTransform& rect, std::string format, float fontSize,
+                               HorizontalAlignment horizontal = HorizontalAlignment::Center,
+                               const Color& color = Palette::Text,
+                               FontWeight weight = FontWeight::Regular) {
+    AddLabel(rect, "", fontSize, horizontal, color, weight);
+    auto& view = rect.GetNode().AddComponent<Qor::UI::TextView>();
+    view.SetFormatFromSceneData(std::move(format));
+    return view;
+}
+
+Node& AddCanvas(Platform::Engine::Scene& scene, std::string name, int sortingOrder) {
+    Node& node = scene.CreateRoot(std::move(name));
+    node.AddComponent<SceneManagement::SceneRoot>();
+    node.AddComponent<Platform::UI::Canvas>().SetSortingOrder(sortingOrder);
+    auto& scaler = node.AddComponent<Platform::UI::CanvasScaler>();
+    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(Reference);
+    scaler.SetMatchWidthOrHeight(0.0f);
+    return node;
+}
+
+// The reference's width in the middle of the canvas, its whole height.
+Node& Column(Node& canvas) {
+    return Place(canvas, "Column", {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                 {Reference.x, 0.0f})
+        .GetNode();
+}
+
+// --- World helpers ---
+
+SpriteShape& AddShape(Node& node, ShapeKind kind, Vector2 size, const Color& color, int layer,
+                      Vector2 offset = {}) {
+    auto& shape = node.AddComponent<SpriteShape>(kind, size, color);
+    shape.SetSortingLayer(layer);
+    shape.SetOffset(offset);
+    return shape;
+}
+
+Color Shade(const Color& color, float factor) {
+    return {color.r * factor, color.g * factor, color.b * factor, color.a};
+}
+
+void BuildGround(Node& world, Platform::Services::IRandom& random) {
+    const Vector2 area = Game::GameUnitSpawner::SpawnAreaSize;
+    Node& ground = world.CreateChild("Ground");
+    // The land around the battle area, then the meadow, then a checker of darker patches.
+    Node& outside = ground.CreateChild("Outside");
+    outside.SetLocalPosition({area.x * 0.5f, area.y * 0.5f, 0.0f});
+    AddShape(outside, ShapeKind::RoundedBox, {area.x + 40.0f, area.y + 40.0f}, Palette::Outside,
+             GroundLayer);
+    Node& meadow = ground.CreateChild("Meadow");
+    meadow.SetLocalPosition({area.x * 0.5f, area.y * 0.5f, 0.0f});
+    AddShape(meadow, ShapeKind::RoundedBox, {area.x + 1.2f, area.y + 1.2f}, Palette::Edge,
+             GroundLayer)
+        .SetCornerRadius(0.8f);
+    AddShape(meadow, ShapeKind::RoundedBox, area, Palette::MeadowLight, GroundLayer)
+        .SetCornerRadius(0.6f);
+    constexpr float Patch = 2.5f;
+    const int columns = static_cast<int>(area.x / Patch);
+    const int rows = static_cast<int>(area.y / Patch);
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y) {
+            if ((x + y) % 2 != 0) continue;
+            Node& patch = ground.CreateChild(Format("Patch {0},{1}", x, y));
+            patch.SetLocalPosition({(static_cast<float>(x) + 0.5f) * Patch,
+                                    (static_cast<float>(y) + 0.5f) * Patch, 0.0f});
+            AddShape(patch, ShapeKind::RoundedBox, {Patch, Patch}, Palette::MeadowDark, GroundLayer)
+                .SetCornerRadius(0.3f);
+        }
+    // A worn path across the middle of the meadow.
+    for (int i = 0; i < 26; ++i) {
+        Node& stone = ground.CreateChild(Format("Path {0}", i + 1));
+        const float y = 2.0f + static_cast<float>(i) * 1.85f;
+        const float x = area.x * 0.5f + 3.0f * std::sin(static_cast<float>(i) * 0.45f);
+        stone.SetLocalPosition({x, y, 0.0f});
+        AddShape(stone, ShapeKind::Ellipse, {random.Range(1.1f, 1.6f), random.Range(0.55f, 0.8f)},
+                 Palette::Path.WithAlpha(0.55f), GroundLayer);
+    }
+    // Grass tufts and flowers, never in the path's middle.
+    constexpr std::array<Color, 4> Flowers = {
+        Color::FromBytes(250, 236, 120), Color::FromBytes(246, 130, 160),
+        Color::FromBytes(240, 240, 250), Color::FromBytes(170, 150, 250)};
+    for (int i = 0; i < 160; ++i) {
+        Node& tuft = ground.CreateChild(Format("Tuft {0}", i + 1));
+        const Vector2 at{random.Range(0.6f, area.x - 0.6f), random.Range(0.6f, area.y - 0.6f)};
+        tuft.SetLocalPosition({at.x, at.y, 0.0f});
+        if (i % 4 == 0) {
+            const Color petal = Flowers[static_cast<std::size_t>(i / 4) % Flowers.size()];
+            AddShape(tuft, ShapeKind::Circle, {0.16f, 0.16f}, petal, GroundLayer + 1);
+            AddShape(tuft, ShapeKind::Circle, {0.16f, 0.16f}, petal, GroundLayer + 1,
+                     {0.14f, 0.06f});
+            AddShape(tuft, ShapeKind::Circle, {0.08f, 0.08f}, Palette::Gold, GroundLayer + 1,
+                     {0.07f, 0.03f});
+        } else {
+            auto& blades = AddShape(tuft, ShapeKind::Polygon, {1.0f, 1.0f},
+                                    Shade(Palette::MeadowLight, 0.78f), GroundLayer + 1);
+            blades.SetPoints({{-0.16f, 0.0f},
+                              {-0.1f, 0.22f},
+                              {-0.04f, 0.04f},
+                              {0.0f, 0.28f},
+                              {0.05f, 0.04f},
+                              {0.12f, 0.2f},
+                              {0.16f, 0.0f}});
+        }
+    }
+}
+
+void AddTree(Node& parent, std::string name, Vector2 at, float size) {
+    Node& tree = parent.CreateChild(std::move(name));
+    tree.SetLocalPosition({at.x, at.y, 0.0f});
+    AddShape(tree, ShapeKind::Ellipse, {1.3f * size, 0.4f * size}, Palette::Shadow, ShadowLayer);
+    AddShape(tree, ShapeKind::RoundedBox, {0.26f * size, 0.8f * size},
+             Color::FromBytes(110, 76, 50), UnitLayer, {0.0f, 0.4f * size})
+        .SetCornerRadius(0.06f);
+    AddShape(tree, ShapeKind::Circle, {1.35f * size, 1.35f * size}, Color::FromBytes(40, 92, 56),
+             UnitLayer, {0.0f, 1.25f * size});
+    AddShape(tree, ShapeKind::Circle, {0.9f * size, 0.9f * size}, Color::FromBytes(56, 118, 66),
+             UnitLayer, {-0.2f * size, 1.45f * size});
+    AddShape(tree, ShapeKind::Circle, {0.42f * size, 0.42f * size}, Color::FromBytes(76, 140, 80),
+             UnitLayer, {-0.32f * size, 1.62f * size});
+}
+
+void AddRock(Node& parent, std::string name, Vector2 at, float size) {
+    Node& rock = parent.CreateChild(std::move(name));
+    rock.SetLocalPosition({at.x, at.y, 0.0f});
+    AddShape(rock, ShapeKind::Ellipse, {0.9f * size, 0.3f * size}, Palette::Shadow, ShadowLayer);
+    AddShape(rock, ShapeKind::Ellipse, {0.8f * size, 0.5f * size}, Color::FromBytes(130, 134, 142),
+             UnitLayer, {0.0f, 0.16f * size});
+    AddShape(rock, ShapeKind::Ellipse, {0.36f * size, 0.16f * size},
+             Color::FromBytes(168, 172, 180), UnitLayer, {-0.1f * size, 0.28f * size});
+}
+
+void BuildScenery(Node& world, Platform::Services::IRandom& random) {
+    const Vector2 area = Game::GameUnitSpawner::SpawnAreaSize;
+    Node& scenery = world.CreateChild("Scenery");
+    // A wood around the meadow, and a few trees and rocks inside it.
+    int count = 0;
+    for (float y = -2.0f; y <= area.y + 2.5f; y += 2.2f) {
+        AddTree(scenery, Format("Tree {0}", ++count), {random.Range(-2.6f, -1.2f), y},
+                random.Range(0.9f, 1.3f));
+        AddTree(scenery, Format("Tree {0}", ++count), {area.x + random.Range(1.2f, 2.6f), y},
+                random.Range(0.9f, 1.3f));
+    }
+    for (float x = 0.0f; x <= area.x; x += 2.4f) {
+        AddTree(scenery, Format("Tree {0}", ++count), {x, random.Range(-2.4f, -1.2f)},
+                random.Range(0.9f, 1.3f));
+        AddTree(scenery, Format("Tree {0}", ++count), {x, area.y + random.Range(1.0f, 2.0f)},
+                random.Range(0.9f, 1.3f));
+    }
+    for (int i = 0; i < 14; ++i)
+        AddTree(scenery, Format("Tree {0}", ++count),
+                {random.Range(1.5f, area.x - 1.5f), random.Range(1.5f, area.y - 1.5f)},
+                random.Range(0.8f, 1.1f));
+    for (int i = 0; i < 22; ++i)
+        AddRock(scenery, Format("Rock {0}", i + 1),
+                {random.Range(1.0f, area.x - 1.0f), random.Range(1.0f, area.y - 1.0f)},
+                random.Range(0.6f, 1.2f));
+}
+
+// --- The scenes' parts ---
+
+void BuildLevelBanner(Node& column, const GameSceneSettings& settings) {
+    RectTransform& banner = Place(column, "Level Banner", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                  {0.0f, -(TopBarHeight + 10.0f)}, {380.0f, 74.0f});
+    AddImage(banner, Palette::Panel, 18.0f);
+    RectTransform& edge = Place(banner.GetNode(), "Edge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                {0.0f, 6.0f}, {-40.0f, 2.0f});
+    AddImage(edge, Palette::PanelEdge, 1.0f);
+    auto& presenter = banner.GetNode().AddComponent<Game::Presentation::GameLevelTextPresenter>();
+    presenter.Model().AssignAsset(settings.assets->levelSelection);
+    presenter.SetGameController(settings.assets->gameController);
+
+    auto& name = AddTextView(Place(banner.GetNode(), "Level", {0.0f, 1.0f}, {1.0f, 1.0f},
+                                   {0.5f, 1.0f}, {0.0f, -6.0f}, {-24.0f, 34.0f}),
+                             "{0}  <color=#FFCE40>Stage {1}</color>", 24.0f,
+                             HorizontalAlignment::Center, Palette::Text, FontWeight::Bold);
+    presenter.LevelNameTexts().push_back(Platform::Engine::WeakRef<Qor::UI::TextView>(name));
+    auto& objective = AddTextView(Place(banner.GetNode(), "Objective", {0.0f, 0.0f}, {1.0f, 0.0f},
+                                        {0.5f, 0.0f}, {0.0f, 10.0f}, {-24.0f, 26.0f}),
+                                  "<color=#FF8A7A>{0}</color> enemies left", 18.0f,
+                                  HorizontalAlignment::Center, Palette::Muted);
+    presenter.ObjectiveTexts().push_back(Platform::Engine::WeakRef<Qor::UI::TextView>(objective));
+}
+
+void BuildHeroPanel(Node& column, const GameSceneSettings& settings) {
+    RectTransform& panel = Place(column, "Hero Panel", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
+                                 {0.0f, 18.0f}, {500.0f, 96.0f});
+    AddImage(panel, Palette::Panel, 20.0f);
+
+    RectTransform& badge = Place(panel.GetNode(), "Badge", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+                                 {14.0f, 0.0f}, {68.0f, 68.0f});
+    AddImage(badge, Palette::Gold, 34.0f);
+    RectTransform& badgeInner = Stretch(badge.GetNode(), "Inner", 4.0f, 4.0f, 4.0f, 4.0f);
+    AddImage(badgeInner, Color::FromBytes(58, 104, 214), 30.0f);
+    AddLabel(Stretch(badgeInner.GetNode(), "Glyph"), "\xe2\x9a\x94", 34.0f,
+             HorizontalAlignment::Center, Color::White, FontWeight::Bold);  // crossed swords
+
+    AddLabel(Place(panel.GetNode(), "Name", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f},
+                   {96.0f, -12.0f}, {-110.0f, 28.0f}),
+             "Knight", 22.0f, HorizontalAlignment::Left, Palette::Text, FontWeight::Bold);
+    AddLabel(Place(panel.GetNode(), "Hint", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f},
+                   {96.0f, -12.0f}, {-110.0f, 28.0f}),
+             "Tap enemies to strike!", 16.0f, HorizontalAlignment::Right, Palette::Gold);
+
+    // The hero's health: a bar that the player's unit fills.
+    RectTransform& bar = Place(panel.GetNode(), "Health", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f},
+                               {96.0f, 18.0f}, {-112.0f, 26.0f});
+    AddImage(bar, Palette::BarBack, 13.0f);
+    auto& slider = bar.GetNode().AddComponent<Platform::UI::Slider>();
+    slider.SetInteractable(false);
+    slider.SetMinValue(0.0f);
+    slider.SetMaxValue(1.0f);
+    RectTransform& fillArea = Stretch(bar.GetNode(), "Fill Area", 3.0f, 3.0f, 3.0f, 3.0f);
+    RectTransform& fill = Stretch(fillArea.GetNode(), "Fill");
+    AddImage(fill, Color::FromBytes(92, 214, 96), 10.0f);
+    slider.SetFillRect(&fill);
+    slider.SetValue(1.0f);
+    AddLabel(Stretch(bar.GetNode(), "Label"), "HP", 15.0f, HorizontalAlignment::Center,
+             Color::White, FontWeight::Bold);
+
+    auto& unitPresenter = panel.GetNode().AddComponent<Game::Presentation::GameUnitPresenter>();
+    auto& health = panel.GetNode().AddComponent<Game::Presentation::GameUnitHealthPresenter>();
+    health.HealthSliders().push_back(Platform::Engine::WeakRef<Platform::UI::Slider>(slider));
+    unitPresenter.HealthPresenters().push_back(
+        Game::Presentation::GameUnitPresenter::HealthPresenter(health));
+    auto& assign =
+        panel.GetNode().AddComponent<Game::Presentation::AssignPlayerGameUnitPresenter>();
+    assign.Model().AssignAsset(settings.assets->gameController);
+    assign.SetPlayerUnitPresenter(&unitPresenter);
+}
+
+// A pill of the top bar: an icon drawn by `icon` and the count of `itemId`.
+void BuildCounter(Node& bar, std::string name, float x, std::string_view itemId,
+                  const GameSceneSettings& settings, void (*icon)(RectTransform&)) {
+    RectTransform& pill = Place(bar, std::move(name), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+                                {x, 0.0f}, {158.0f, 48.0f});
+    AddImage(pill, Palette::Panel, 24.0f);
+    RectTransform& iconRect = Place(pill.GetNode(), "Icon", {0.0f, 0.5f}, {0.0f, 0.5f},
+                                    {0.5f, 0.5f}, {26.0f, 0.0f}, {38.0f, 38.0f});
+    icon(iconRect);
+    auto& amount = AddTextView(Stretch(pill.GetNode(), "Amount", 52.0f, 0.0f, 16.0f, 0.0f), "",
+                               24.0f, HorizontalAlignment::Right, Palette::Text, FontWeight::Bold);
+    amount.Set("0");
+    auto& presenter =
+        pill.GetNode().AddComponent<Inventory::Presentation::InventoryAmountPresenter>();
+    presenter.itemId = std::string(itemId);
+    presenter.AmountTexts().push_back(Platform::Engine::WeakRef<Qor::UI::TextView>(amount));
+    presenter.Model().AssignAsset(settings.assets->inventory);
+}
+
+void CoinIcon(RectTransform& rect) {
+    AddImage(rect, Color::FromBytes(196, 140, 30), 19.0f);
+    AddImage(Stretch(rect.GetNode(), "Face", 4.0f, 4.0f, 4.0f, 4.0f), Palette::Gold, 15.0f);
+    AddLabel(Stretch(rect.GetNode(), "Mark"), "$", 20.0f, HorizontalAlignment::Center,
+             Color::FromBytes(150, 100, 20), FontWeight::Bold);
+}
+
+void GemIcon(RectTransform& rect) {
+    AddLabel(Stretch(rect.GetNode(), "Shadow", 0.0f, -2.0f, 0.0f, 2.0f), "\xe2\x97\x86", 40.0f,
+             HorizontalAlignment::Center, Color::FromBytes(20, 90, 130));
+    AddLabel(Stretch(rect.GetNode(), "Gem"), "\xe2\x97\x86", 36.0f, HorizontalAlignment::Center,
+             Palette::Gem);
+}
+
+void KeyIcon(RectTransform& rect) {
+    const Color gold = Color::FromBytes(238, 190, 60);
+    AddImage(Place(rect.GetNode(), "Bow", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {2.0f, 0.0f},
+                   {18.0f, 18.0f}),
+             gold, 9.0f);
+    AddImage(Place(rect.GetNode(), "Hole", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {7.0f, 0.0f},
+                   {8.0f, 8.0f}),
+             Color::FromBytes(30, 34, 50), 4.0f);
+    AddImage(Place(rect.GetNode(), "Shaft", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f},
+                   {20.0f, 6.0f}),
+             gold, 2.0f);
+    AddImage(Place(rect.GetNode(), "Bit", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 1.0f}, {30.0f, 0.0f},
+                   {5.0f, 9.0f}),
+             gold, 1.0f);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, GameUnitLook>> GameSceneSettings::LooksOf(
+    const std::vector<std::string>& typeIds) {
+    std::vector<std::pair<std::string, GameUnitLook>> looks;
+    for (const std::string& id : typeIds) looks.emplace_back(id, GameUnitLooks::For(id));
+    return looks;
+}
+
+Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const GameUnitLook& look,
+                                                    const GameSceneSettings& settings) {
+    const auto assets = settings.assets;
+    return Platform::Engine::Template("Unit " + typeId, [look, assets, typeId](Node& root) {
+        auto& presenter = root.AddComponent<Game::Presentation::GameUnitWorldPresenter>();
+        auto& unitPresenter = root.AddComponent<Game::Presentation::GameUnitPresenter>();
+        auto& health = root.AddComponent<Game::Presentation::GameUnitHealthPresenter>();
+        auto& colors = root.AddComponent<Game::Presentation::GameUnitColorEffects>();
+        auto& hit = root.AddComponent<Game::Presentation::GameUnitHitEffectPresenter>();
+        const float height = look.skeleton.height;
+        const float width = look.skeleton.width;
+
+        Node& shadow = root.CreateChild("Shadow");
+        if (look.ring.a > 0.0f) {
+            AddShape(shadow, ShapeKind::Ellipse, {1.25f * width, 0.5f * width}, look.ring,
+                     ShadowLayer);
+            AddShape(shadow, ShapeKind::Ellipse, {1.0f * width, 0.36f * width},
+                     Color{0.0f, 0.0f, 0.0f, 0.35f}, ShadowLayer);
+        } else {
+            AddShape(shadow, ShapeKind::Ellipse, {0.85f * width * height, 0.3f * width},
+                     Palette::Shadow, ShadowLayer);
+        }
+
+        Node& body = root.CreateChild("Body");
+        auto data = Platform::World::SkeletonData::Unit(look.idleDuration, look.walkDuration,
+                                                        look.attackDuration);
+        auto& skeleton = body.AddComponent<Platform::World::SkeletonAnimation>(data, look.skeleton);
+        skeleton.SetSortingLayer(UnitLayer);
+        skeleton.AnimationState().SetAnimation(
+            0, Game::Presentation::GameUnitWorldPresenter::IdleAnimationName, true);
+
+        // The health bar over the head; the hero's always shows, an enemy's once it is hurt.
+        Node& bar = root.CreateChild("Health");
+        bar.SetLocalPosition({0.0f, height + 0.28f, 0.0f});
+        const float barWidth = 0.5f + 0.45f * width;
+        AddShape(bar, ShapeKind::RoundedBox, {barWidth + 0.08f, 0.17f}, Palette::BarBack, BarLayer)
+            .SetCornerRadius(0.06f);
+        auto& fill =
+            AddShape(bar, ShapeKind::RoundedBox, {barWidth, 0.1f}, Palette::BarEmpty, BarLayer);
+        fill.SetCornerRadius(0.04f);
+        fill.SetSortingOrder(1);
+        fill.SetFillMode(Platform::World::FillMode::Bar);
+        fill.SetFillColor(look.healthBar);
+        fill.SetFillPhase(1.0f);
+        health.HealthBars().push_back(Platform::Engine::WeakRef<SpriteShape>(fill));
+        if (look.ring.a <= 0.0f) {
+            health.ActiveIfNotFullHealth().push_back(Platform::Engine::WeakRef<Node>(bar));
+            bar.SetActive(false);
+        }
+
+        presenter.SetSkeletonAnimation(&skeleton);
+        presenter.SetAttackRecoverTimeFraction(look.attackRecoverTimeFraction);
+        presenter.SetWorldAsset(assets->physicsWorld);
+        presenter.SetColliderRadius(look.colliderRadius);
+        presenter.SubPresenters().push_back(
+            Game::Presentation::GameUnitWorldPresenter::SubPresenter(unitPresenter));
+        presenter.SubPresenters().push_back(
+            Game::Presentation::GameUnitWorldPresenter::SubPresenter(hit));
+        unitPresenter.HealthPresenters().push_back(
+            Game::Presentation::GameUnitPresenter::HealthPresenter(health));
+        colors.Renderers().push_back(
+            Platform::Engine::WeakRef<Platform::World::WorldRenderer>(skeleton));
+        hit.SetColorEffects(&colors);
+        hit.SetDamageService(assets->damageService);
+    });
+}
+
+void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
+    if (!settings.assets) throw Platform::ArgumentNullException("assets");
+    Platform::Services::SeededRandom random(settings.seed);
+    const Vector2 area = Game::GameUnitSpawner::SpawnAreaSize;
+
+    Node& world = scene.CreateRoot("Battle");
+    world.AddComponent<SceneManagement::SceneRoot>();
+    BuildGround(world, random);
+    BuildScenery(world, random);
+
+    Node& cameraNode = scene.CreateRoot("Battle Camera");
+    cameraNode.SetLocalPosition({area.x * 0.5f, area.y * 0.5f, 0.0f});
+    Platform::Camera::CameraFollowSettings follow;
+    follow.damping = 0.35f;
+    follow.deadZone = {0.6f, 0.8f};
+    follow.offset = {0.0f, 0.6f};
+    auto& camera = cameraNode.AddComponent<Platform::World::WorldCamera>(CameraSize, follow);
+    camera.SetBackground(Palette::Outside);
+    camera.SetSortTiesByY(true);
+    auto& publish = cameraNode.AddComponent<Cameras::SetReactiveAssetCamera>();
+    publish.SetReactiveCamera(settings.assets->battleCamera);
+    publish.SetCameraToSet(&camera);
+    publish.SetDestroyExisting(true);
+
+    Node& units = world.CreateChild("Units");
+    auto& assign = units.AddComponent<AssignGameUnitWorldPresenters>();
+    assign.Model().AssignAsset(settings.assets->gameController);
+    assign.SetPlayerCamera(&camera);
+    const auto& looks = settings.unitLooks.empty() ? GameUnitLooks::Known() : settings.unitLooks;
+    for (const auto& [id, look] : looks)
+        assign.Units().push_back(AssignGameUnitWorldPresenters::Unit{
+            id,
+            AssignGameUnitWorldPresenters::PresenterList(UnitTemplate(id, look, settings), units)});
+    assign.FallbackPresenters() = AssignGameUnitWorldPresenters::PresenterList(
+        UnitTemplate("fallback", GameUnitLooks::Fallback(), settings), units);
+}
+
+void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
+    if (!settings.assets) throw Platform::ArgumentNullException("assets");
+    Node& canvas = AddCanvas(scene, "Game Page", PageCanvasOrder);
+    Node& column = Column(canvas);
+    BuildLevelBanner(column, settings);
+    BuildHeroPanel(column, settings);
+}
+
+void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
+    if (!settings.assets) throw Platform::ArgumentNullException("assets");
+    Node& canvas = AddCanvas(scene, "Top Bar", TopBarCanvasOrder);
+    RectTransform& band = Place(canvas, "Band", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                {0.0f, 0.0f}, {0.0f, TopBarHeight});
+    AddImage(band, Color{0.03f, 0.05f, 0.09f, 0.55f});
+    Node& column = Column(band.GetNode());
+    BuildCounter(column, "Soft Currency", 14.0f, ItemIds::Currencies::SoftCurrency, settings,
+                 &CoinIcon);
+    BuildCounter(column, "Hard Currency", 191.0f, ItemIds::Currencies::HardCurrency, settings,
+                 &GemIcon);
+    BuildCounter(column, "Keys", 368.0f, ItemIds::GearChestKeys, settings, &KeyIcon);
+}
+
+void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings settings) {
+    if (!settings.assets) throw Platform::ArgumentNullException("assets");
+    const auto shared = std::make_shared<const GameSceneSettings>(std::move(settings));
+    const auto add = [&engine, &shared](
+                         std::string_view name,
+                         void (*build)(Platform::Engine::Scene, const GameSceneSettings&)) {
+        if (engine.IsSceneRegistered(name)) return;
+        engine.RegisterScene(std::string(name), [shared, build](Platform::Engine::Scene scene) {
+            build(std::move(scene), *shared);
+        });
+    };
+    add(SceneIds::Game, &GameScenes::BuildGame);
+    add(SceneIds::Pages::Game, &GameScenes::BuildGamePage);
+    add(SceneIds::TopBar, &GameScenes::BuildTopBar);
+}
+
+}  // namespace Qor::Falvenor::Presentation
