@@ -12,7 +12,17 @@ namespace {
 
 using Platform::Format;
 
-enum class Option { Headless, Frames, Screenshot, DataDir, Seed, Help, Version };
+enum class Option {
+    Headless,
+    Frames,
+    Screenshot,
+    DataDir,
+    Seed,
+    Help,
+    Version,
+    Minutes,
+    ConfigDir
+};
 
 struct OptionSpec {
     std::string_view name;
@@ -29,7 +39,11 @@ constexpr OptionSpec Options[] = {
     {"--help", Option::Help, false},
     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
+    {"--minutes", Option::Minutes, true},
+    {"--config-dir", Option::ConfigDir, true},
 };
+
+constexpr double MostMinutes = 10000.0;
 
 const OptionSpec* FindOption(std::string_view name) {
     for (const OptionSpec& spec : Options)
@@ -49,11 +63,29 @@ std::optional<T> ParseWhole(std::string_view text) {
     return value;
 }
 
+// Digits with at most one "." between or after them ("10", "2.5", "0.25"; no sign, no exponent).
+std::optional<double> ParseDecimal(std::string_view text) {
+    if (text.empty() || text.front() == '.') return std::nullopt;
+    bool point = false;
+    for (char c : text) {
+        if (c == '.') {
+            if (point) return std::nullopt;
+            point = true;
+        } else if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     ParsedCommandLine parsed;
-    bool seen[7] = {};
+    bool seen[9] = {};
     bool help = false;
     bool version = false;
     const auto fail = [&parsed](std::string message) {
@@ -116,23 +148,42 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
                 parsed.options.seed = *seed;
                 break;
             }
+            case Option::Minutes: {
+                const auto minutes = ParseDecimal(*value);
+                if (!minutes || !(*minutes > 0.0) || *minutes > MostMinutes)
+                    return fail(
+                        Format("option '{0}' takes a number above 0 and at most {1}, "
+                               "not '{2}'",
+                               spec->name, MostMinutes, *value));
+                parsed.options.minutes = *minutes;
+                break;
+            }
             case Option::Screenshot:
             case Option::DataDir:
+            case Option::ConfigDir:
                 if (value->empty())
                     return fail(
                         Format("option '{0}' needs a non-empty {1}", spec->name,
                                spec->option == Option::Screenshot ? "file name" : "folder name"));
                 if (spec->option == Option::Screenshot)
                     parsed.options.screenshot = std::filesystem::path(std::string(*value));
-                else
+                else if (spec->option == Option::DataDir)
                     parsed.options.dataDir = std::filesystem::path(std::string(*value));
+                else
+                    parsed.options.configDir = std::filesystem::path(std::string(*value));
                 break;
         }
     }
-    if (help)
+    if (help) {
         parsed.action = CommandLineAction::Help;
-    else if (version)
+    } else if (version) {
         parsed.action = CommandLineAction::Version;
+    } else if (parsed.options.minutes) {
+        if (!parsed.options.headless) return fail("option '--minutes' needs --headless");
+        if (parsed.options.frames) return fail("option '--minutes' cannot go with '--frames'");
+        if (parsed.options.screenshot)
+            return fail("option '--minutes' cannot go with '--screenshot'");
+    }
     return parsed;
 }
 
@@ -148,6 +199,9 @@ std::string UsageText(std::string_view program) {
         "  --screenshot FILE   save the last frame as a PNG file (works headless too)\n"
         "  --data-dir DIR      keep saved data in DIR instead of $XDG_DATA_HOME/falvenor\n"
         "  --seed N            seed of the run's randomness (default 1)\n"
+        "  --minutes M         with --headless: run the seeded battle for M minutes of game\n"
+        "                      time, print its summary and exit\n"
+        "  --config-dir DIR    read the game's configuration assets from DIR\n"
         "  -h, --help          print this help and exit\n"
         "  --version           print the version and exit\n"
         "\n"

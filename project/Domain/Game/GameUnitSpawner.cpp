@@ -29,6 +29,7 @@ GameUnitSpawner::GameUnitSpawner(std::shared_ptr<GameUnitControllerFactory> fact
 }
 
 void GameUnitSpawner::Enable(Platform::Rx::CompositeDisposable& disposables) {
+    if (disposed) throw Platform::InvalidOperationException("The spawner has been disposed.");
     const HeroSelectionPtr& selection = heroSelectionController->Value();
     if (!selection) throw Platform::InvalidOperationException("There is no hero selection.");
     const auto& hero = selection->SelectedHero().Value();
@@ -36,8 +37,19 @@ void GameUnitSpawner::Enable(Platform::Rx::CompositeDisposable& disposables) {
     const std::shared_ptr<GameUnitConfig>& config = unitConfigs.At(hero->Config()->Id);
     player.Set(factory->Create(config, SpawnAreaSize * 0.5f, GameUnitSide::Player));
 
-    disposables.Add(Platform::Engine::EveryUpdate().Subscribe(
-        [this](const Platform::Rx::FrameTick&) { Refill(); }));
+    auto handle =
+        std::make_shared<Platform::Rx::Disposable>(Platform::Engine::EveryUpdate().Subscribe(
+            [this](const Platform::Rx::FrameTick&) { Refill(); }));
+    refill = handle;
+    disposables.Add(Platform::Rx::Disposable::Create([handle] { handle->Dispose(); }));
+}
+
+void GameUnitSpawner::Dispose() {
+    if (disposed) return;
+    disposed = true;
+    if (const auto handle = refill.lock()) handle->Dispose();
+    Disable();
+    heroSelectionController.reset();
 }
 
 void GameUnitSpawner::Disable() {

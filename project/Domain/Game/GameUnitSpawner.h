@@ -6,6 +6,8 @@
 #include "platform/core/OrderedMap.h"
 #include "platform/core/Vector2.h"
 #include "platform/rx/CompositeDisposable.h"
+#include "platform/rx/Disposable.h"
+#include "platform/rx/IDisposable.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/services/IRandom.h"
@@ -55,7 +57,12 @@ namespace Qor::Falvenor::Game {
 // Disable() disposes every unit of ActiveUnits (a copy taken first into one reused list, since each
 // disposal removes a unit), then empties PlayerUnit. The refill is ended by whoever clears the
 // run's handles (StartLevel), not here.
-class GameUnitSpawner final : public IGameUnitSpawner {
+//
+// Dispose() (the container's teardown) disables the spawner, stops its refill and lets go of the
+// hero selection: the heroes refer to the game controller, which refers to this spawner, so
+// without it the battle would keep itself alive. Enable after Dispose is an
+// InvalidOperationException "The spawner has been disposed."; a second Dispose does nothing.
+class GameUnitSpawner final : public IGameUnitSpawner, public Platform::Rx::IDisposable {
 public:
     using HeroSelectionPtr = std::shared_ptr<Heroes::IHeroSelectionController>;
     using HeroSelection =
@@ -80,6 +87,7 @@ public:
     Platform::Rx::IReadOnlyReactiveProperty<UnitPtr>& PlayerUnit() override { return player; }
     void Enable(Platform::Rx::CompositeDisposable& disposables) override;
     void Disable() override;
+    void Dispose() override;
 
 private:
     void Refill();
@@ -92,6 +100,9 @@ private:
     std::vector<UnitPtr> despawnHelper;
     HeroSelection heroSelectionController;
     std::shared_ptr<Platform::Services::IRandom> random;
+    // The current run's refill, whose handle the run's handles own; Dispose ends it too.
+    std::weak_ptr<Platform::Rx::Disposable> refill;
+    bool disposed = false;
 };
 
 }  // namespace Qor::Falvenor::Game

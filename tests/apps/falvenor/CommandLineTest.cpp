@@ -134,6 +134,77 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"HelpBeforeAProblem", {"--help", "--frames"}, "option '--frames' needs a value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct BattleCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    double minutes;
+    std::optional<std::string> configDir;
+};
+
+void PrintTo(const BattleCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineBattles : public ::testing::TestWithParam<BattleCase> {};
+
+TEST_P(CommandLineBattles, TakesTheMinutesOfAHeadlessBattle) {
+    const BattleCase& c = GetParam();
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    ASSERT_EQ(parsed.action, CommandLineAction::Run) << parsed.error;
+    ASSERT_TRUE(parsed.options.minutes.has_value());
+    EXPECT_DOUBLE_EQ(*parsed.options.minutes, c.minutes);
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.configDir
+                  ? std::optional<std::string>(parsed.options.configDir->string())
+                  : std::nullopt,
+              c.configDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Minutes, CommandLineBattles,
+    ::testing::Values(
+        BattleCase{"WholeMinutes", {"--headless", "--seed", "7", "--minutes", "10"}, 10, {}},
+        BattleCase{"AFraction", {"--minutes=2.5", "--headless"}, 2.5, {}},
+        BattleCase{"ATrailingPoint", {"--headless", "--minutes", "3."}, 3, {}},
+        BattleCase{"TheLongest", {"--headless", "--minutes", "10000"}, 10000, {}},
+        BattleCase{"WithAConfigFolder",
+                   {"--headless", "--minutes", "1", "--config-dir", "my config"},
+                   1,
+                   "my config"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    BattleProblems, CommandLineFailures,
+    ::testing::Values(
+        FailCase{
+            "MinutesWithoutHeadless", {"--minutes", "10"}, "option '--minutes' needs --headless"},
+        FailCase{"MinutesAndFrames",
+                 {"--headless", "--minutes", "1", "--frames", "10"},
+                 "option '--minutes' cannot go with '--frames'"},
+        FailCase{"MinutesAndScreenshot",
+                 {"--headless", "--minutes", "1", "--screenshot", "a.png"},
+                 "option '--minutes' cannot go with '--screenshot'"},
+        FailCase{"ZeroMinutes",
+                 {"--headless", "--minutes", "0"},
+                 "option '--minutes' takes a number above 0 and at most 10000, not '0'"},
+        FailCase{"TooManyMinutes",
+                 {"--headless", "--minutes", "10000.5"},
+                 "option '--minutes' takes a number above 0 and at most 10000, not '10000.5'"},
+        FailCase{"MinutesInWords",
+                 {"--headless", "--minutes", "ten"},
+                 "option '--minutes' takes a number above 0 and at most 10000, not 'ten'"},
+        FailCase{"SignedMinutes",
+                 {"--headless", "--minutes", "-1"},
+                 "option '--minutes' takes a number above 0 and at most 10000, not '-1'"},
+        FailCase{"MinutesWithAnExponent",
+                 {"--headless", "--minutes", "1e2"},
+                 "option '--minutes' takes a number above 0 and at most 10000, not '1e2'"},
+        FailCase{"ALeadingPoint",
+                 {"--headless", "--minutes", ".5"},
+                 "option '--minutes' takes a number above 0 and at most 10000, not '.5'"},
+        FailCase{"EmptyConfigDir",
+                 {"--config-dir="},
+                 "option '--config-dir' needs a non-empty folder name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ActionCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -164,8 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineUsage, NamesTheProgramAndEveryOption) {
     const std::string usage = UsageText("falvenor");
     EXPECT_TRUE(usage.starts_with("Usage: falvenor [options]\n"));
-    for (const char* option : {"--headless", "--frames N", "--screenshot FILE", "--data-dir DIR",
-                               "--seed N", "-h, --help", "--version"})
+    for (const char* option :
+         {"--headless", "--frames N", "--screenshot FILE", "--data-dir DIR", "--seed N",
+          "--minutes M", "--config-dir DIR", "-h, --help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_TRUE(usage.ends_with("\n"));
 }

@@ -340,5 +340,29 @@ TEST(GameUnitSpawner, DisableRemovesEveryUnitAndThePlayerUnit) {
     EXPECT_EQ(b.spawner->PlayerUnit().Value(), nullptr);
 }
 
+// The container's teardown disposes the spawner: the run ends, and the spawner no longer holds the
+// hero selection, whose heroes hold the game controller, which holds the spawner.
+TEST(GameUnitSpawner, DisposeEndsTheRunAndLetsGoOfTheHeroSelection) {
+    auto random = std::make_shared<RightwardRandom>();
+    SpawnerBattle b(random);
+    b.Enable(Spawning(3, {2, 4}));
+    b.battle.engine.Step(0.1f);
+    const std::weak_ptr<Platform::Rx::ReactiveProperty<GameUnitSpawner::HeroSelectionPtr>>
+        selection = b.selection;
+    b.selection.reset();
+    ASSERT_FALSE(selection.expired());  // the spawner holds the observable
+
+    b.spawner->Dispose();
+    EXPECT_TRUE(selection.expired());
+    EXPECT_EQ(b.spawner->ActiveUnits().Count(), 0);
+    EXPECT_EQ(b.spawner->PlayerUnit().Value(), nullptr);
+    const int attempts = random->attempts;
+    b.battle.engine.RunFrames(3, 0.1f);
+    EXPECT_EQ(random->attempts, attempts);
+    EXPECT_THROW_MESSAGE(b.spawner->Enable(b.run), Platform::InvalidOperationException,
+                         "The spawner has been disposed.");
+    b.spawner->Dispose();
+}
+
 }  // namespace
 }  // namespace Qor::Falvenor::Game
