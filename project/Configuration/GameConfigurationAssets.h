@@ -32,7 +32,7 @@ struct GameConfigurationAssets {
     std::shared_ptr<Grubbletin::Inventory::StartingInventoryConfigReactiveAsset> startingInventory;
 
     // The ten assets in the order above, for a BootstrappingContainer.
-    Bootstrapping::BootstrappingContainer::AssetList All() const {
+    Qor::Bootstrapping::BootstrappingContainer::AssetList All() const {
         return {unitStats, enemyAI, tapDamage, loot,   actions,
                 units,     heroes,  gear,      levels, startingInventory};
     }

@@ -24,7 +24,7 @@ struct BattleInstallSteps {
 
     // Every GameUnitConfig of the configured list under its TypeId, then every
     // GameUnitActionConfig under its Id.
-    static void InstallUnitAndActionConfigs(Bootstrapping::BootstrappingContainer& container);
+    static void InstallUnitAndActionConfigs(Qor::Bootstrapping::BootstrappingContainer& container);
 
     // In this order: DamageService as IGameDamageService; GameUnitActionFactory and
     // GameUnitControllerFactory under their own types; GameOverController (over the observable of
@@ -38,7 +38,7 @@ struct BattleInstallSteps {
     // GameProjectileService as IGameProjectileService; GameUnitLootController (the
     // GameUnitLootConfig, the damage service, the IInventory, the IRandom) as
     // IGameUnitLootController.
-    static void InstallGame(Bootstrapping::BootstrappingContainer& container,
+    static void InstallGame(Qor::Bootstrapping::BootstrappingContainer& container,
                             std::shared_ptr<Heroes::HeroControllerReactiveAsset> selectedHero,
                             std::shared_ptr<Cameras::CameraReactiveAsset> gameCamera);
 
@@ -48,7 +48,7 @@ struct BattleInstallSteps {
     // IHeroController, each under the hero's Id; then a HeroSelectionController over every
     // IHeroController by id, with `selectedHero` as its selected-hero property and no selected id,
     // as IHeroSelectionController.
-    static void InstallHeroes(Bootstrapping::BootstrappingContainer& container,
+    static void InstallHeroes(Qor::Bootstrapping::BootstrappingContainer& container,
                               std::shared_ptr<Heroes::HeroControllerReactiveAsset> selectedHero);
 
     // Every GearConfig of the configured list under its TypeId; one GearControllerFactory under
@@ -56,7 +56,7 @@ struct BattleInstallSteps {
     // hero's gear equipment, empty while none is selected) as IGearChestPopUpController; a
     // GearChestController (every bound GearConfig, the pop-up controller, the factory, the
     // IInventory, the IRandom) as IGearChestController.
-    static void InstallGear(Bootstrapping::BootstrappingContainer& container,
+    static void InstallGear(Qor::Bootstrapping::BootstrappingContainer& container,
                             std::shared_ptr<Heroes::HeroControllerReactiveAsset> selectedHero);
 };
 

@@ -69,7 +69,7 @@ public:
     BattleSummary Summary();
 
     Platform::Engine::Engine& Engine() noexcept { return engine; }
-    Bootstrapping::BootstrappingContainer& Container() noexcept { return *container; }
+    Qor::Bootstrapping::BootstrappingContainer& Container() noexcept { return *container; }
     const std::shared_ptr<Heroes::HeroControllerReactiveAsset>& SelectedHero() const noexcept {
         return selectedHero;
     }
@@ -79,7 +79,7 @@ private:
     Platform::Engine::Engine engine;
     std::shared_ptr<Heroes::HeroControllerReactiveAsset> selectedHero;
     std::shared_ptr<Cameras::CameraReactiveAsset> gameCamera;
-    std::shared_ptr<Bootstrapping::BootstrappingContainer> container;
+    std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> container;
     std::unique_ptr<Game::HeadlessGameUnitWorldPresenters> presenters;
     Platform::Rx::Disposable defeats;
     std::int64_t frames = 0;

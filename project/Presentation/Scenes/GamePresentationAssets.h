@@ -37,7 +37,7 @@ struct GamePresentationAssets {
     static std::shared_ptr<GamePresentationAssets> Create();
 
     // The holders the container fills, in the order above (the camera's is not among them).
-    Bootstrapping::BootstrappingContainer::AssetList All() const;
+    Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 
 }  // namespace Qor::Falvenor::Presentation
