@@ -20,6 +20,7 @@
 #include "common/OverlayText/OverlayTextController.h"
 #include "common/ProcessingPipelines/IProcessingPipeline.h"
 #include "common/ProcessingPipelines/ProcessingPipeline.h"
+#include "common/ReactiveAssets/ReactiveAsset.h"
 #include "common/Saving/BinaryPathSerializer.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISerializerToPath.h"
@@ -30,9 +31,6 @@
 #include "common/TimeProvider/TimeProvider.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
-#include "platform/rx/Operators.h"
-#include "platform/rx/ReactiveProperty.h"
-#include "platform/rx/ReadOnlyReactiveProperty.h"
 #include "platform/rx/SerialDisposable.h"
 #include "platform/services/IRandom.h"
 #include "platform/services/SeededRandom.h"
@@ -41,32 +39,10 @@
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Constants/ProcessingPipelineIds.h"
 #include "project/Domain/Constants/SceneIds.h"
-#include "project/Domain/Game/DamageService.h"
-#include "project/Domain/Game/GameController.h"
-#include "project/Domain/Game/GameLevelSelectionController.h"
-#include "project/Domain/Game/GameOverController.h"
-#include "project/Domain/Game/GameProjectileService.h"
-#include "project/Domain/Game/GameStageController.h"
-#include "project/Domain/Game/GameTapDamageController.h"
-#include "project/Domain/Game/GameUnitActionFactory.h"
-#include "project/Domain/Game/GameUnitControllerFactory.h"
-#include "project/Domain/Game/GameUnitLootController.h"
-#include "project/Domain/Game/GameUnitSpawner.h"
-#include "project/Domain/Gear/GearChestController.h"
-#include "project/Domain/Gear/GearChestPopUpController.h"
-#include "project/Domain/Gear/GearControllerFactory.h"
-#include "project/Domain/Heroes/HeroController.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
-#include "project/Domain/Heroes/HeroGearEquipmentController.h"
-#include "project/Domain/Heroes/HeroLevelController.h"
-#include "project/Domain/Heroes/HeroSelectionController.h"
 #include "project/Domain/Inventory/InventorySaveDataController.h"
 #include "project/Domain/Inventory/StartingInventoryConfig.h"
-#include "project/ReactiveAssets/Domain/Game/GameLevelConfigListReactiveAsset.h"
-#include "project/ReactiveAssets/Domain/Game/GameUnitActionConfigListReactiveAsset.h"
-#include "project/ReactiveAssets/Domain/Game/GameUnitConfigListReactiveAsset.h"
-#include "project/ReactiveAssets/Domain/Gear/GearConfigListReactiveAsset.h"
-#include "project/ReactiveAssets/Domain/Heroes/HeroConfigListReactiveAsset.h"
+#include "project/Simulation/BattleInstallSteps.h"
 
 namespace Qor::Falvenor::Bootstrapping {
 
@@ -103,10 +79,7 @@ void BootstrapProjectInternal::InstallIndependentObjects() {
         std::make_shared<Platform::Services::SeededRandom>(randomSeed));
     Bind<Platform::Physics2D::PhysicsWorld2D>(
         std::make_shared<Platform::Physics2D::PhysicsWorld2D>());
-    for (const auto& unit : *Configuration<Game::GameUnitConfigList>())
-        Bind<Game::GameUnitConfig>(unit, unit->TypeId);
-    for (const auto& action : *Configuration<Game::GameUnitActionConfigList>())
-        Bind<Game::GameUnitActionConfig>(action, action->Id);
+    Simulation::BattleInstallSteps::InstallUnitAndActionConfigs(Container());
 }
 
 void BootstrapProjectInternal::InstallProcessingPipelines() {
@@ -160,77 +133,26 @@ void BootstrapProjectInternal::InstallAds() { Pending("advertisements"); }
 void BootstrapProjectInternal::InstallAnalytics() { Pending("analytics"); }
 
 void BootstrapProjectInternal::InstallGame() {
-    const auto damage = Bind<Game::IGameDamageService>(std::make_shared<Game::DamageService>());
-    Bind<Game::GameUnitActionFactory>(std::make_shared<Game::GameUnitActionFactory>());
-    const auto units =
-        Bind<Game::GameUnitControllerFactory>(std::make_shared<Game::GameUnitControllerFactory>());
-    const auto gameOver =
-        Bind<Game::IGameOverController>(std::make_shared<Game::GameOverController>(
-            GetAsReadOnlyReactiveProperty<Game::IGameLevelSelectionController>()));
-    const auto stages =
-        Bind<Game::IGameStageController>(std::make_shared<Game::GameStageController>(damage));
-    const auto spawner = Bind<Game::IGameUnitSpawner>(std::make_shared<Game::GameUnitSpawner>(
-        units, stages, GetAsReadOnlyReactiveProperty<Heroes::IHeroSelectionController>(),
-        GetAllWithId<std::string, Game::GameUnitConfig>(), Get<Platform::Services::IRandom>()));
-    const auto game = Bind<Game::IGameController>(
-        std::make_shared<Game::GameController>(spawner, stages, gameOver));
-    Bind<Game::IGameLevelSelectionController>(std::make_shared<Game::GameLevelSelectionController>(
-        game, *Configuration<Game::GameLevelConfigList>()));
-    Bind<Game::IGameTapDamageController>(std::make_shared<Game::GameTapDamageController>(
-        damage, GetReactiveAsset<Heroes::HeroControllerReactiveAsset>(),
-        gameCamera ? gameCamera
-                   : std::make_shared<Platform::Rx::ReactiveProperty<
-                         Platform::Engine::WeakRef<Platform::World::WorldCamera>>>(),
-        Configuration<Game::GameTapDamageConfig>(), Get<Platform::Physics2D::PhysicsWorld2D>()));
-    Bind<Game::IGameProjectileService>(std::make_shared<Game::GameProjectileService>());
-    Bind<Game::IGameUnitLootController>(std::make_shared<Game::GameUnitLootController>(
-        Configuration<Game::GameUnitLootConfig>(), damage, Get<Items::IInventory>(),
-        Get<Platform::Services::IRandom>()));
+    Simulation::BattleInstallSteps::InstallGame(Container(), SelectedHero(), BattleCamera());
 }
 
 void BootstrapProjectInternal::InstallHeroes() {
-    for (const auto& hero : *Configuration<Heroes::HeroConfigList>())
-        Bind<Heroes::HeroConfig>(hero, hero->Id);
-    const auto game = Get<Game::IGameController>();
-    const auto actions = Get<Game::GameUnitActionFactory>();
-    const auto damage = Get<Game::IGameDamageService>();
-    for (const auto& [id, hero] : GetAllWithId<std::string, Heroes::HeroConfig>()) {
-        const auto level =
-            Bind<Heroes::IHeroLevelController>(std::make_shared<Heroes::HeroLevelController>(
-                                                   hero, game, actions, damage, BigDouble::Zero, 1),
-                                               id);
-        const auto gear = Bind<Heroes::IHeroGearEquipmentController>(
-            std::make_shared<Heroes::HeroGearEquipmentController>(hero, game), id);
-        Bind<Heroes::IHeroController>(std::make_shared<Heroes::HeroController>(hero, level, gear),
-                                      id);
-    }
-    const auto selected = GetReactiveAsset<Heroes::HeroControllerReactiveAsset>();
-    Bind<Heroes::IHeroSelectionController>(std::make_shared<Heroes::HeroSelectionController>(
-        GetAllWithId<std::string, Heroes::IHeroController>(),
-        std::shared_ptr<Platform::Rx::IReactiveProperty<std::shared_ptr<Heroes::IHeroController>>>(
-            selected, &selected->AsProperty()),
-        std::string()));
+    Simulation::BattleInstallSteps::InstallHeroes(Container(), SelectedHero());
 }
 
 void BootstrapProjectInternal::InstallGear() {
-    for (const auto& gear : *Configuration<Gear::GearConfigList>())
-        Bind<Gear::GearConfig>(gear, gear->TypeId);
-    const auto factory =
-        Bind<Gear::GearControllerFactory>(std::make_shared<Gear::GearControllerFactory>());
-    const std::shared_ptr<
-        Platform::Rx::IReadOnlyReactiveProperty<std::shared_ptr<Heroes::IHeroController>>>
-        selected = GetReactiveAsset<Heroes::HeroControllerReactiveAsset>();
-    const auto popUp =
-        Bind<Gear::IGearChestPopUpController>(std::make_shared<Gear::GearChestPopUpController>(
-            Get<SceneManagement::ISceneLoader>(std::string(SceneIds::PopUps::GearChestPopUp)),
-            Platform::Rx::ToReadOnlyReactiveProperty(Platform::Rx::Select(
-                selected, [](const std::shared_ptr<Heroes::IHeroController>& hero) {
-                    return hero ? hero->GearEquipment()
-                                : std::shared_ptr<Heroes::IHeroGearEquipmentController>();
-                }))));
-    Bind<Gear::IGearChestController>(std::make_shared<Gear::GearChestController>(
-        GetAll<Gear::GearConfig>(), popUp, factory, Get<Items::IInventory>(),
-        Get<Platform::Services::IRandom>()));
+    Simulation::BattleInstallSteps::InstallGear(Container(), SelectedHero());
+}
+
+std::shared_ptr<Heroes::HeroControllerReactiveAsset> BootstrapProjectInternal::SelectedHero()
+    const {
+    return GetReactiveAsset<Heroes::HeroControllerReactiveAsset>();
+}
+
+std::shared_ptr<Cameras::CameraReactiveAsset> BootstrapProjectInternal::BattleCamera() {
+    if (!gameCamera)
+        gameCamera = ReactiveAssets::LoadAsset<Cameras::CameraReactiveAsset>("GameCamera");
+    return gameCamera;
 }
 
 }  // namespace Qor::Falvenor::Bootstrapping

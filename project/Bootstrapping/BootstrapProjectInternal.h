@@ -7,11 +7,11 @@
 
 #include "common/Bootstrap/BootstrapRunner.h"
 #include "common/Bootstrap/Bootstrapper.h"
+#include "common/Cameras/CameraReactiveAsset.h"
 #include "common/TimeProvider/TimeProvider.h"
-#include "platform/engine/WeakRef.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
-#include "platform/world/WorldCamera.h"
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -111,11 +111,10 @@ public:
     TimeProviders::TimeProvider::Clock clock;
     // True while the player has the ad-free mode; null for never.
     std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> isAdFree;
-    // The battle camera, which the tap damage turns taps into world points with; null for none
-    // (no tap hits while there is no camera).
-    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<
-        Platform::Engine::WeakRef<Platform::World::WorldCamera>>>
-        gameCamera;
+    // The holder of the battle camera, which the battle scene publishes its camera into and the
+    // tap damage turns taps into world points with; when none is given the first run makes an
+    // empty one (no tap hits while there is no camera).
+    std::shared_ptr<Cameras::CameraReactiveAsset> gameCamera;
     // The seed of the random source every attempt binds (the same seed plays the same battle).
     std::uint64_t randomSeed = 1;
 
@@ -164,6 +163,9 @@ private:
     void InstallHeroes();
     void InstallGear();
 
+    // The selected hero's holder asset of the container (the runner's assets must hold one).
+    std::shared_ptr<Heroes::HeroControllerReactiveAsset> SelectedHero() const;
+    std::shared_ptr<Cameras::CameraReactiveAsset> BattleCamera();
     // Records and logs a step that waits for a feature the game does not have yet.
     void Pending(std::string step);
     const Platform::Services::DataFolder& DataFolder() const;
