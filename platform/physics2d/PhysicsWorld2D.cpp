@@ -13,8 +13,21 @@ namespace {
 // Cell coordinates are clamped to +-2^30, so that far-away values share the outermost cells
 // instead of overflowing; the exact test after the grid keeps results right for them.
 constexpr double CellLimit = 1073741824.0;
-// Empty cells are released when there are more of them than this plus twice the colliders.
-constexpr std::size_t EmptyCellAllowance = 64;
+// Empty cells are released when the table would hold more than CellAllowance cells plus
+// CellsPerCollider per registered collider, so each release frees at least CellAllowance plus one
+// per collider.
+constexpr std::size_t CellAllowance = 64;
+constexpr std::size_t CellsPerCollider = 2;
+
+std::size_t CellsInTableAtMost(std::size_t colliders) noexcept {
+    return CellAllowance + CellsPerCollider * colliders;
+}
+
+// Grows `items`' capacity to at least `count`, at least doubling it when it grows.
+template <class T>
+void ReserveAtLeast(std::vector<T>& items, std::size_t count) {
+    if (items.capacity() < count) items.reserve(std::max(count, 2 * items.capacity()));
+}
 
 std::uint64_t KeyOf(std::int32_t x, std::int32_t y) noexcept {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
@@ -69,18 +82,19 @@ void PhysicsWorld2D::OverlapCircle(Vector2 centre, float radius,
                           CellOf(centre.x + reach), CellOf(centre.y + reach)};
     if (range.CellCount() > static_cast<std::int64_t>(registeredCount)) {
         // Visiting the cells would cost more than looking at every collider once.
-        for (const Cell& cell : cells) TestAll(cell.entries, centre, radius);
+        for (std::uint32_t cell = 0; cell < cellsUsed; ++cell)
+            if (cells[cell].inTable) TestCell(cells[cell], centre, radius);
     } else {
         for (std::int32_t y = range.minY;; ++y) {
             for (std::int32_t x = range.minX;; ++x) {
                 const std::uint32_t cell = cellByKey.Find(KeyOf(x, y));
-                if (cell != Detail::CellTable::None) TestAll(cells[cell].entries, centre, radius);
+                if (cell != Detail::CellTable::None) TestCell(cells[cell], centre, radius);
                 if (x == range.maxX) break;
             }
             if (y == range.maxY) break;
         }
     }
-    TestAll(oversized, centre, radius);
+    TestAll(oversized.data(), oversized.size(), centre, radius);
 
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.sequence < b.sequence; });
@@ -88,11 +102,25 @@ void PhysicsWorld2D::OverlapCircle(Vector2 centre, float radius,
         results.push_back(ColliderRef(candidate.slot, slots[candidate.slot].generation));
 }
 
-void PhysicsWorld2D::TestAll(const std::vector<Entry>& entries, Vector2 centre, float radius) {
-    lastExamined += entries.size();
-    for (const Entry& entry : entries)
-        if (CirclesOverlap({entry.x, entry.y}, entry.radius, centre, radius))
-            candidates.push_back({entry.sequence, entry.slot});
+void PhysicsWorld2D::TestCell(const Cell& cell, Vector2 centre, float radius) {
+    std::uint32_t remaining = cell.count;
+    lastExamined += remaining;
+    for (std::uint32_t chunk = cell.first; remaining != 0; chunk = chunks[chunk].next) {
+        const std::uint32_t count = std::min(remaining, ChunkSize);
+        remaining -= count;
+        const Entry* entries = chunks[chunk].entries.data();
+        for (const Entry* entry = entries; entry != entries + count; ++entry)
+            if (CirclesOverlap({entry->x, entry->y}, entry->radius, centre, radius))
+                candidates.push_back({entry->sequence, entry->slot});
+    }
+}
+
+void PhysicsWorld2D::TestAll(const Entry* entries, std::size_t count, Vector2 centre,
+                             float radius) {
+    lastExamined += count;
+    for (const Entry* entry = entries; entry != entries + count; ++entry)
+        if (CirclesOverlap({entry->x, entry->y}, entry->radius, centre, radius))
+            candidates.push_back({entry->sequence, entry->slot});
 }
 
 const CircleCollider* PhysicsWorld2D::Find(ColliderRef ref) const noexcept {
@@ -141,6 +169,7 @@ void PhysicsWorld2D::Detach(CircleCollider& collider) noexcept {
 }
 
 void PhysicsWorld2D::Register(std::uint32_t slot) {
+    MakeRoomFor(registeredCount + 1);
     const CircleCollider& collider = *slots[slot].collider;
     const std::uint32_t list = ListFor(collider.centre, collider.radius);
     Place(list, {collider.centre.x, collider.centre.y, collider.radius, slot, nextSequence});
@@ -162,7 +191,7 @@ void PhysicsWorld2D::Reshape(std::uint32_t slot, Vector2 centre, float radius) {
     Slot& record = slots[slot];
     const std::uint32_t list = ListFor(centre, radius);
     if (list == record.list) {
-        Entry& entry = EntriesOf(list)[record.entry];
+        Entry& entry = EntryAt(list, record.entry);
         entry.x = centre.x;
         entry.y = centre.y;
         entry.radius = radius;
@@ -171,7 +200,7 @@ void PhysicsWorld2D::Reshape(std::uint32_t slot, Vector2 centre, float radius) {
     // Add first, then take away: a failure to add leaves the collider where it was.
     const std::uint32_t oldList = record.list;
     const std::uint32_t oldIndex = record.entry;
-    const std::uint64_t sequence = EntriesOf(oldList)[oldIndex].sequence;
+    const std::uint64_t sequence = EntryAt(oldList, oldIndex).sequence;
     Place(list, {centre.x, centre.y, radius, slot, sequence});
     Take(oldList, oldIndex);
     ReleaseEmptyCellsIfMany();
@@ -184,60 +213,145 @@ std::int32_t PhysicsWorld2D::CellOf(double coordinate) const noexcept {
     return static_cast<std::int32_t>(std::clamp(cell, -CellLimit, CellLimit));
 }
 
+void PhysicsWorld2D::MakeRoomFor(std::size_t colliders) {
+    // The table holds at most CellsInTableAtMost cells after each change, and one more while a
+    // collider moves between cells (it is placed in the new cell before it leaves the old one).
+    const std::size_t cellsWanted = CellsInTableAtMost(colliders) + 1;
+    // Only cells with entries hold chunks, at most one per entry; a moving collider has two.
+    const std::size_t chunksWanted = colliders + 1;
+    if (cells.size() < cellsWanted) {
+        cellByKey.Reserve(cellsWanted);
+        ReserveAtLeast(cells, cellsWanted);
+        cells.resize(cellsWanted);
+    }
+    if (chunks.size() < chunksWanted) {
+        ReserveAtLeast(chunks, chunksWanted);
+        chunks.resize(chunksWanted);
+    }
+    // A query's candidates are registered colliders, each at most once.
+    ReserveAtLeast(candidates, colliders);
+}
+
+std::uint32_t PhysicsWorld2D::TakeFreeCell() {
+    if (freeCell != None) {
+        const std::uint32_t index = freeCell;
+        freeCell = cells[index].first;
+        cells[index].first = None;
+        return index;
+    }
+    // Never used cells are taken in order, so the cells in use lie close together.
+    if (cellsUsed == cells.size()) cells.emplace_back();  // not expected: see MakeRoomFor
+    return cellsUsed++;
+}
+
+std::uint32_t PhysicsWorld2D::TakeFreeChunk() {
+    if (freeChunk != None) {
+        const std::uint32_t index = freeChunk;
+        freeChunk = chunks[index].next;
+        chunks[index].next = None;
+        return index;
+    }
+    if (chunksUsed == chunks.size()) chunks.emplace_back();  // not expected: see MakeRoomFor
+    return chunksUsed++;
+}
+
 std::uint32_t PhysicsWorld2D::ListFor(Vector2 centre, float radius) {
     if (radius > gridRadius) return OversizedList;
     const std::uint64_t key = KeyOf(CellOf(centre.x), CellOf(centre.y));
     const std::uint32_t found = cellByKey.Find(key);
     if (found != Detail::CellTable::None) return found;
-    // A new cell starts out free; freeCells keeps room for every cell, so that releasing cells
-    // cannot fail.
-    if (freeCells.empty()) {
-        cells.emplace_back();
-        freeCells.reserve(cells.size());
-        freeCells.push_back(static_cast<std::uint32_t>(cells.size() - 1));
+    const std::uint32_t index = TakeFreeCell();
+    try {
+        cellByKey.Insert(key, index);
+    } catch (...) {
+        GiveBackCell(index);
+        throw;
     }
-    const std::uint32_t index = freeCells.back();
-    cellByKey.Insert(key, index);
-    freeCells.pop_back();
-    cells[index].key = key;
-    cells[index].inTable = true;
-    ++emptyCells;
+    Cell& cell = cells[index];
+    cell.key = key;
+    cell.inTable = true;
     return index;
 }
 
-std::vector<PhysicsWorld2D::Entry>& PhysicsWorld2D::EntriesOf(std::uint32_t list) noexcept {
-    return list == OversizedList ? oversized : cells[list].entries;
+PhysicsWorld2D::Entry& PhysicsWorld2D::EntryAt(std::uint32_t list, std::uint32_t index) noexcept {
+    if (list == OversizedList) return oversized[index];
+    return chunks[index / ChunkSize].entries[index % ChunkSize];
 }
 
 void PhysicsWorld2D::Place(std::uint32_t list, const Entry& entry) {
-    std::vector<Entry>& entries = EntriesOf(list);
-    entries.push_back(entry);
-    if (list != OversizedList && entries.size() == 1) --emptyCells;
+    std::uint32_t index = 0;
+    if (list == OversizedList) {
+        oversized.push_back(entry);
+        index = static_cast<std::uint32_t>(oversized.size() - 1);
+    } else {
+        Cell& cell = cells[list];
+        const std::uint32_t offset = cell.count % ChunkSize;
+        if (offset == 0) {
+            // The last chunk is full, or the cell has none: link a free chunk at the end.
+            const std::uint32_t chunk = TakeFreeChunk();
+            chunks[chunk].previous = cell.last;
+            if (cell.last == None) {
+                cell.first = chunk;
+            } else {
+                chunks[cell.last].next = chunk;
+            }
+            cell.last = chunk;
+        }
+        chunks[cell.last].entries[offset] = entry;
+        index = cell.last * ChunkSize + offset;
+        ++cell.count;
+    }
     slots[entry.slot].list = list;
-    slots[entry.slot].entry = static_cast<std::uint32_t>(entries.size() - 1);
+    slots[entry.slot].entry = index;
 }
 
 void PhysicsWorld2D::Take(std::uint32_t list, std::uint32_t index) noexcept {
-    std::vector<Entry>& entries = EntriesOf(list);
-    if (index + 1 != entries.size()) {
-        entries[index] = entries.back();
-        slots[entries[index].slot].entry = index;
+    if (list == OversizedList) {
+        if (index + 1 != oversized.size()) {
+            oversized[index] = oversized.back();
+            slots[oversized[index].slot].entry = index;
+        }
+        oversized.pop_back();
+        return;
     }
-    entries.pop_back();
-    if (list != OversizedList && entries.empty()) ++emptyCells;
+    // The cell's last entry fills the hole.
+    Cell& cell = cells[list];
+    const std::uint32_t lastIndex = cell.last * ChunkSize + (cell.count - 1) % ChunkSize;
+    if (index != lastIndex) {
+        Entry& hole = EntryAt(list, index);
+        hole = EntryAt(list, lastIndex);
+        slots[hole.slot].entry = index;
+    }
+    --cell.count;
+    if (cell.count % ChunkSize == 0) {
+        // The last chunk is empty now: back to the free chunks.
+        const std::uint32_t chunk = cell.last;
+        cell.last = chunks[chunk].previous;
+        if (cell.last == None) {
+            cell.first = None;
+        } else {
+            chunks[cell.last].next = None;
+        }
+        chunks[chunk].previous = None;
+        chunks[chunk].next = freeChunk;
+        freeChunk = chunk;
+    }
+}
+
+void PhysicsWorld2D::GiveBackCell(std::uint32_t index) noexcept {
+    cells[index].first = freeCell;
+    freeCell = index;
 }
 
 void PhysicsWorld2D::ReleaseEmptyCellsIfMany() noexcept {
-    if (emptyCells <= EmptyCellAllowance + 2 * registeredCount) return;
-    for (std::uint32_t index = 0; index < cells.size(); ++index) {
+    if (cellByKey.Size() <= CellsInTableAtMost(registeredCount)) return;
+    for (std::uint32_t index = 0; index < cellsUsed; ++index) {
         Cell& cell = cells[index];
-        if (!cell.inTable || !cell.entries.empty()) continue;
+        if (!cell.inTable || cell.count != 0) continue;
         cellByKey.Erase(cell.key);
         cell.inTable = false;
-        std::vector<Entry>().swap(cell.entries);
-        freeCells.push_back(index);  // within the room reserved in ListFor
+        GiveBackCell(index);
     }
-    emptyCells = 0;
 }
 
 }  // namespace Qor::Platform::Physics2D

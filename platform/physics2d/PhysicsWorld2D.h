@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,10 +29,15 @@ namespace Qor::Platform::Physics2D {
 // a cell size of about twice the usual collider radius or more (the default suits units about one
 // world unit wide, and taps and attacks a few units across).
 //
-// Allocation: a query allocates nothing once `results` and the world's scratch space have grown
-// to the size the queries need (the steady state). Cells keep their storage when emptied, so
-// colliders moving back and forth allocate nothing either; cells left empty are released when
-// they come to outnumber the colliders.
+// Allocation: a query allocates nothing once `results` has grown to the size the queries need.
+// Moving colliders allocates nothing at all, however far they wander and however they gather:
+// registering a collider makes room, when the world has never had that many registered at once,
+// for every cell, cell list and query scratch space it can then need. Cells list their colliders
+// in fixed-size chunks taken from one pool, so a cell that fills up takes a chunk and a cell that
+// empties gives it back; the cells in use are at most a few dozen plus two per collider (empty
+// cells are released when there come to be more). The room, a few hundred bytes per collider, is
+// kept until the world is destroyed. Colliders too large for the grid go on a list of their own,
+// which grows when more of them are registered at once than ever before.
 //
 // Safety while walking results: the list holds references, not colliders. Disabling, destroying,
 // moving or registering colliders (or running another query into another list) while walking it
@@ -75,13 +81,16 @@ public:
     // grid, only those listed in the cells it visited, however many lie elsewhere. For tests
     // and diagnostics.
     std::size_t LastQueryExamined() const noexcept { return lastExamined; }
-    // Grid cells holding storage (occupied or not yet released); for tests and diagnostics.
+    // Grid cells in use (occupied, or empty and not yet released); for tests and diagnostics.
     std::size_t CellCount() const noexcept { return cellByKey.Size(); }
 
 private:
     friend class CircleCollider;
 
     static constexpr std::uint32_t OversizedList = 0xFFFFFFFFu;
+    static constexpr std::uint32_t None = 0xFFFFFFFFu;  // no chunk, no cell
+    // Entries per chunk: a cell of a crowded battlefield (about five colliders) fits in one.
+    static constexpr std::uint32_t ChunkSize = 8;
 
     // A registered collider as a query reads it, stored in its cell's list.
     struct Entry {
@@ -95,13 +104,26 @@ private:
         CircleCollider* collider = nullptr;  // null while the slot is free
         std::uint32_t generation = 0;        // advances whenever a registration ends
         bool registered = false;
-        std::uint32_t list = 0;   // while registered: the cell index, or OversizedList
-        std::uint32_t entry = 0;  // while registered: the index in that list
+        std::uint32_t list = 0;  // while registered: the cell index, or OversizedList
+        // While registered: the index in the oversized list, or for a cell the entry's position
+        // in the chunk pool (chunk * ChunkSize + index in the chunk).
+        std::uint32_t entry = 0;
+    };
+    // A piece of a cell's list. A cell's chunks are full but for the last, which holds at least
+    // one entry; a chunk given back is on the pool's free list through `next`.
+    struct Chunk {
+        std::array<Entry, ChunkSize> entries;
+        std::uint32_t next = None;
+        std::uint32_t previous = None;
     };
     struct Cell {
-        std::vector<Entry> entries;
         std::uint64_t key = 0;
-        bool inTable = false;  // false while the cell is free for reuse
+        // The first and last chunk, none while the cell is empty. While the cell is given back,
+        // `first` links it to the next cell given back.
+        std::uint32_t first = None;
+        std::uint32_t last = None;
+        std::uint32_t count = 0;  // entries
+        bool inTable = false;     // false while the cell is free for reuse
     };
     struct Candidate {
         std::uint64_t sequence;
@@ -127,22 +149,32 @@ private:
     ColliderRef RefOf(std::uint32_t slot) const noexcept;
 
     std::int32_t CellOf(double coordinate) const noexcept;
-    // The list a collider of this shape belongs in; makes its cell when needed.
+    // Makes the cells, chunks and table room that `colliders` registered colliders can need.
+    void MakeRoomFor(std::size_t colliders);
+    // A free cell (chunk): one given back, or else the first never used.
+    std::uint32_t TakeFreeCell();
+    std::uint32_t TakeFreeChunk();
+    void GiveBackCell(std::uint32_t index) noexcept;
+    // The list a collider of this shape belongs in; takes a free cell when needed.
     std::uint32_t ListFor(Vector2 centre, float radius);
-    std::vector<Entry>& EntriesOf(std::uint32_t list) noexcept;
+    Entry& EntryAt(std::uint32_t list, std::uint32_t index) noexcept;
     void Place(std::uint32_t list, const Entry& entry);
     void Take(std::uint32_t list, std::uint32_t index) noexcept;
     void ReleaseEmptyCellsIfMany() noexcept;
-    void TestAll(const std::vector<Entry>& entries, Vector2 centre, float radius);
+    void TestAll(const Entry* entries, std::size_t count, Vector2 centre, float radius);
+    void TestCell(const Cell& cell, Vector2 centre, float radius);
 
     float cellSize;
     float gridRadius;  // colliders with a larger radius go on the oversized list
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
-    Detail::CellTable cellByKey;  // cell key -> index in cells
-    std::vector<Cell> cells;
-    std::vector<std::uint32_t> freeCells;
-    std::size_t emptyCells = 0;  // cells in the table with no entry
+    Detail::CellTable cellByKey;     // cell key -> index in cells
+    std::vector<Cell> cells;         // in the table, given back, or never used
+    std::uint32_t cellsUsed = 0;     // cells from here on were never used
+    std::uint32_t freeCell = None;   // the cells given back, linked through first
+    std::vector<Chunk> chunks;       // in cells, given back, or never used
+    std::uint32_t chunksUsed = 0;    // chunks from here on were never used
+    std::uint32_t freeChunk = None;  // the chunks given back, linked through next
     std::vector<Entry> oversized;
     std::size_t registeredCount = 0;
     std::uint64_t nextSequence = 0;

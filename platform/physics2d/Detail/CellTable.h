@@ -32,6 +32,15 @@ public:
         ++size;
     }
 
+    // Grows the table so that it holds `count` keys without growing again; erasing never shrinks
+    // it. On failure, the table keeps its keys (and may have grown part of the way).
+    void Reserve(std::size_t count) {
+        while (2 * count > buckets.size()) Grow();
+    }
+
+    // Buckets in the table: it holds up to half as many keys before it grows.
+    std::size_t Capacity() const noexcept { return buckets.size(); }
+
     // Removes `key` if present.
     void Erase(std::uint64_t key) noexcept {
         if (buckets.empty()) return;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/physics2d/Detail/CellTable.h"
+#include "tests/platform/physics2d/AllocationCounter.h"
 
 namespace Qor::Platform::Physics2D::Detail {
 namespace {
@@ -45,6 +46,28 @@ TEST(CellTable, FindsNothingWhenEmptyAndIgnoresErasingAbsentKeys) {
     table.Erase(8);
     EXPECT_EQ(table.Find(7), 3u);
     EXPECT_EQ(table.Size(), 1u);
+}
+
+// A table reserved for a count holds that many keys without growing, and erasing keys never
+// shrinks it, so keys that come and go within the count allocate nothing.
+TEST(CellTable, HoldsAReservedCountWithoutGrowingAndNeverShrinks) {
+    CellTable table;
+    table.Reserve(300);
+    const std::size_t capacity = table.Capacity();
+    EXPECT_GE(capacity, 600u);
+    const std::size_t before = Testing::AllocationCount();
+    for (int round = 0; round < 3; ++round) {
+        const std::uint64_t base = static_cast<std::uint64_t>(round) * 1000;
+        for (std::uint64_t key = 0; key < 300; ++key)
+            table.Insert(base + key, static_cast<std::uint32_t>(key));
+        EXPECT_EQ(table.Find(base + 299), 299u);
+        for (std::uint64_t key = 0; key < 300; ++key) table.Erase(base + key);
+        EXPECT_EQ(table.Size(), 0u);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(table.Capacity(), capacity);
+    table.Reserve(100);  // less than it holds already: no change
+    EXPECT_EQ(table.Capacity(), capacity);
 }
 
 }  // namespace
