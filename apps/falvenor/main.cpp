@@ -4,10 +4,10 @@
 
 #include "apps/falvenor/AppRunner.h"
 #include "apps/falvenor/CommandLine.h"
-#include "apps/falvenor/HeadlessBattleRun.h"
+#include "apps/falvenor/HeadlessGameRun.h"
 
 // The game executable: parses the command line, then runs the game (see AppRunner.h), or with
-// --minutes the seeded headless battle (see HeadlessBattleRun.h).
+// --minutes the real game headless for that long (see HeadlessGameRun.h).
 // Exit status: 0 on success, 1 when the run failed, 2 for a bad command line.
 int main(int argc, char** argv) {
     using namespace Qor::Falvenor::App;
@@ -28,6 +28,6 @@ int main(int argc, char** argv) {
         case CommandLineAction::Run:
             break;
     }
-    if (parsed.options.minutes) return RunHeadlessBattle(parsed.options);
+    if (parsed.options.minutes) return RunHeadlessGame(parsed.options);
     return RunApp(parsed.options);
 }

@@ -1,0 +1,129 @@
+#include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Simulation/HeadlessBattle.h"
+// (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
+
+#include "apps/falvenor/HeadlessGameRun.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "apps/falvenor/HeadlessBattleRun.h"
+#include "common/Inventory/IInventory.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Files.h"
+#include "platform/tasks/ManualRealTimeClock.h"
+#include "project/Bootstrapping/ProjectBootstrapRunner.h"
+#include "project/Bootstrapping/StandInScenes.h"
+#include "project/Domain/Constants/ItemIds.h"
+#include "project/Domain/Game/IGameController.h"
+#include "project/Domain/Game/IGameDamageService.h"
+#include "project/Domain/Game/IGameStageController.h"
+#include "project/Domain/Game/IGameUnitController.h"
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
+#include "project/Domain/Heroes/IHeroController.h"
+#include "project/Domain/Heroes/IHeroLevelController.h"
+#include "project/Domain/Saving/GameSaveDataController.h"
+
+namespace Qor::Falvenor::App {
+
+namespace {
+
+constexpr float FrameTime = 1.0f / 60.0f;
+
+// One frame, with the same real time passing.
+void Step(Platform::Engine::Engine& engine, Platform::Tasks::ManualRealTimeClock& realTime) {
+    realTime.Advance(FrameTime);
+    engine.Step(FrameTime);
+}
+
+}  // namespace
+
+int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
+    namespace Log = Platform::Log;
+    using Platform::Format;
+    try {
+        const std::filesystem::path configFolder =
+            options.configDir.value_or(DefaultConfigFolder());
+        const std::int64_t frames = FramesInMinutes(options.minutes.value_or(1.0));
+        const Platform::Services::DataFolder dataFolder =
+            Platform::Services::DataFolder::Resolve(Platform::Services::Files(), options.dataDir);
+        Log::Information(Format(
+            "Running the game headless: seed {0}, {1} frames, configuration from {2}, data in {3}",
+            options.seed, frames, configFolder.generic_string(),
+            dataFolder.Root().generic_string()));
+
+        auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
+        for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets())
+            assets.push_back(std::move(holder));
+
+        const auto realTime = std::make_shared<Platform::Tasks::ManualRealTimeClock>();
+        Platform::Engine::Engine engine(realTime);
+        const auto runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
+        auto& project = *runner->Project();
+        project.dataFolder = dataFolder;
+        project.applicationVersion = QOR_VERSION;
+        project.randomSeed = options.seed;
+        Bootstrapping::StandInScenes::Register(engine, runner);
+
+        runner->Initialize(Platform::TimeSpan::FromSeconds(30));
+        for (std::int64_t i = 0; i < frames && !runner->IsBootstrapped().Value(); ++i)
+            Step(engine, *realTime);
+        if (!runner->IsBootstrapped().Value())
+            throw Platform::InvalidOperationException(
+                Format("The game did not start within {0} frames.", frames));
+
+        const auto& container = *runner->GetContainer();
+        const auto inventory = container.Get<Items::IInventory>();
+        const auto game = container.Get<Game::IGameController>();
+        const auto startingSoftCurrency =
+            inventory->GetItemAmount(ItemIds::Currencies::SoftCurrency).Value();
+        Simulation::BattleSummary summary;
+        auto defeats = container.Get<Game::IGameDamageService>()->OnUnitDefeated().Subscribe(
+            [&summary](const std::shared_ptr<Game::IGameUnitController>& unit) {
+                if (unit->Side() == Game::GameUnitSide::Enemy)
+                    ++summary.kills;
+                else
+                    ++summary.playerDeaths;
+            });
+        auto stages =
+            game->StageController()->CurrentStageIndex().Subscribe([&summary](std::int32_t stage) {
+                summary.stageReached = std::max(summary.stageReached, stage);
+            });
+        for (std::int64_t i = 0; i < frames; ++i) Step(engine, *realTime);
+
+        summary.frames = frames;
+        summary.seconds = static_cast<double>(frames) * FrameTime;
+        summary.softCurrency = inventory->GetItemAmount(ItemIds::Currencies::SoftCurrency).Value();
+        summary.keys = inventory->GetItemAmount(ItemIds::GearChestKeys).Value();
+        const auto selected = container.GetReactiveAsset<Heroes::HeroControllerReactiveAsset>();
+        if (const auto& hero = selected->Value(); hero && hero->Level()) {
+            summary.heroLevel = hero->Level()->CurrentLevel().Value();
+            summary.heroExperience = hero->Level()->CurrentExperience().Value();
+        }
+        const std::int32_t session =
+            container.Get<Saving::GameSaveData>()->MetaSaveData->SessionCount;
+        const std::string text =
+            Format("Seed: {0}\n", options.seed) +
+            Format("Starting soft currency: {0}\n", startingSoftCurrency.ToString("F0")) +
+            summary.ToText() +
+            Format("Saved game: {0} (session {1})\n",
+                   Saving::GameSaveDataController::SavePath(dataFolder).generic_string(), session);
+        defeats.Dispose();
+        stages.Dispose();
+        runner->Reset();
+        std::fputs(text.c_str(), output);
+        std::fflush(output);
+        return 0;
+    } catch (...) {
+        Log::Exception(std::current_exception(), "headless game");
+        return 1;
+    }
+}
+
+}  // namespace Qor::Falvenor::App

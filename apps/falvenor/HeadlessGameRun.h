@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdio>
+
+#include "apps/falvenor/CommandLine.h"
+
+namespace Qor::Falvenor::App {
+
+// The real game run headless for options.minutes of game time (--headless --minutes M): the
+// configuration assets are read from options.configDir (else DefaultConfigFolder()), the saved
+// game lives in options.dataDir (else the environment's data folder), and the game starts as it
+// does on a phone, through the project's bootstrap runner (Bootstrapping::ProjectBootstrapRunner)
+// with the seed as its random seed, over the stand-in scenes (the battle scene's headless
+// presentation walks the units). Frames are 1/60 s, as fast as they go, and real time moves with
+// them; the start-up's own frames come first (none when it completes at once), then the battle's
+// FramesInMinutes(minutes) frames. The saved game is written as the game writes it (at the end of
+// every frame in which something saved changed) to "data.save" in the data folder, so a second
+// run with the same folder starts from the amounts the first one left.
+//
+// Written to `output`, each line ending with a newline:
+//   "Seed: <seed>"
+//   "Starting soft currency: <amount>"   (the inventory when the battle begins; "F0")
+//   the lines of Simulation::BattleSummary::ToText
+//   "Saved game: <path of data.save> (session <n>)"
+// Returns 0, or 1 when the configuration could not be read, the game did not start within the
+// minutes asked for (each failed attempt is logged, and the runner retries), or the run failed.
+int RunHeadlessGame(const LaunchOptions& options, std::FILE* output = stdout);
+
+}  // namespace Qor::Falvenor::App

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "apps/falvenor/HeadlessGameRun.h"
+#include "platform/core/Culture.h"
+#include "platform/core/Log.h"
+
+namespace Qor::Falvenor::App {
+namespace {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qor-game-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+// One headless run of the game; its output lines by their label ("Kills" -> "81").
+std::map<std::string, std::string> RunGame(const LaunchOptions& options, int& status) {
+    std::FILE* output = std::tmpfile();
+    if (output == nullptr) throw std::runtime_error("tmpfile failed");
+    status = RunHeadlessGame(options, output);
+    std::rewind(output);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, output) != nullptr) text += buffer;
+    std::fclose(output);
+    std::map<std::string, std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const auto colon = line.find(": ");
+        if (colon != std::string::npos) lines[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return lines;
+}
+
+class HeadlessGameRun : public ::testing::Test {
+protected:
+    HeadlessGameRun() {
+        options.headless = true;
+        options.minutes = 0.5;
+        options.seed = 3;
+        options.dataDir = data.path;
+    }
+    ~HeadlessGameRun() override { Platform::Culture::SetCurrent(Platform::Culture::Invariant()); }
+
+    Platform::LogCapture log;
+    TempFolder data;
+    LaunchOptions options;
+};
+
+TEST_F(HeadlessGameRun, ASecondRunWithTheSameDataFolderStartsFromTheSavedAmounts) {
+    int status = -1;
+    const auto first = RunGame(options, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(first.at("Battle"), "1800 frames, 30.0 s of game time");
+    const std::string save = (data.path / "data.save").generic_string();
+    EXPECT_EQ(first.at("Saved game"), save + " (session 1)");
+    ASSERT_TRUE(std::filesystem::exists(data.path / "data.save"));
+
+    const auto second = RunGame(options, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(second.at("Starting soft currency"), first.at("Soft currency"));
+    EXPECT_EQ(second.at("Saved game"), save + " (session 2)");
+    EXPECT_NE(second.at("Soft currency"), first.at("Soft currency")) << "the battle earns more";
+}
+
+TEST_F(HeadlessGameRun, TheSameSeedAndSavePlayTheSameBattle) {
+    TempFolder other;
+    int status = -1;
+    const auto one = RunGame(options, status);
+    ASSERT_EQ(status, 0);
+    options.dataDir = other.path;
+    const auto two = RunGame(options, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(one.at("Kills"), two.at("Kills"));
+    EXPECT_EQ(one.at("Soft currency"), two.at("Soft currency"));
+    EXPECT_EQ(one.at("Hero level"), two.at("Hero level"));
+}
+
+TEST_F(HeadlessGameRun, AStartUpThatCannotReadTheSaveFailsTheRunAfterItsMinutes) {
+    std::filesystem::create_directory(data.path / "data.save");
+    options.minutes = 0.2;
+    int status = -1;
+    const auto lines = RunGame(options, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(lines.empty());
+    const auto exceptions = log.Messages(Platform::LogLevel::Exception);
+    ASSERT_FALSE(exceptions.empty());
+    EXPECT_EQ(exceptions.back(), "The game did not start within 720 frames.");
+    const auto warnings = log.Messages(Platform::LogLevel::Warning);
+    ASSERT_FALSE(warnings.empty()) << "each failed attempt is logged, and retried";
+    EXPECT_EQ(warnings.front().rfind("Bootstrapping failed: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace Qor::Falvenor::App
