@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "common/ProcessingPipelines/IProcessingPipelineStat.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameStreams.h"
@@ -28,15 +29,19 @@ void GameUnitEnemyAIController::Enable(Platform::Rx::CompositeDisposable& dispos
     wanderCooldownTimer = 0.0f;
     isExecutingAction = false;
     state.Set(GameUnitEnemyAIState::Wander);
+    // One modifier for the life, whose factor follows the state: changing between wandering and
+    // chasing allocates nothing. (The last life's modifier, which read the same factor, was taken
+    // off with its unit's stat modifiers before the factory handed this AI out again.)
+    wanderSpeedFactor->Set(0.5f);
+    wanderSpeedDebuff.Dispose();
+    wanderSpeedDebuff = owner->Stats().MovementSpeed()->GenericPipeline()->Multiply(
+        ProcessingPipelines::PropertyOf<float>(wanderSpeedFactor));
     disposables.Add(
         Platform::Engine::EveryUpdate().Subscribe([this](const Platform::Rx::FrameTick& tick) {
             if (!isExecutingAction && this->owner->Health().IsAlive()) Update(tick.deltaTime);
         }));
     disposables.Add(state.Subscribe([this](GameUnitEnemyAIState current) {
-        wanderSpeedDebuff.Dispose();
-        if (current == GameUnitEnemyAIState::Wander)
-            wanderSpeedDebuff =
-                this->owner->Stats().MovementSpeed()->GenericPipeline()->Multiply(0.5f);
+        wanderSpeedFactor->Set(current == GameUnitEnemyAIState::Wander ? 0.5f : 1.0f);
     }));
     disposables.Add(Platform::Rx::Disposable::Create([this] {
         // The half speed ends with the life; the unit takes it off with its other stat modifiers

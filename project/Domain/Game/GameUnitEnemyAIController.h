@@ -20,9 +20,10 @@ namespace Qor::Falvenor::Game {
 //
 // Enable: a wander step is due at once and State is Wander; on every frame update in which no use
 // of an action is under way and the owner is alive the enemy update runs; while the state is
-// Wander the owner's MovementSpeed carries a multiply-by-0.5 modifier (wanderers walk at half
-// speed). Everything ends with the owner's life; the half-speed modifier is handed to the owner's
-// stat modifiers then, which its factory takes off before the unit's next life.
+// Wander the owner's MovementSpeed is multiplied by 0.5 (wanderers walk at half speed), by one
+// modifier for the life whose factor is 1 in the other states. Everything ends with the owner's
+// life; the half-speed modifier is handed to the owner's stat modifiers then, which its factory
+// takes off before the unit's next life.
 //
 // Wander step: when the timer has run out, SteeringTarget = owner's position + a random direction
 // (a point of the unit circle, normalised) x a length in WanderRadiusRange, and the timer = a time
@@ -78,6 +79,8 @@ private:
     Platform::Rx::ReactiveProperty<GameUnitEnemyAIState> state{GameUnitEnemyAIState::Wander};
     float wanderCooldownTimer = 0.0f;
     Platform::Rx::Disposable wanderSpeedDebuff;
+    std::shared_ptr<Platform::Rx::ReactiveProperty<float>> wanderSpeedFactor =
+        std::make_shared<Platform::Rx::ReactiveProperty<float>>(0.5f);
     bool isExecutingAction = false;
     std::shared_ptr<Platform::Services::IRandom> random;
     IGameUnitController* owner = nullptr;  // the owner of the current life; set by Enable

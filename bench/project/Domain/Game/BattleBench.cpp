@@ -1,7 +1,7 @@
 // The battle's hot paths. Targets: a Damage call with the game's subscribers within 2 us; a
 // battle frame of one player and 200 enemies within 300 us, and of 1,000 units within 2 ms, with
 // no heap allocation per frame once the pools are warm (allocs/frame counts every allocation
-// made during the measured frames).
+// made during the measured frames, and only those).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -112,7 +112,7 @@ BENCHMARK(BM_DamageThatDefeats)->UseManualTime()->Iterations(50);
 
 // What one life of a pooled enemy costs in allocations: taking it from the warm pools, its
 // subscriptions, stats and action, and its defeat. (A life subscribes to the frame streams and
-// its stats, which allocates; frames between lives allocate nothing, see BM_BattleFrameBrawl.)
+// its stats, which allocates; frames between lives allocate nothing, see BM_BattleFrame.)
 void BM_EnemyLifeFromWarmPools(benchmark::State& state) {
     Battle battle;
     GameSubscribers game(battle);
@@ -149,8 +149,12 @@ BENCHMARK(BM_EnemyLifeFromWarmPools)->Iterations(5);
 // One player and `enemies` enemies spread over the 30 x 50 battle area: the enemies wander and,
 // near the player, chase and bite; the player picks its target, walks to it and uses a melee
 // attack and a projectile. Nobody dies (the healths are large), so the frame is the steady state
-// of a running battle; the pools warm up during ten seconds of play before the measurement.
+// of a running battle. A minute of play comes before the measurement: the pools fill, the
+// enemies near the player take up the chase, the area searches' lists grow to the crowds they
+// meet, and the wanderers, whose walk has no bound, have spread over new ground.
 struct SteadyBattle {
+    static constexpr int WarmUpFrames = 3600;
+
     static GameUnitEnemyAIConfig EnemyAI(bool brawl) {
         GameUnitEnemyAIConfig config;
         config.WanderRadiusRange = {1.0f, 4.0f};
@@ -181,50 +185,64 @@ struct SteadyBattle {
         for (int i = 0; i < enemies; ++i)
             battle.Spawn(orc, {place.Range(0.0f, 30.0f), place.Range(0.0f, 50.0f)},
                          GameUnitSide::Enemy);
-        battle.engine.RunFrames(600);
-        // Allocations of a further ten seconds of play, counted around the frames alone.
-        const std::size_t before = Bench::AllocationCount();
-        battle.engine.RunFrames(600);
-        steadyAllocationsPerFrame = static_cast<double>(Bench::AllocationCount() - before) / 600.0;
+        battle.engine.RunFrames(WarmUpFrames);
     }
-
-    double steadyAllocationsPerFrame = 0;
 
     Battle battle;
     UnitPtr player;
 };
 
+// Measures frames of the warm battle, 10,000 of them (close to three minutes of play), and
+// counts the allocations made during those frames alone: allocs/frame is their mean, allocs
+// their number.
 void RunFrames(benchmark::State& state, SteadyBattle& steady) {
+    const std::size_t before = Bench::AllocationCount();
     for (auto _ : state) steady.battle.engine.Step(1.0f / 60.0f);
-    state.counters["allocs/frame"] = benchmark::Counter(steady.steadyAllocationsPerFrame);
+    const auto made = static_cast<double>(Bench::AllocationCount() - before);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(made / static_cast<double>(state.iterations()));
+    state.counters["allocs"] = benchmark::Counter(made);
     state.counters["units"] =
         benchmark::Counter(static_cast<double>(steady.battle.units->ActiveControllers().Count()));
     state.counters["projectiles"] = benchmark::Counter(
         static_cast<double>(steady.battle.projectiles->ActiveProjectiles().Count()));
 }
 
+constexpr int MeasuredFrames = 10000;
+
 void BM_BattleFrame(benchmark::State& state) {
     SteadyBattle steady(static_cast<int>(state.range(0)), false);
     RunFrames(state, steady);
 }
-BENCHMARK(BM_BattleFrame)->Arg(200)->Arg(999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)
+    ->Arg(200)
+    ->Arg(999)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
 
-// Every enemy chases the player from the start: a crowd that presses in and bites, and never
-// wanders over new ground. With the units staying where the 2D world's grid already has cells,
-// this measures the battle's own code: it allocates nothing per frame.
+// Every enemy chases the player from the start: a crowd that presses in and bites.
 void BM_BattleFrameBrawl(benchmark::State& state) {
     SteadyBattle steady(static_cast<int>(state.range(0)), false, true);
     RunFrames(state, steady);
 }
-BENCHMARK(BM_BattleFrameBrawl)->Arg(200)->Arg(999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameBrawl)
+    ->Arg(200)
+    ->Arg(999)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
 
-// The same with the player's projectile attack: a flight awaits its hit, which costs a few
-// allocations per launch (the wait's completion and the suspended steps).
+// The same with the player's projectile attack: a flight awaits its hit, which costs about eight
+// allocations per launch (the wait's completion, and the frames and tasks of the suspended steps),
+// one launch every two seconds.
 void BM_BattleFrameWithProjectiles(benchmark::State& state) {
     SteadyBattle steady(static_cast<int>(state.range(0)), true);
     RunFrames(state, steady);
 }
-BENCHMARK(BM_BattleFrameWithProjectiles)->Arg(200)->Arg(999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithProjectiles)
+    ->Arg(200)
+    ->Arg(999)
+    ->Iterations(MeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Qor::Falvenor::Game
