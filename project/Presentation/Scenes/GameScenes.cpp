@@ -27,6 +27,7 @@
 #include "project/Domain/Game/GameUnitSpawner.h"
 #include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
 #include "project/Presentation/Game/AssignPlayerGameUnitPresenter.h"
+#include "project/Presentation/Game/BattlePixelSnap.h"
 #include "project/Presentation/Game/GameLevelTextPresenter.h"
 #include "project/Presentation/Game/GameUnitColorEffects.h"
 #include "project/Presentation/Game/GameUnitHealthPresenter.h"
@@ -67,7 +68,6 @@ constexpr Color Outside = Color::FromBytes(34, 58, 40);
 constexpr Color MeadowLight = Color::FromBytes(92, 148, 78);
 constexpr Color MeadowDark = Color::FromBytes(84, 138, 72);
 constexpr Color Path = Color::FromBytes(164, 140, 96);
-constexpr Color Edge = Color::FromBytes(60, 98, 56);
 constexpr Color Shadow = Color{0.0f, 0.0f, 0.0f, 0.26f};
 constexpr Color Panel = Color{0.05f, 0.07f, 0.12f, 0.78f};
 constexpr Color PanelEdge = Color::FromBytes(255, 206, 64, 150);
@@ -166,29 +166,25 @@ Color Shade(const Color& color, float factor) {
 void BuildGround(Node& world, Platform::Services::IRandom& random) {
     const Vector2 area = Game::GameUnitSpawner::SpawnAreaSize;
     Node& ground = world.CreateChild("Ground");
-    // The land around the battle area, then the meadow, then a checker of darker patches.
-    Node& outside = ground.CreateChild("Outside");
-    outside.SetLocalPosition({area.x * 0.5f, area.y * 0.5f, 0.0f});
-    AddShape(outside, ShapeKind::RoundedBox, {area.x + 40.0f, area.y + 40.0f}, Palette::Outside,
-             GroundLayer);
-    Node& meadow = ground.CreateChild("Meadow");
-    meadow.SetLocalPosition({area.x * 0.5f, area.y * 0.5f, 0.0f});
-    AddShape(meadow, ShapeKind::RoundedBox, {area.x + 1.2f, area.y + 1.2f}, Palette::Edge,
-             GroundLayer)
-        .SetCornerRadius(0.8f);
-    AddShape(meadow, ShapeKind::RoundedBox, area, Palette::MeadowLight, GroundLayer)
-        .SetCornerRadius(0.6f);
+    // The meadow is the camera's background; a checker of darker patches on it, and darker land
+    // in a band around the battle area. Tiles stay small: large shapes cost the software renderer
+    // a mask of their whole size.
     constexpr float Patch = 2.5f;
+    constexpr int Band = 4;
     const int columns = static_cast<int>(area.x / Patch);
     const int rows = static_cast<int>(area.y / Patch);
-    for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows; ++y) {
-            if ((x + y) % 2 != 0) continue;
+    for (int x = -Band; x < columns + Band; ++x)
+        for (int y = -Band; y < rows + Band; ++y) {
+            const bool inside = x >= 0 && y >= 0 && x < columns && y < rows;
+            if (inside && (x + y) % 2 != 0) continue;
             Node& patch = ground.CreateChild(Format("Patch {0},{1}", x, y));
             patch.SetLocalPosition({(static_cast<float>(x) + 0.5f) * Patch,
                                     (static_cast<float>(y) + 0.5f) * Patch, 0.0f});
-            AddShape(patch, ShapeKind::RoundedBox, {Patch, Patch}, Palette::MeadowDark, GroundLayer)
-                .SetCornerRadius(0.3f);
+            const Color color = inside             ? Palette::MeadowDark
+                                : (x + y) % 2 == 0 ? Palette::Outside
+                                                   : Shade(Palette::Outside, 0.92f);
+            // Square corners: the software renderer fills them without a mask.
+            AddShape(patch, ShapeKind::RoundedBox, {Patch, Patch}, color, GroundLayer);
         }
     // A worn path across the middle of the meadow.
     for (int i = 0; i < 26; ++i) {
@@ -411,9 +407,14 @@ std::vector<std::pair<std::string, GameUnitLook>> GameSceneSettings::LooksOf(
 }
 
 Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const GameUnitLook& look,
-                                                    const GameSceneSettings& settings) {
+                                                    const GameSceneSettings& settings,
+                                                    Game::Presentation::BattlePixelSnap* snap) {
     const auto assets = settings.assets;
-    return Platform::Engine::Template("Unit " + typeId, [look, assets, typeId](Node& root) {
+    const Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap> snapRef =
+        snap != nullptr ? Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap>(*snap)
+                        : Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap>();
+    return Platform::Engine::Template("Unit " + typeId, [look, assets, typeId,
+                                                         snapRef](Node& root) {
         auto& presenter = root.AddComponent<Game::Presentation::GameUnitWorldPresenter>();
         auto& unitPresenter = root.AddComponent<Game::Presentation::GameUnitPresenter>();
         auto& health = root.AddComponent<Game::Presentation::GameUnitHealthPresenter>();
@@ -422,7 +423,10 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
         const float height = look.skeleton.height;
         const float width = look.skeleton.width;
 
-        Node& shadow = root.CreateChild("Shadow");
+        // What is drawn hangs under a view that the battle's pixel snap places on whole pixels;
+        // the root keeps the unit's exact place.
+        Node& view = root.CreateChild("View");
+        Node& shadow = view.CreateChild("Shadow");
         if (look.ring.a > 0.0f) {
             AddShape(shadow, ShapeKind::Ellipse, {1.25f * width, 0.5f * width}, look.ring,
                      ShadowLayer);
@@ -433,7 +437,7 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
                      Palette::Shadow, ShadowLayer);
         }
 
-        Node& body = root.CreateChild("Body");
+        Node& body = view.CreateChild("Body");
         auto data = Platform::World::SkeletonData::Unit(look.idleDuration, look.walkDuration,
                                                         look.attackDuration);
         auto& skeleton = body.AddComponent<Platform::World::SkeletonAnimation>(data, look.skeleton);
@@ -442,14 +446,12 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
             0, Game::Presentation::GameUnitWorldPresenter::IdleAnimationName, true);
 
         // The health bar over the head; the hero's always shows, an enemy's once it is hurt.
-        Node& bar = root.CreateChild("Health");
+        Node& bar = view.CreateChild("Health");
         bar.SetLocalPosition({0.0f, height + 0.28f, 0.0f});
         const float barWidth = 0.5f + 0.45f * width;
-        AddShape(bar, ShapeKind::RoundedBox, {barWidth + 0.08f, 0.17f}, Palette::BarBack, BarLayer)
-            .SetCornerRadius(0.06f);
+        AddShape(bar, ShapeKind::RoundedBox, {barWidth + 0.08f, 0.17f}, Palette::BarBack, BarLayer);
         auto& fill =
             AddShape(bar, ShapeKind::RoundedBox, {barWidth, 0.1f}, Palette::BarEmpty, BarLayer);
-        fill.SetCornerRadius(0.04f);
         fill.SetSortingOrder(1);
         fill.SetFillMode(Platform::World::FillMode::Bar);
         fill.SetFillColor(look.healthBar);
@@ -459,6 +461,10 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
             health.ActiveIfNotFullHealth().push_back(Platform::Engine::WeakRef<Node>(bar));
             bar.SetActive(false);
         }
+
+        auto& snapped = view.AddComponent<Game::Presentation::PixelSnappedView>();
+        snapped.SetSnap(snapRef.Get());
+        snapped.SetSkeleton(&skeleton);
 
         presenter.SetSkeletonAnimation(&skeleton);
         presenter.SetAttackRecoverTimeFraction(look.attackRecoverTimeFraction);
@@ -494,8 +500,9 @@ void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSetting
     follow.deadZone = {0.6f, 0.8f};
     follow.offset = {0.0f, 0.6f};
     auto& camera = cameraNode.AddComponent<Platform::World::WorldCamera>(CameraSize, follow);
-    camera.SetBackground(Palette::Outside);
+    camera.SetBackground(Palette::MeadowLight);
     camera.SetSortTiesByY(true);
+    auto& snap = cameraNode.AddComponent<Game::Presentation::BattlePixelSnap>();
     auto& publish = cameraNode.AddComponent<Cameras::SetReactiveAssetCamera>();
     publish.SetReactiveCamera(settings.assets->battleCamera);
     publish.SetCameraToSet(&camera);
@@ -508,10 +515,10 @@ void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSetting
     const auto& looks = settings.unitLooks.empty() ? GameUnitLooks::Known() : settings.unitLooks;
     for (const auto& [id, look] : looks)
         assign.Units().push_back(AssignGameUnitWorldPresenters::Unit{
-            id,
-            AssignGameUnitWorldPresenters::PresenterList(UnitTemplate(id, look, settings), units)});
+            id, AssignGameUnitWorldPresenters::PresenterList(
+                    UnitTemplate(id, look, settings, &snap), units)});
     assign.FallbackPresenters() = AssignGameUnitWorldPresenters::PresenterList(
-        UnitTemplate("fallback", GameUnitLooks::Fallback(), settings), units);
+        UnitTemplate("fallback", GameUnitLooks::Fallback(), settings, &snap), units);
 }
 
 void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
+#include "project/Presentation/Game/BattlePixelSnap.h"
 #include "project/Presentation/Game/GameUnitLook.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 
@@ -57,7 +58,7 @@ public:
     static constexpr int UnitLayer = 0;
     static constexpr int EffectLayer = 3;
     static constexpr int BarLayer = 6;
-    static constexpr float CameraSize = 6.0f;
+    static constexpr float CameraSize = 7.5f;
     static constexpr int PageCanvasOrder = 0;
     static constexpr int TopBarCanvasOrder = 20;
 
@@ -66,10 +67,11 @@ public:
     static void BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings);
 
     // The presenter template of one unit type: a GameUnitWorldPresenter on its root with the
-    // look's figure, shadow, ring, health bar and hit flash.
-    static Platform::Engine::Template UnitTemplate(std::string typeId,
-                                                   const Game::Presentation::GameUnitLook& look,
-                                                   const GameSceneSettings& settings);
+    // look's figure, shadow, ring, health bar and hit flash, drawn under a view that `snap` (if
+    // any) keeps on whole pixels.
+    static Platform::Engine::Template UnitTemplate(
+        std::string typeId, const Game::Presentation::GameUnitLook& look,
+        const GameSceneSettings& settings, Game::Presentation::BattlePixelSnap* snap = nullptr);
 
     // Registers the builders of "s_Game", "s_GamePage" and "s_TopBar" that the engine has none
     // for yet. ArgumentNullException "assets" without holders.

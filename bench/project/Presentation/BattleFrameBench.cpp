@@ -1,0 +1,60 @@
+// A frame of the windowed game with 200 units (the knight and 199 enemies around it): the engine's
+// step, in which the battle runs, the world and the canvases are recorded and the frame is drawn
+// by SDL's software renderer into a hidden window on the dummy video driver.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/render/NullRenderBackend.h"
+#include "platform/sdl/DesktopWindow.h"
+#include "tests/project/Presentation/GameStage.h"
+
+namespace {
+
+using Qor::Falvenor::Presentation::Testing::GameStage;
+
+void SoftwareFrame(benchmark::State& state, int enemies) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Qor::Platform::Sdl::WindowOptions options;
+    options.visible = false;
+    options.renderer = Qor::Platform::Sdl::RendererKind::Software;
+    options.vsync = false;
+    auto window = std::make_shared<Qor::Platform::Sdl::DesktopWindow>(options);
+    GameStage stage(window, enemies, 5);
+    // Until every enemy is in play and the pools are warm.
+    stage.battle.engine.RunFrames(120);
+    for (auto _ : state) stage.battle.engine.Step(1.0f / 60.0f);
+    state.counters["units"] = static_cast<double>(stage.game->ActiveUnits().Count());
+}
+void BM_BattleFrameWith200UnitsOnTheSoftwareRenderer(benchmark::State& state) {
+    SoftwareFrame(state, 199);
+}
+BENCHMARK(BM_BattleFrameWith200UnitsOnTheSoftwareRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The scene alone (the knight and no enemy), for what the units cost on top.
+void BM_BattleFrameWithTheHeroAloneOnTheSoftwareRenderer(benchmark::State& state) {
+    SoftwareFrame(state, 0);
+}
+BENCHMARK(BM_BattleFrameWithTheHeroAloneOnTheSoftwareRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+}  // namespace
+
+namespace {
+
+// The same frame without drawing: the battle, the presenters, the world's and the canvases'
+// draw lists, handed to the null backend.
+void BM_BattleFrameWith200UnitsRecordedOnly(benchmark::State& state) {
+    GameStage stage(std::make_shared<Qor::Platform::Render::NullRenderBackend>(), 199, 5);
+    stage.battle.engine.RunFrames(120);
+    for (auto _ : state) stage.battle.engine.Step(1.0f / 60.0f);
+    state.counters["units"] = static_cast<double>(stage.game->ActiveUnits().Count());
+}
+BENCHMARK(BM_BattleFrameWith200UnitsRecordedOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
