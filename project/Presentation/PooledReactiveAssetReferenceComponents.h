@@ -20,7 +20,8 @@ namespace Qor::Falvenor::Presentation {
 // largest number in use at once and does not shrink.
 //
 // A presenter in use has its node active and its model set; a pooled one has its node inactive
-// and its model empty. Handing one out sets the model first and then activates the node, so the
+// and its model empty. A new copy is made inactive, so its presenter's first delivery is its
+// first model. Handing one out sets the model first and then activates the node, so the
 // presenter's first delivery is the model; taking one back deactivates the node first (the
 // presenter's disable delivers the empty model) and then empties the model.
 //
@@ -123,8 +124,11 @@ private:
         } else {
             if (!presenterTemplate)
                 throw Platform::InvalidOperationException("This pooled list has no template.");
-            Platform::Engine::Node& copy = presenterTemplate->Instantiate(*parent);
+            // Made under an inactive node and moved over inactive, so that its presenter's first
+            // enable is the one that shows its first model.
+            Platform::Engine::Node& copy = presenterTemplate->Instantiate(Nursery());
             copy.SetActive(false);
+            copy.SetParent(&*parent, false);
             presenter = copy.GetComponent<P>();
             if (presenter == nullptr) {
                 copy.Destroy();
@@ -136,6 +140,15 @@ private:
         presenter->Model().Set(model);
         presenter->GetNode().SetActive(true);
         return *presenter;
+    }
+
+    Platform::Engine::Node& Nursery() {
+        if (!nursery) {
+            Platform::Engine::Node& made = parent->CreateChild("Pool Nursery");
+            made.SetActive(false);
+            nursery = Platform::Engine::WeakRef<Platform::Engine::Node>(made);
+        }
+        return *nursery;
     }
 
     void Return(const Ref& reference) {
@@ -160,6 +173,7 @@ private:
 
     std::shared_ptr<Platform::Engine::Template> presenterTemplate;
     Platform::Engine::WeakRef<Platform::Engine::Node> parent;
+    Platform::Engine::WeakRef<Platform::Engine::Node> nursery;
     std::vector<Ref> added;
     std::vector<Ref> filled;
     std::vector<Ref> pool;

@@ -60,7 +60,6 @@ constexpr Vector2 Reference{540.0f, 960.0f};
 constexpr int GroundLayer = GameScenes::GroundLayer;
 constexpr int ShadowLayer = GameScenes::ShadowLayer;
 constexpr int UnitLayer = GameScenes::UnitLayer;
-constexpr int BarLayer = GameScenes::BarLayer;
 constexpr float TopBarHeight = 84.0f;
 
 namespace Palette {

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/SceneManagement/SceneRoot.h"
+#include "platform/engine/Node.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/world/SpriteShape.h"
+#include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
+#include "project/Presentation/Game/GameUnitColorEffects.h"
+#include "project/Presentation/Game/GameUnitWorldPresenter.h"
+#include "project/Presentation/Inventory/InventoryAmountPresenter.h"
+#include "tests/project/Presentation/GameStage.h"
+#include "tests/support/Assertions.h"
+
+namespace Qor::Falvenor::Presentation {
+namespace {
+
+using Game::Presentation::GameUnitColorEffects;
+using Game::Presentation::GameUnitWorldPresenter;
+using Testing::GameStage;
+using Testing::UnitPtr;
+
+// The node at `path` ("Root/Child/...") of a loaded scene.
+Platform::Engine::Node& Find(Platform::Engine::Engine& engine, std::string_view scene,
+                             const std::vector<std::string>& path) {
+    for (Platform::Engine::Node* root : engine.GetScene(scene).RootNodes()) {
+        if (root->Name() != path.front()) continue;
+        Platform::Engine::Node* at = root;
+        for (std::size_t i = 1; i < path.size() && at != nullptr; ++i) at = at->FindChild(path[i]);
+        if (at != nullptr) return *at;
+    }
+    throw Platform::InvalidOperationException("No such node.");
+}
+
+std::string TextAt(Platform::Engine::Engine& engine, std::string_view scene,
+                   const std::vector<std::string>& path) {
+    return Find(engine, scene, path).GetComponent<Platform::UI::Label>()->Text();
+}
+
+class GameScenesTest : public ::testing::Test {
+protected:
+    GameStage stage{std::make_shared<Platform::Render::NullRenderBackend>(), 3, 2};
+    Platform::Engine::Engine& engine = stage.battle.engine;
+
+    UnitPtr AnEnemy() const {
+        for (const UnitPtr& unit : stage.game->ActiveUnits().Items())
+            if (unit->Side() == Game::GameUnitSide::Enemy) return unit;
+        throw Platform::InvalidOperationException("No enemy.");
+    }
+    GameUnitWorldPresenter& PresenterOf(const UnitPtr& unit) const {
+        return *Find(engine, SceneIds::Game, {"Battle", "Units"})
+                    .GetComponent<Game::Presentation::AssignGameUnitWorldPresenters>()
+                    ->ActivePresenterOf(unit);
+    }
+};
+
+TEST_F(GameScenesTest, EveryScenesFirstRootTakesInput) {
+    for (const std::string_view name : {SceneIds::Game, SceneIds::Pages::Game, SceneIds::TopBar}) {
+        const auto roots = engine.GetScene(name).RootNodes();
+        ASSERT_FALSE(roots.empty()) << name;
+        EXPECT_NE(roots.front()->GetComponent<SceneManagement::SceneRoot>(), nullptr) << name;
+    }
+}
+
+TEST_F(GameScenesTest, TheBannerShowsTheLevelItsStageAndTheEnemiesLeft) {
+    const std::vector<std::string> level{"Game Page", "Column", "Level Banner", "Level"};
+    const std::vector<std::string> objective{"Game Page", "Column", "Level Banner", "Objective"};
+    EXPECT_EQ(TextAt(engine, SceneIds::Pages::Game, level),
+              "Whispering Woods  <color=#FFCE40>Stage 1</color>");
+    EXPECT_EQ(TextAt(engine, SceneIds::Pages::Game, objective),
+              "<color=#FF8A7A>15</color> enemies left");
+    stage.battle.engine.RunFrames(1);
+    const UnitPtr enemy = AnEnemy();
+    stage.battle.damage->Damage(enemy, enemy->Health().MaxHealth().Value());
+    EXPECT_EQ(TextAt(engine, SceneIds::Pages::Game, objective),
+              "<color=#FF8A7A>14</color> enemies left");
+}
+
+TEST_F(GameScenesTest, TheTopBarCountsTheInventorysCurrenciesAndKeys) {
+    const auto amount = [this](const char* counter) {
+        return TextAt(engine, SceneIds::TopBar, {"Top Bar", "Band", "Column", counter, "Amount"});
+    };
+    EXPECT_EQ(amount("Soft Currency"), "<mspace=0.56em>1250</mspace>");
+    EXPECT_EQ(amount("Hard Currency"), "<mspace=0.56em>40</mspace>");
+    EXPECT_EQ(amount("Keys"), "<mspace=0.56em>2</mspace>");
+    stage.inventory->Add(std::string(ItemIds::Currencies::SoftCurrency), BigDouble(11095), "");
+    EXPECT_EQ(amount("Soft Currency"), "<mspace=0.56em>12.3k</mspace>");
+}
+
+struct AmountCase {
+    double amount;
+    const char* text;
+};
+
+class InventoryAmountText : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(InventoryAmountText, FloorsAndAbbreviatesInMonospacedDigits) {
+    EXPECT_EQ(
+        Inventory::Presentation::InventoryAmountPresenter::AmountText(BigDouble(GetParam().amount)),
+        GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, InventoryAmountText,
+                         ::testing::Values(AmountCase{0, "<mspace=0.56em>0</mspace>"},
+                                           AmountCase{-5, "<mspace=0.56em>0</mspace>"},
+                                           AmountCase{2.9, "<mspace=0.56em>2</mspace>"},
+                                           AmountCase{9999, "<mspace=0.56em>9999</mspace>"},
+                                           AmountCase{10000, "<mspace=0.56em>10k</mspace>"}));
+
+TEST_F(GameScenesTest, AnEnemysHealthBarShowsOnceItIsHurtAndFollowsItsHealth) {
+    stage.battle.engine.RunFrames(1);
+    const UnitPtr enemy = AnEnemy();
+    Platform::Engine::Node& bar =
+        *PresenterOf(enemy).GetNode().FindChild("View")->FindChild("Health");
+    EXPECT_FALSE(bar.ActiveSelf());
+    stage.battle.damage->Damage(enemy, enemy->Health().MaxHealth().Value() * BigDouble(0.25));
+    EXPECT_TRUE(bar.ActiveSelf());
+    const auto shapes = bar.GetComponents<Platform::World::SpriteShape>();
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_FLOAT_EQ(shapes[1]->FillPhase(), 0.75f);
+}
+
+TEST_F(GameScenesTest, AHitFlashesTheUnitWhiteAndFadesBack) {
+    stage.battle.engine.RunFrames(1);
+    const UnitPtr enemy = AnEnemy();
+    auto* effects = PresenterOf(enemy).GetComponent<GameUnitColorEffects>();
+    ASSERT_NE(effects, nullptr);
+    stage.battle.damage->Damage(enemy, BigDouble(1));
+    stage.battle.engine.RunFrames(4);  // 1/15 s into a 0.08 s rise
+    EXPECT_GT(effects->HitFlashIntensity(), 0.5f);
+    EXPECT_GT(PresenterOf(enemy).SkeletonAnimation()->FillPhase(), 0.5f);
+    stage.battle.engine.RunFrames(12);  // after the 0.16 s flash
+    EXPECT_EQ(effects->HitFlashIntensity(), 0.0f);
+}
+
+TEST_F(GameScenesTest, TheHeroPanelFollowsThePlayersHealth) {
+    stage.battle.engine.RunFrames(1);
+    const UnitPtr hero = stage.game->PlayerUnit().Value();
+    ASSERT_TRUE(hero);
+    stage.battle.damage->Damage(hero, hero->Health().MaxHealth().Value() * BigDouble(0.5));
+    auto* slider =
+        Find(engine, SceneIds::Pages::Game, {"Game Page", "Column", "Hero Panel", "Health"})
+            .GetComponent<Platform::UI::Slider>();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.5f);
+}
+
+struct ColorCase {
+    float hit;
+    float poison;
+    Platform::Color fill;
+    float phase;
+};
+
+class GameUnitColorEffectsTest : public ::testing::TestWithParam<ColorCase> {};
+
+TEST_P(GameUnitColorEffectsTest, WritesTheFlashAndThePoisonIntoTheRenderersFill) {
+    const ColorCase& c = GetParam();
+    Platform::Engine::Engine engine;
+    Platform::World::WorldServices::Install(engine);
+    Platform::Engine::Scene scene = engine.CreateScene("Main");
+    Platform::Engine::Node& node = scene.CreateRoot("Unit");
+    auto& effects = node.AddComponent<GameUnitColorEffects>();
+    Platform::Engine::Node& shapeNode = node.CreateChild("Shape");
+    auto& renderer = shapeNode.AddComponent<Platform::World::SpriteShape>();
+    effects.Renderers().push_back(
+        Platform::Engine::WeakRef<Platform::World::WorldRenderer>(renderer));
+    effects.SetHitFlash(c.hit);
+    effects.SetPoisonIntensity(c.poison);
+    EXPECT_EQ(renderer.FillColor(), c.fill);
+    EXPECT_FLOAT_EQ(renderer.FillPhase(), c.phase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intensities, GameUnitColorEffectsTest,
+    ::testing::Values(ColorCase{1.0f, 0.5f, {1.0f, 1.4f, 1.0f, 1.4f}, 1.0f},
+                      ColorCase{0.0f, 1.0f, {0.0f, 0.8f, 0.0f, 0.8f}, 1.0f},
+                      ColorCase{
+                          0.3f, 0.2f, {0.3f, 0.3f + 0.8f * 0.2f, 0.3f, 0.3f + 0.8f * 0.2f}, 0.3f},
+                      ColorCase{2.0f, -1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f}));
+
+}  // namespace
+}  // namespace Qor::Falvenor::Presentation
