@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "common/Bootstrap/RealTime.h"
@@ -176,12 +177,15 @@ Task<void> BootstrapRunner::HandleRetryTimeout(std::weak_ptr<BootstrapRunner> we
                                                CancellationSource attempt, TimeSpan retryTimeout,
                                                CancellationToken countdown,
                                                CancellationToken generation) {
-    co_await Platform::Tasks::WaitWhile(
-        [weak] {
-            const auto self = weak.lock();
-            return self && self->IsTimeoutBlocked();
-        },
-        Platform::Tasks::FramePhase::Update, countdown);
+    // Named, not a temporary of the co_await expression: g++ 12 destroys a capturing lambda made
+    // there twice.
+    std::function<bool()> blocked = [weak] {
+        const auto self = weak.lock();
+        return self && self->IsTimeoutBlocked();
+    };
+    Task<void> unblocked = Platform::Tasks::WaitWhile(std::move(blocked),
+                                                      Platform::Tasks::FramePhase::Update, countdown);
+    co_await std::move(unblocked);
     co_await Platform::Tasks::Delay(retryTimeout.TotalSeconds(),
                                     Platform::Tasks::DelayTiming::Scaled, countdown);
     auto self = weak.lock();

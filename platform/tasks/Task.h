@@ -76,8 +76,11 @@ public:
 //
 // Writing coroutines: take parameters by value (a reference parameter dangles once the caller's
 // statement ends); never make a capturing lambda a coroutine (its captures die with the lambda
-// object); g++ 12 destroys twice a temporary made by `?:` inside a co_await expression, so
-// compute such a value into a named local before awaiting it.
+// object). g++ 12 destroys twice some temporaries made inside a co_await expression: a value
+// made by `?:`, and a lambda that captures by copy (its captures are released twice, whether or
+// not the wait throws). Make such a value a named local, and start the task into a named Task
+// before awaiting it; scripts/check-coroutine-temporaries finds capturing lambdas written inside
+// co_await expressions and runs with the tests.
 template <>
 class [[nodiscard]] Task<void> {
 public:

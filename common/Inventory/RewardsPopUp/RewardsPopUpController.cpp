@@ -1,6 +1,7 @@
 #include "common/Inventory/RewardsPopUp/RewardsPopUpController.h"
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "platform/core/Exceptions.h"
@@ -37,12 +38,15 @@ Task<void> RewardsPopUpController::ShowWhenNoneIsOpen(Weak self, CancellationTok
                                                       std::vector<ItemPointer> rewards,
                                                       std::string title) {
     co_await Platform::Tasks::WaitForPhase(FramePhase::LastPostLateUpdate, token);
-    co_await Platform::Tasks::WaitWhile(
-        [self] {
-            const auto owner = self.lock();
-            return owner && owner->isPopUpOpen.Value();
-        },
-        FramePhase::Update, token);
+    // Named, not a temporary of the co_await expression: g++ 12 destroys a capturing lambda made
+    // there twice.
+    std::function<bool()> anotherIsOpen = [self] {
+        const auto owner = self.lock();
+        return owner && owner->isPopUpOpen.Value();
+    };
+    Task<void> noneIsOpen =
+        Platform::Tasks::WaitWhile(std::move(anotherIsOpen), FramePhase::Update, token);
+    co_await std::move(noneIsOpen);
     Task<void> closed;
     {
         // Not held across the wait below: the pop-up's owner decides its lifetime.
