@@ -251,28 +251,29 @@ void AddRock(Node& parent, std::string name, Vector2 at, float size) {
 void BuildScenery(Node& world, Platform::Services::IRandom& random) {
     const Vector2 area = Game::GameUnitSpawner::SpawnAreaSize;
     Node& scenery = world.CreateChild("Scenery");
-    // A wood around the meadow, and a few trees and rocks inside it.
+    // No call takes two draws as separate arguments: their order would be the compiler's choice,
+    // and the same seed must give the same scenery whatever built it (a braced list is in order).
     int count = 0;
+    const auto tree = [&](Vector2 at, float smallest, float largest) {
+        const float size = random.Range(smallest, largest);
+        AddTree(scenery, Format("Tree {0}", ++count), at, size);
+    };
+    // A wood around the meadow, and a few trees and rocks inside it.
     for (float y = -2.0f; y <= area.y + 2.5f; y += 2.2f) {
-        AddTree(scenery, Format("Tree {0}", ++count), {random.Range(-2.6f, -1.2f), y},
-                random.Range(0.9f, 1.3f));
-        AddTree(scenery, Format("Tree {0}", ++count), {area.x + random.Range(1.2f, 2.6f), y},
-                random.Range(0.9f, 1.3f));
+        tree({random.Range(-2.6f, -1.2f), y}, 0.9f, 1.3f);
+        tree({area.x + random.Range(1.2f, 2.6f), y}, 0.9f, 1.3f);
     }
     for (float x = 0.0f; x <= area.x; x += 2.4f) {
-        AddTree(scenery, Format("Tree {0}", ++count), {x, random.Range(-2.4f, -1.2f)},
-                random.Range(0.9f, 1.3f));
-        AddTree(scenery, Format("Tree {0}", ++count), {x, area.y + random.Range(1.0f, 2.0f)},
-                random.Range(0.9f, 1.3f));
+        tree({x, random.Range(-2.4f, -1.2f)}, 0.9f, 1.3f);
+        tree({x, area.y + random.Range(1.0f, 2.0f)}, 0.9f, 1.3f);
     }
     for (int i = 0; i < 14; ++i)
-        AddTree(scenery, Format("Tree {0}", ++count),
-                {random.Range(1.5f, area.x - 1.5f), random.Range(1.5f, area.y - 1.5f)},
-                random.Range(0.8f, 1.1f));
-    for (int i = 0; i < 22; ++i)
-        AddRock(scenery, Format("Rock {0}", i + 1),
-                {random.Range(1.0f, area.x - 1.0f), random.Range(1.0f, area.y - 1.0f)},
-                random.Range(0.6f, 1.2f));
+        tree({random.Range(1.5f, area.x - 1.5f), random.Range(1.5f, area.y - 1.5f)}, 0.8f, 1.1f);
+    for (int i = 0; i < 22; ++i) {
+        const Vector2 at{random.Range(1.0f, area.x - 1.0f), random.Range(1.0f, area.y - 1.0f)};
+        const float size = random.Range(0.6f, 1.2f);
+        AddRock(scenery, Format("Rock {0}", i + 1), at, size);
+    }
 }
 
 // --- The scenes' parts ---
