@@ -12,7 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "apps/falvenor/Demo/DemoScene.h"
+#include "apps/falvenor/GameLaunch.h"
+#include "apps/falvenor/HeadlessBattleRun.h"
 #include "apps/falvenor/WindowInputSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -25,8 +26,6 @@
 #include "platform/services/ApplicationInfo.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Files.h"
-#include "platform/services/Preferences.h"
-#include "platform/tasks/Forget.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
 
@@ -110,7 +109,7 @@ bool PacedByVsync(const Platform::Sdl::DesktopWindow& window) {
     return byVsync;
 }
 
-int RunFrames(const LaunchOptions& options, Platform::Services::Preferences& preferences) {
+int RunFrames(const LaunchOptions& options, const Platform::Services::DataFolder& dataFolder) {
     const Output output = OpenOutput(options);
     const bool shown = !output.headless;
 
@@ -131,16 +130,8 @@ int RunFrames(const LaunchOptions& options, Platform::Services::Preferences& pre
     if (output.window)
         engine.SetInputSource(std::make_shared<WindowInputSource>(engine, *output.window, ui));
 
-    bool walkersChanged = false;
-    Demo::DemoSettings demo;
-    demo.seed = options.seed;
-    demo.walkers = preferences.GetInt(DemoWalkersPreference, demo.walkers);
-    demo.walkersChanged = [&preferences, &walkersChanged](int count) {
-        preferences.SetInt(DemoWalkersPreference, count);
-        walkersChanged = true;
-    };
-    Demo::RegisterDemoScene(engine, demo);
-    Platform::Tasks::Forget(engine.LoadSingle(Demo::DemoSceneName));
+    GameLaunch game(engine, dataFolder, options.configDir.value_or(DefaultConfigFolder()),
+                          options.seed);
 
     if (!output.window) {
         interrupted = 0;
@@ -180,6 +171,7 @@ int RunFrames(const LaunchOptions& options, Platform::Services::Preferences& pre
         std::signal(SIGTERM, SIG_DFL);
     }
     Log::Information(Format("Stopped after {0} frames", frame));
+    if (game.SaveBeforeExit()) Log::Information("Saved the game");
 
     int status = 0;
     if (options.screenshot) {
@@ -190,13 +182,6 @@ int RunFrames(const LaunchOptions& options, Platform::Services::Preferences& pre
         } catch (...) {
             Log::Exception(std::current_exception(), "screenshot");
             status = 1;
-        }
-    }
-    if (walkersChanged) {
-        try {
-            preferences.Save();
-        } catch (...) {
-            Log::Exception(std::current_exception(), "preferences");
         }
     }
     return status;
@@ -213,10 +198,8 @@ int RunApp(const LaunchOptions& options) {
 
         const Platform::Services::Files files;
         const auto folder = Platform::Services::DataFolder::Resolve(files, options.dataDir);
-        Platform::Services::Preferences preferences(
-            files, folder.PathOf(Platform::Services::Preferences::DefaultFileName));
         Log::Information(Format("Data folder: {0}", folder.Root().string()));
-        return RunFrames(options, preferences);
+        return RunFrames(options, folder);
     } catch (...) {
         Log::Exception(std::current_exception());
         return 1;

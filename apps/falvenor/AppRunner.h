@@ -3,16 +3,12 @@
 
 namespace Qor::Falvenor::App {
 
-// The key under which the demo keeps the player's number of walkers in the preferences.
-inline constexpr const char* DemoWalkersPreference = "DemoWalkers";
-
 // Runs the game executable until it is told to stop, and returns its exit status: 0, or 1 when
 // the run failed (the error is logged first).
 //
 // Start-up: the application information and the data folder (--data-dir, else the
-// environment's) are logged, the preferences are read from the data folder, and the output is
-// chosen: the desktop window when a display is there (Sdl::CheckDisplay) and --headless was not
-// given, otherwise no window, logged as "No display (<reason>): running headless" or "Running
+// environment's) are logged, and the output is chosen: the desktop window when a display is
+// there (Sdl::CheckDisplay) and --headless was not given, otherwise no window, logged as "No display (<reason>): running headless" or "Running
 // headless: --headless was given". A window that cannot be opened is logged as a warning and the
 // run goes on headless. Headless runs draw into a Render::NullRenderBackend, except when a
 // screenshot is asked for: then they draw into a hidden window on SDL's dummy video driver with
@@ -21,14 +17,17 @@ inline constexpr const char* DemoWalkersPreference = "DemoWalkers";
 // The engine gets WorldServices (tweens, physics, audio, cameras; audio plays through SDL_mixer
 // when a window is shown and a device opens, silently otherwise), the UI system drawing to the
 // chosen backend with the world drawn below it into the same frame list, the window's input
-// (WindowInputSource) and the demo scene.
+// (WindowInputSource) and the game (GameLaunch: the start-up over the data folder and the
+// configuration of --config-dir, seeded by --seed), which loads the battle, the game page and
+// the top bar once it has started.
 //
 // Frames: 60 a second. Headless runs step by exactly 1/60 s; with --frames as fast as they can,
 // without it paced to real time. Window runs step by the real time between frames (at most
 // 0.1 s) and are paced by vsync, or by sleeping when the renderer has none. The run stops when
 // the window is closed, after --frames frames, or (headless, without a window) on SIGINT or
 // SIGTERM. With --screenshot the last frame is then rendered again and saved as a PNG file (a
-// failure to save fails the run). Preferences the demo changed are saved last.
+// failure to save fails the run). A game that has started writes its saved game last
+// ("Saved the game"), so closing the window keeps everything up to the last frame.
 int RunApp(const LaunchOptions& options);
 
 }  // namespace Qor::Falvenor::App

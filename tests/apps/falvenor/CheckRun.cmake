@@ -1,8 +1,10 @@
 # Runs the game executable once and checks what it did.
 #   EXE       the program;  ARGS  its arguments (a list)
 #   STATUS    the exit status it must end with
-#   EXPECT    regular expressions its output (stdout and stderr together) must each match
+#   EXPECT    regular expressions its output (stdout and stderr together) must each match,
+#             joined by "@@"
 #   PNG       a file (relative to WORK_DIR) that must then be a PNG image of some size
+#   FILE      a file (relative to WORK_DIR) that must then exist and not be empty
 #   WORK_DIR  an empty folder made for the run, its current folder
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -18,7 +20,8 @@ message(STATUS "falvenor ${ARGS} -> ${status}\n${output}")
 if(NOT "${status}" STREQUAL "${STATUS}")
     message(FATAL_ERROR "exit status ${status}, expected ${STATUS}")
 endif()
-foreach(pattern IN LISTS EXPECT)
+string(REPLACE "@@" ";" patterns "${EXPECT}")
+foreach(pattern IN LISTS patterns)
     if(NOT "${output}" MATCHES "${pattern}")
         message(FATAL_ERROR "the output does not match: ${pattern}")
     endif()
@@ -32,5 +35,15 @@ if(PNG)
     file(READ "${file}" signature LIMIT 8 HEX)
     if(size LESS 1000 OR NOT signature STREQUAL "89504e470d0a1a0a")
         message(FATAL_ERROR "${PNG} is not a PNG image (${size} bytes, starts ${signature})")
+    endif()
+endif()
+if(FILE)
+    set(file "${WORK_DIR}/${FILE}")
+    if(NOT EXISTS "${file}")
+        message(FATAL_ERROR "no file ${FILE} was written")
+    endif()
+    file(SIZE "${file}" size)
+    if(size EQUAL 0)
+        message(FATAL_ERROR "${FILE} is empty")
     endif()
 endif()

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,24 +10,12 @@
 #include "apps/falvenor/HeadlessGameRun.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Log.h"
+#include "tests/platform/services/TempFolder.h"
 
 namespace Qor::Falvenor::App {
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qor-game-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
+using Platform::Services::Testing::TempFolder;
 
 // One headless run of the game; its output lines by their label ("Kills" -> "81").
 std::map<std::string, std::string> RunGame(const LaunchOptions& options, int& status) {
@@ -55,7 +42,7 @@ protected:
         options.headless = true;
         options.minutes = 0.5;
         options.seed = 3;
-        options.dataDir = data.path;
+        options.dataDir = data.Path();
     }
     ~HeadlessGameRun() override { Platform::Culture::SetCurrent(Platform::Culture::Invariant()); }
 
@@ -69,9 +56,9 @@ TEST_F(HeadlessGameRun, ASecondRunWithTheSameDataFolderStartsFromTheSavedAmounts
     const auto first = RunGame(options, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(first.at("Battle"), "1800 frames, 30.0 s of game time");
-    const std::string save = (data.path / "data.save").generic_string();
+    const std::string save = (data.Path() / "data.save").generic_string();
     EXPECT_EQ(first.at("Saved game"), save + " (session 1)");
-    ASSERT_TRUE(std::filesystem::exists(data.path / "data.save"));
+    ASSERT_TRUE(std::filesystem::exists(data.Path() / "data.save"));
 
     const auto second = RunGame(options, status);
     ASSERT_EQ(status, 0);
@@ -85,7 +72,7 @@ TEST_F(HeadlessGameRun, TheSameSeedAndSavePlayTheSameBattle) {
     int status = -1;
     const auto one = RunGame(options, status);
     ASSERT_EQ(status, 0);
-    options.dataDir = other.path;
+    options.dataDir = other.Path();
     const auto two = RunGame(options, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(one.at("Kills"), two.at("Kills"));
@@ -94,7 +81,7 @@ TEST_F(HeadlessGameRun, TheSameSeedAndSavePlayTheSameBattle) {
 }
 
 TEST_F(HeadlessGameRun, AStartUpThatCannotReadTheSaveFailsTheRunAfterItsMinutes) {
-    std::filesystem::create_directory(data.path / "data.save");
+    std::filesystem::create_directory(data.Path() / "data.save");
     options.minutes = 0.2;
     int status = -1;
     const auto lines = RunGame(options, status);

@@ -1,0 +1,99 @@
+#include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Presentation/Scenes/GamePresentationAssets.h"
+#include "project/Presentation/Scenes/GameScenes.h"
+// (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
+
+#include "apps/falvenor/GameLaunch.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "project/Bootstrapping/ProjectBootstrapRunner.h"
+#include "project/Bootstrapping/StandInScenes.h"
+#include "project/Domain/Saving/GameSaveDataController.h"
+
+#ifndef QOR_VERSION
+#define QOR_VERSION "0.0.0"
+#endif
+
+namespace Qor::Falvenor::App {
+
+namespace {
+constexpr int FramesToFinishAWrite = 4;
+}
+
+struct GameLaunch::State {
+    Platform::Engine::Engine* engine = nullptr;
+    std::shared_ptr<Presentation::GamePresentationAssets> presentation;
+    std::shared_ptr<Bootstrapping::ProjectBootstrapRunner> runner;
+};
+
+GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
+                       const Platform::Services::DataFolder& dataFolder,
+                       const std::filesystem::path& configFolder, std::uint64_t seed)
+    : state(std::make_unique<State>()) {
+    state->engine = &engine;
+    auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
+    for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets())
+        assets.push_back(std::move(holder));
+    state->presentation = Presentation::GamePresentationAssets::Create();
+    for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));
+
+    Presentation::GameSceneSettings scenes;
+    scenes.assets = state->presentation;
+    scenes.seed = seed;
+    Presentation::GameScenes::Register(engine, scenes);
+
+    state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
+    auto& project = *state->runner->Project();
+    project.dataFolder = dataFolder;
+    project.applicationVersion = QOR_VERSION;
+    project.randomSeed = seed;
+    project.gameCamera = state->presentation->battleCamera;
+    Bootstrapping::StandInScenes::Register(engine, state->runner);
+    state->runner->Initialize(Platform::TimeSpan::FromSeconds(30));
+}
+
+GameLaunch::~GameLaunch() {
+    try {
+        state->runner->Reset();
+    } catch (...) {
+        Platform::Log::Exception(std::current_exception(), "game shutdown");
+    }
+}
+
+bool GameLaunch::IsStarted() const { return state->runner->IsBootstrapped().Value(); }
+
+std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> GameLaunch::Container() const {
+    return IsStarted() ? state->runner->GetContainer() : nullptr;
+}
+
+const std::shared_ptr<Presentation::GamePresentationAssets>& GameLaunch::Presentation()
+    const noexcept {
+    return state->presentation;
+}
+
+bool GameLaunch::SaveBeforeExit() {
+    if (!IsStarted()) return false;
+    try {
+        const auto controller =
+            state->runner->GetContainer()->Get<Saving::GameSaveDataController>();
+        const Platform::Tasks::Task<void> written = controller->SaveToDisk();
+        // At least one frame: when a write was already pending the task has completed at once,
+        // and that write runs at the end of the next frame.
+        for (int i = 0; i < FramesToFinishAWrite && (i == 0 || !written.IsCompleted()); ++i)
+            state->engine->Step(0.0f);
+        if (!written.IsCompleted()) {
+            Platform::Log::Warning("The saved game was not written before the game stopped");
+            return false;
+        }
+        written.Get();
+        return true;
+    } catch (...) {
+        Platform::Log::Exception(std::current_exception(), "saving before exit");
+        return false;
+    }
+}
+
+}  // namespace Qor::Falvenor::App

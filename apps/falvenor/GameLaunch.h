@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "common/Bootstrap/BootstrappingContainer.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/DataFolder.h"
+#include "project/Presentation/Scenes/GamePresentationAssets.h"
+
+namespace Qor::Falvenor::App {
+
+// The real game in an engine that has its WorldServices and UI system: the configuration assets
+// read from `configFolder`, the scenes of the battle, the game page and the top bar
+// (Presentation::GameScenes) beside stand-ins for the scenes the game does not draw yet
+// (Bootstrapping::StandInScenes), and the project's bootstrap runner over the configuration,
+// holder and presentation assets, started at once with the data folder, the seed and the
+// presentation's battle camera. The start-up then goes on by itself in the engine's frames (it
+// retries after a failure); the scene manager loads the game page, and the battle with it.
+//
+// Lifetime: the engine must outlive the launch. Destroying it resets the runner, which disposes
+// what the start-up bound.
+class GameLaunch {
+public:
+    // Throws what reading the configuration throws (a missing or malformed file).
+    GameLaunch(Platform::Engine::Engine& engine, const Platform::Services::DataFolder& dataFolder,
+               const std::filesystem::path& configFolder, std::uint64_t seed);
+    ~GameLaunch();
+    GameLaunch(const GameLaunch&) = delete;
+    GameLaunch& operator=(const GameLaunch&) = delete;
+
+    // Whether the start-up has completed.
+    bool IsStarted() const;
+    // What the start-up bound; empty until the start-up has completed.
+    std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> Container() const;
+    // The holders the game's scenes read, the battle camera's among them.
+    const std::shared_ptr<Presentation::GamePresentationAssets>& Presentation() const noexcept;
+
+    // Writes the saved game now, for a run that is about to end: stamps it and steps the engine
+    // (without advancing time) until the write at the end of the frame has finished, at most a
+    // few frames. False, with the error logged, when the write failed or did not finish; false
+    // without a log before the start-up has completed (there is nothing to save yet).
+    bool SaveBeforeExit();
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+}  // namespace Qor::Falvenor::App

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/falvenor/GameLaunch.h"
+#include "platform/core/Culture.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/InputState.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Files.h"
+#include "platform/tasks/ManualRealTimeClock.h"
+#include "platform/ui/UISystem.h"
+#include "platform/world/WorldCamera.h"
+#include "platform/world/WorldServices.h"
+#include "project/Domain/Game/IGameController.h"
+#include "project/Domain/Game/IGameTapDamageController.h"
+#include "project/Domain/Game/IGameUnitController.h"
+#include "project/Domain/Saving/GameSaveDataController.h"
+#include "tests/platform/services/TempFolder.h"
+
+namespace Qor::Falvenor::App {
+namespace {
+
+using Platform::Services::Testing::TempFolder;
+using UnitPtr = std::shared_ptr<Game::IGameUnitController>;
+
+constexpr float Frame = 1.0f / 60.0f;
+
+// The game as the window runs it, without the window: the engine with its world services and a
+// UI system drawing nowhere, and the launch over a fresh data folder and the shipped
+// configuration. Frames advance the real-time clock with the game time.
+class LaunchedGame : public ::testing::Test {
+protected:
+    LaunchedGame()
+        : engine(clock),
+          world(Platform::World::WorldServices::Install(engine)),
+          ui(engine, std::make_shared<Platform::Render::NullRenderBackend>()),
+          folder(Platform::Services::DataFolder::Resolve(Platform::Services::Files(),
+                                                         data.Path())) {
+        world.DrawEachFrameInto([this] { return &ui.FrameDrawList(); });
+        launch = std::make_unique<GameLaunch>(engine, folder, QOR_CONFIG_DIR, 5);
+    }
+    ~LaunchedGame() override {
+        launch.reset();
+        Platform::Culture::SetCurrent(Platform::Culture::Invariant());
+    }
+
+    void Step(Platform::Input::InputState input = {}) {
+        ui.GetInput().SetState(std::move(input));
+        clock->Advance(Frame);
+        engine.Step(Frame);
+    }
+
+    // Steps until `done` holds, at most `frames` frames; whether it came to hold.
+    template <class Condition>
+    bool StepUntil(Condition done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) Step();
+        return done();
+    }
+
+    std::shared_ptr<Game::IGameController> Game() const {
+        return launch->Container()->Get<Game::IGameController>();
+    }
+
+    // The first enemy in play that the battle camera shows, or null.
+    UnitPtr VisibleEnemy() {
+        Platform::World::WorldCamera* camera = Camera();
+        if (!camera) return nullptr;
+        const Platform::Vector2 screen = ui.GetInput().ScreenSize();
+        for (const UnitPtr& unit : Game()->ActiveUnits().Items()) {
+            if (unit->Side() != Game::GameUnitSide::Enemy || !unit->Health().IsAlive()) continue;
+            const Platform::Vector2 at = camera->WorldToScreen(unit->Position());
+            if (at.x > 40 && at.x < screen.x - 40 && at.y > 200 && at.y < screen.y - 200)
+                return unit;
+        }
+        return nullptr;
+    }
+
+    Platform::World::WorldCamera* Camera() const {
+        return launch->Presentation()->battleCamera->Value().Get();
+    }
+
+    std::shared_ptr<Platform::Tasks::ManualRealTimeClock> clock =
+        std::make_shared<Platform::Tasks::ManualRealTimeClock>();
+    Platform::Engine::Engine engine;
+    Platform::World::WorldServices& world;
+    Platform::UI::UISystem ui;
+    TempFolder data;
+    Platform::Services::DataFolder folder;
+    std::unique_ptr<GameLaunch> launch;
+};
+
+TEST_F(LaunchedGame, StartsAndLoadsTheBattleTheGamePageAndTheTopBar) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    ASSERT_TRUE(StepUntil([this] { return Game()->PlayerUnit().Value() != nullptr; }, 600));
+    for (const char* scene : {"s_Game", "s_GamePage", "s_TopBar"})
+        EXPECT_TRUE(StepUntil([&] { return engine.GetScene(scene).IsLoaded(); }, 120)) << scene;
+    EXPECT_NE(Camera(), nullptr);
+}
+
+TEST_F(LaunchedGame, AClickOnAnEnemyHitsItWithTheTapDamage) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    UnitPtr enemy;
+    ASSERT_TRUE(StepUntil([&] { return (enemy = VisibleEnemy()) != nullptr; }, 1200));
+    const auto taps = launch->Container()->Get<Game::IGameTapDamageController>();
+    const auto hitsBefore = taps->HitsSinceLastSupportAttack().Value();
+    const BigDouble healthBefore = enemy->Health().CurrentHealth().Value();
+
+    Platform::Input::InputState click;
+    click.pointerPosition = Camera()->WorldToScreen(enemy->Position());
+    click.pointerPressed = true;
+    click.pointerReleased = true;
+    Step(click);
+
+    EXPECT_EQ(taps->HitsSinceLastSupportAttack().Value(), hitsBefore + 1);
+    EXPECT_LT(enemy->Health().CurrentHealth().Value(), healthBefore);
+}
+
+TEST_F(LaunchedGame, AClickOnEmptyGroundHitsNothing) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    ASSERT_TRUE(StepUntil([this] { return Camera() != nullptr; }, 120));
+    const auto taps = launch->Container()->Get<Game::IGameTapDamageController>();
+    const auto hitsBefore = taps->HitsSinceLastSupportAttack().Value();
+
+    // Far outside the battle area, where no unit ever walks.
+    Platform::Input::InputState click;
+    click.pointerPosition = Camera()->WorldToScreen({-40.0f, -40.0f});
+    click.pointerPressed = true;
+    click.pointerReleased = true;
+    Step(click);
+
+    EXPECT_EQ(taps->HitsSinceLastSupportAttack().Value(), hitsBefore);
+}
+
+TEST_F(LaunchedGame, SavingBeforeExitWritesTheGameWithItsPlayTime) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    for (int i = 0; i < 300; ++i) Step();
+    const auto path = Saving::GameSaveDataController::SavePath(folder);
+    std::filesystem::remove(path);
+
+    EXPECT_TRUE(launch->SaveBeforeExit());
+
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const auto saved = launch->Container()->Get<Saving::GameSaveData>();
+    EXPECT_GT(saved->MetaSaveData->TotalPlaytimeSeconds, 0.0);
+}
+
+}  // namespace
+}  // namespace Qor::Falvenor::App
