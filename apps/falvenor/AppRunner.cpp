@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "apps/falvenor/GameLaunch.h"
-#include "apps/falvenor/HeadlessBattleRun.h"
 #include "apps/falvenor/WindowInputSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"

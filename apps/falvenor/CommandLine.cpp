@@ -6,6 +6,10 @@
 
 #include "platform/core/Format.h"
 
+#ifndef QOR_CONFIG_DIR
+#define QOR_CONFIG_DIR "assets/config"
+#endif
+
 namespace Qor::Falvenor::App {
 
 namespace {
@@ -208,5 +212,7 @@ std::string UsageText(std::string_view program) {
         "Exit status: 0 on success, 1 when the run failed, 2 for a bad command line.\n",
         program);
 }
+
+std::filesystem::path DefaultConfigFolder() { return std::filesystem::path(QOR_CONFIG_DIR); }
 
 }  // namespace Qor::Falvenor::App

@@ -54,4 +54,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
 // The text --help prints, ending with a newline; `program` is the name to show.
 std::string UsageText(std::string_view program);
 
+// The folder of the configuration assets the executable reads unless --config-dir names another.
+std::filesystem::path DefaultConfigFolder();
+
 }  // namespace Qor::Falvenor::App

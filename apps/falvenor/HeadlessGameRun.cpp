@@ -5,11 +5,11 @@
 #include "apps/falvenor/HeadlessGameRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
 
-#include "apps/falvenor/HeadlessBattleRun.h"
 #include "common/Inventory/IInventory.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -43,6 +43,12 @@ void Step(Platform::Engine::Engine& engine, Platform::Tasks::ManualRealTimeClock
 }
 
 }  // namespace
+
+std::int64_t FramesInMinutes(double minutes) {
+    const auto frames = static_cast<std::int64_t>(
+        std::llround(minutes * Simulation::HeadlessBattle::FramesPerMinute));
+    return frames < 1 ? 1 : frames;
+}
 
 int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
     namespace Log = Platform::Log;

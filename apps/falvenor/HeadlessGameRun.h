@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 #include "apps/falvenor/CommandLine.h"
 
 namespace Qor::Falvenor::App {
+
+// The number of 1/60 s frames in `minutes` of game time, rounded to the nearest frame (at least 1).
+std::int64_t FramesInMinutes(double minutes);
 
 // The real game run headless for options.minutes of game time (--headless --minutes M): the
 // configuration assets are read from options.configDir (else DefaultConfigFolder()), the saved
