@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/Exceptions.h"
@@ -76,20 +77,18 @@ Render::DrawShape TranslatedShape(const Render::DrawShape& shape, Vector2 delta)
     return std::visit(Transformed{1.0f, delta}, shape);
 }
 
-// The cache key of a shape: its kind and its numbers to 1/64 pixel.
+// Appends the cache key of a shape moved by `delta`: its numbers to 1/64 pixel (the same values
+// TranslatedShape would give, without copying the shape).
 struct KeyOf {
-    std::string& key;
-    void Add(float value) const {
-        const long long q = std::llround(static_cast<double>(value) * 64.0);
-        key.append(reinterpret_cast<const char*>(&q), sizeof q);
-    }
+    std::vector<long long>& key;
+    Vector2 delta;
+    void Add(float value) const { key.push_back(std::llround(static_cast<double>(value) * 64.0)); }
     void Add(Vector2 p) const {
-        Add(p.x);
-        Add(p.y);
+        Add(p.x + delta.x);
+        Add(p.y + delta.y);
     }
     void Add(const Render::Rect& r) const {
-        Add(r.x);
-        Add(r.y);
+        Add(Vector2{r.x, r.y});
         Add(r.width);
         Add(r.height);
     }
@@ -127,12 +126,6 @@ struct KeyOf {
     void operator()(const Render::TextRun&) const {}
 };
 
-std::string ShapeKey(const Render::DrawShape& shape) {
-    std::string key(1, static_cast<char>('a' + shape.index()));
-    std::visit(KeyOf{key}, shape);
-    return key;
-}
-
 }  // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts,
@@ -141,9 +134,26 @@ SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts
     if (!renderer) throw ArgumentNullException("renderer");
 }
 
+std::size_t SdlDrawListRenderer::MaskKeyHash::operator()(
+    std::span<const long long> key) const noexcept {
+    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ key.size();
+    for (long long value : key) {
+        hash ^= static_cast<std::uint64_t>(value);
+        hash *= 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+bool SdlDrawListRenderer::MaskKeyEqual::operator()(std::span<const long long> a,
+                                                   std::span<const long long> b) const noexcept {
+    return std::ranges::equal(a, b);
+}
+
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     for (auto& [key, cached] : textCache) SDL_DestroyTexture(cached.texture);
-    for (auto& [key, cached] : maskCache) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : maskCache)
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
     for (auto& entry : textures) SDL_DestroyTexture(entry.texture);
 }
 
@@ -191,15 +201,56 @@ Vector2 SdlDrawListRenderer::TextureSize(Render::TextureId texture) const {
 
 void SdlDrawListRenderer::FlushMesh() {
     if (mesh.Empty()) return;
+    sdlPending = true;
     SDL_RenderGeometry(renderer, nullptr, mesh.Vertices().data(),
                        static_cast<int>(mesh.Vertices().size()), mesh.Indices().data(),
                        static_cast<int>(mesh.Indices().size()));
     mesh.Clear();
 }
 
+void SdlDrawListRenderer::OpenCanvas() {
+    canvasOpened = true;
+    if (shapeMode != ShapeMode::Masks || SDL_GetRenderTarget(renderer)) return;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "software") != 0)
+        return;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    if (!window) return;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0 ||
+        viewport.w != width || viewport.h != height)
+        return;
+    // The surface the software renderer draws into; SDL makes it again after a resize, which
+    // the flush before this has already taken in.
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!SoftwareCanvas::Supports(surface) || surface->w != width || surface->h != height) return;
+    canvas.emplace(surface);
+}
+
+SoftwareCanvas* SdlDrawListRenderer::Canvas() {
+    if (shapeMode != ShapeMode::Masks) return nullptr;
+    if (sdlPending || !canvasOpened) {
+        SDL_RenderFlush(renderer);
+        sdlPending = false;
+    }
+    if (!canvasOpened) OpenCanvas();
+    return canvas ? &*canvas : nullptr;
+}
+
 void SdlDrawListRenderer::ApplyClip(const Render::Rect* clip, float scale) {
     if (!clip) {
         SDL_RenderSetClipRect(renderer, nullptr);
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        clipPixels = {0, 0, width, height};
         return;
     }
     const Render::Rect r = Scaled(*clip, scale);
@@ -208,6 +259,7 @@ void SdlDrawListRenderer::ApplyClip(const Render::Rect* clip, float scale) {
     const SDL_Rect rect{left, top, static_cast<int>(std::lround(r.Right())) - left,
                         static_cast<int>(std::lround(r.Bottom())) - top};
     SDL_RenderSetClipRect(renderer, &rect);
+    clipPixels = rect;
 }
 
 void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale) {
@@ -218,6 +270,10 @@ void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale) {
     fonts.SetPixelScale(scale);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     currentClip = -2;
+    // What was drawn before this list (the clear) may still be queued inside SDL.
+    sdlPending = true;
+    canvasOpened = false;
+    canvas.reset();
     const auto& commands = list.Commands();
     for (std::size_t index : list.DrawOrder()) {
         const Render::DrawCommand& command = commands[index];
@@ -236,12 +292,15 @@ void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale) {
         } else if (const auto* text = command.As<Render::TextRun>()) {
             FlushMesh();
             DrawText(command, *text, scale);
+        } else if (scale == 1.0f) {
+            DrawShape(command.shape, color);
         } else {
             DrawShape(ScaledShape(command.shape, scale), color);
         }
     }
     FlushMesh();
     SDL_RenderSetClipRect(renderer, nullptr);
+    canvas.reset();
     EvictUnused();
 }
 
@@ -255,6 +314,11 @@ void SdlDrawListRenderer::DrawShape(const Render::DrawShape& shape, SDL_Color co
         const SDL_Rect pixels{left, top, static_cast<int>(std::lround(rect->rect.Right())) - left,
                               static_cast<int>(std::lround(rect->rect.Bottom())) - top};
         if (pixels.w <= 0 || pixels.h <= 0) return;
+        if (SoftwareCanvas* target = Canvas()) {
+            target->FillRect(pixels, color, clipPixels);
+            return;
+        }
+        sdlPending = true;
         SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
         SDL_RenderFillRect(renderer, &pixels);
         return;
@@ -288,38 +352,57 @@ void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color c
     if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
         !std::isfinite(bounds.height))
         return;
+    // A mask reaches at most one pixel past the shape's bounds: shapes wholly outside the clip
+    // cost nothing more.
+    const auto clipLeft = static_cast<float>(clipPixels.x);
+    const auto clipTop = static_cast<float>(clipPixels.y);
+    if (std::ceil(bounds.Right()) + 1.0f <= clipLeft ||
+        std::ceil(bounds.Bottom()) + 1.0f <= clipTop ||
+        std::floor(bounds.x) - 1.0f >= clipLeft + static_cast<float>(clipPixels.w) ||
+        std::floor(bounds.y) - 1.0f >= clipTop + static_cast<float>(clipPixels.h))
+        return;
     // The same shape at another whole-pixel place has the same mask: key and rasterise it
     // relative to its whole-pixel origin.
     const float originX = std::floor(bounds.x);
     const float originY = std::floor(bounds.y);
-    const Render::DrawShape local = TranslatedShape(shape, {-originX, -originY});
-    std::string key = ShapeKey(local);
-    auto found = maskCache.find(key);
+    constexpr float OriginLimit = 1 << 24;  // far past any output, and still an int
+    if (std::abs(originX) > OriginLimit || std::abs(originY) > OriginLimit) return;
+    const Vector2 delta{-originX, -originY};
+    keyScratch.clear();
+    keyScratch.push_back(static_cast<long long>(shape.index()));
+    std::visit(KeyOf{keyScratch, delta}, shape);
+    auto found = maskCache.find(std::span<const long long>(keyScratch));
     if (found == maskCache.end()) {
-        const CoverageMask mask = RasterizeShape(local);
         CachedMask cached;
-        if (mask.width > 0 && mask.height > 0) {
-            std::vector<Uint32> pixels(mask.alpha.size());
-            for (std::size_t i = 0; i < pixels.size(); ++i)
-                pixels[i] = (Uint32{mask.alpha[i]} << 24) | 0x00FFFFFFu;  // ARGB8888: white
-            cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
-            if (cached.texture) {
-                SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), mask.width * 4);
-                SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-            }
-            cached = {cached.texture, mask.x, mask.y, mask.width, mask.height, 0};
-        }
-        found = maskCache.emplace(std::move(key), cached).first;
+        cached.mask = RasterizeShape(TranslatedShape(shape, delta));
+        cached.spans = SpansOf(cached.mask);
+        found = maskCache.emplace(keyScratch, std::move(cached)).first;
     }
     CachedMask& cached = found->second;
     cached.lastUsed = frame;
-    if (!cached.texture) return;
+    if (cached.spans.empty()) return;
+    const int x = static_cast<int>(originX);
+    const int y = static_cast<int>(originY);
+    if (SoftwareCanvas* target = Canvas()) {
+        target->FillMask(cached.mask, cached.spans, x, y, color, clipPixels);
+        return;
+    }
+    const CoverageMask& mask = cached.mask;
+    if (!cached.texture) {
+        std::vector<Uint32> pixels(mask.alpha.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (Uint32{mask.alpha[i]} << 24) | 0x00FFFFFFu;  // ARGB8888: white
+        cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
+        if (!cached.texture) return;
+        SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), mask.width * 4);
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetTextureColorMod(cached.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(cached.texture, color.a);
-    const SDL_Rect destination{static_cast<int>(originX) + cached.x,
-                               static_cast<int>(originY) + cached.y, cached.width, cached.height};
+    const SDL_Rect destination{x + mask.x, y + mask.y, mask.width, mask.height};
     SDL_RenderCopy(renderer, cached.texture, nullptr, &destination);
+    sdlPending = true;
 }
 
 void SdlDrawListRenderer::DrawSprite(const Render::DrawCommand& command,
@@ -346,6 +429,7 @@ void SdlDrawListRenderer::DrawSprite(const Render::DrawCommand& command,
         (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer, entry.texture, &source, &destination, 0.0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    sdlPending = true;
 }
 
 SdlDrawListRenderer::CachedText* SdlDrawListRenderer::TextTexture(const std::string& text,
@@ -388,6 +472,7 @@ void SdlDrawListRenderer::DrawTextPiece(const std::string& text, float fontSize,
                                static_cast<int>(std::lround(top * scale)), cached->width,
                                cached->height};
     SDL_RenderCopy(renderer, cached->texture, nullptr, &destination);
+    sdlPending = true;
 }
 
 void SdlDrawListRenderer::DrawText(const Render::DrawCommand& command, const Render::TextRun& text,
@@ -430,7 +515,7 @@ void Evict(Cache& cache, std::uint64_t frame) {
     const bool full = cache.size() > CacheSoftLimit;
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsed > UnusedFrames || (full && it->second.lastUsed != frame)) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = cache.erase(it);
         } else {
             ++it;

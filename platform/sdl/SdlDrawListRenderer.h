@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,15 +14,21 @@
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureId.h"
 #include "platform/sdl/Geometry.h"
+#include "platform/sdl/ShapeRaster.h"
+#include "platform/sdl/SoftwareCanvas.h"
 #include "platform/sdl/TtfFonts.h"
 
 namespace Qor::Platform::Sdl {
 
 // How shapes reach the renderer. Geometry: antialiased triangles (SDL_RenderGeometry), for
 // renderers that place vertices with sub-pixel precision (the hardware ones). Masks: coverage
-// masks rasterised here (ShapeRaster.h) and drawn as tinted textures, cached while the same
-// shape is drawn frame after frame; for SDL's software renderer, which snaps vertices to whole
-// pixels. Plain rectangles are filled directly in both modes, their edges on whole pixels.
+// masks rasterised here (ShapeRaster.h), cached while the same shape is drawn frame after frame;
+// for SDL's software renderer, which snaps vertices to whole pixels. When that renderer draws
+// into its window's surface (no render target, no scale, the whole output as viewport), masks
+// and plain rectangles are blended straight into the surface (SoftwareCanvas.h, the same
+// arithmetic as SDL's blitters), after SDL has carried out the commands queued before them;
+// otherwise masks are drawn as tinted textures. Plain rectangles have their edges on whole
+// pixels in both modes.
 enum class ShapeMode { Geometry, Masks };
 
 // Draws draw lists onto an SDL renderer: shapes as ShapeMode says, sprites as textured quads,
@@ -63,16 +71,28 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    // A mask placed relative to its shape's whole-pixel origin; its texture is made the first
+    // time the mask is drawn through SDL.
     struct CachedMask {
+        CoverageMask mask;
+        MaskSpans spans;
         SDL_Texture* texture = nullptr;
-        int x = 0;  // the mask's place relative to the shape's whole-pixel origin
-        int y = 0;
-        int width = 0;
-        int height = 0;
         std::uint64_t lastUsed = 0;
+    };
+    // A shape's kind and its numbers to 1/64 pixel, relative to its whole-pixel origin.
+    using MaskKey = std::vector<long long>;
+    struct MaskKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::span<const long long> key) const noexcept;
+    };
+    struct MaskKeyEqual {
+        using is_transparent = void;
+        bool operator()(std::span<const long long> a, std::span<const long long> b) const noexcept;
     };
 
     void FlushMesh();
+    SoftwareCanvas* Canvas();
+    void OpenCanvas();
     void DrawShape(const Render::DrawShape& shape, SDL_Color color);
     void DrawMasked(const Render::DrawShape& shape, SDL_Color color);
     void ApplyClip(const Render::Rect* clip, float pixelScale);
@@ -89,10 +109,17 @@ private:
     Mesh mesh;
     std::vector<TextureEntry> textures;
     std::unordered_map<std::string, CachedText> textCache;
-    std::unordered_map<std::string, CachedMask> maskCache;
+    std::unordered_map<MaskKey, CachedMask, MaskKeyHash, MaskKeyEqual> maskCache;
+    MaskKey keyScratch;  // the key being looked up, kept to reuse its storage
     ShapeMode shapeMode;
     std::uint64_t frame = 0;
-    int currentClip = -2;  // the clip index applied to the renderer (-2: none applied yet)
+    int currentClip = -2;   // the clip index applied to the renderer (-2: none applied yet)
+    SDL_Rect clipPixels{};  // the clip applied, in output pixels (the whole output when none)
+    // During Draw: the window's surface when shapes are written into it, whether that was
+    // looked for yet, and whether SDL may hold commands it has not carried out.
+    std::optional<SoftwareCanvas> canvas;
+    bool canvasOpened = false;
+    bool sdlPending = false;
 };
 
 }  // namespace Qor::Platform::Sdl

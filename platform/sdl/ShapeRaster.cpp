@@ -164,4 +164,25 @@ CoverageMask RasterizeShape(const Render::DrawShape& shape) {
     return std::visit(RasterOf{}, shape);
 }
 
+MaskSpans SpansOf(const CoverageMask& mask) {
+    MaskSpans spans;
+    for (int row = 0; row < mask.height; ++row) {
+        const std::uint8_t* alpha = mask.alpha.data() + static_cast<std::size_t>(row) *
+                                                            static_cast<std::size_t>(mask.width);
+        int column = 0;
+        while (column < mask.width) {
+            if (alpha[column] == 0) {
+                ++column;
+                continue;
+            }
+            const bool full = alpha[column] == 255;
+            const int start = column;
+            while (column < mask.width && alpha[column] != 0 && (alpha[column] == 255) == full)
+                ++column;
+            spans.push_back({row, start, column - start, full});
+        }
+    }
+    return spans;
+}
+
 }  // namespace Qor::Platform::Sdl

@@ -23,4 +23,18 @@ struct CoverageMask {
 // lines thinner than one pixel are drawn one pixel wide at proportionally lower coverage.
 CoverageMask RasterizeShape(const Render::DrawShape& shape);
 
+// A run of covered pixels in one row of a mask: `length` pixels from `column` on, every one of
+// them fully covered (`full`) or every one partly covered.
+struct MaskSpan {
+    int row = 0;
+    int column = 0;
+    int length = 0;
+    bool full = false;
+};
+using MaskSpans = std::vector<MaskSpan>;
+
+// The covered pixels of `mask` as runs, row by row from the top and left to right within a row;
+// pixels without coverage are in no run, and two runs that touch differ in `full`.
+MaskSpans SpansOf(const CoverageMask& mask);
+
 }  // namespace Qor::Platform::Sdl

@@ -1,0 +1,57 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/sdl/ShapeRaster.h"
+
+namespace Qor::Platform::Sdl {
+
+// Writes shapes straight into a surface of 32-bit pixels with 8 bits per colour channel (the
+// window surface SDL's software renderer draws into), with the arithmetic of SDL's own
+// SDL_BLENDMODE_BLEND blitters, so a frame comes out as if SDL had drawn it: a source of colour
+// c and alpha a over d gives c*a/255 + d*(255-a)/255 per channel (integer division), and an
+// alpha channel, where the surface has one, becomes a + d*(255-a)/255. Coverage scales the
+// colour's alpha the way SDL's alpha modulation does: a = coverage*alpha/255.
+//
+// Pixels outside `clip` (a rectangle in surface pixels, cut to the surface) are never touched.
+// The surface must stay alive, unlocked-for-writing and of the same size while the canvas is
+// used; the canvas owns nothing.
+class SoftwareCanvas {
+public:
+    // Whether `surface` can be drawn on by a canvas (32 bits per pixel, each channel one whole
+    // byte, directly addressable pixels).
+    static bool Supports(const SDL_Surface* surface);
+
+    explicit SoftwareCanvas(SDL_Surface* surface);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    // `rect` in `color`: stored where the colour is opaque, blended otherwise.
+    void FillRect(const SDL_Rect& rect, SDL_Color color, const SDL_Rect& clip);
+    // `mask` with its pixel (0, 0) at surface pixel (`x` + mask.x, `y` + mask.y): pixels without
+    // coverage are skipped, fully covered ones take `color` as a fill would, the rest blend with
+    // their coverage.
+    void FillMask(const CoverageMask& mask, const MaskSpans& spans, int x, int y, SDL_Color color,
+                  const SDL_Rect& clip);
+
+private:
+    void FillRow(std::uint32_t* row, int count, SDL_Color color) const;
+    std::uint32_t Packed(SDL_Color color) const;
+    std::uint32_t Premultiplied(SDL_Color color, unsigned alpha) const;
+    std::uint32_t Blend(std::uint32_t destination, std::uint32_t premultiplied,
+                        unsigned alpha) const;
+
+    std::uint8_t* pixels;
+    int pitch;
+    int width;
+    int height;
+    int redShift;
+    int greenShift;
+    int blueShift;
+    int alphaShift;          // -1: no alpha channel
+    std::uint32_t channels;  // the bits of the format's channels
+};
+
+}  // namespace Qor::Platform::Sdl

@@ -1,0 +1,216 @@
+#include "platform/sdl/SoftwareCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/ShapeRaster.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+
+namespace Qor::Platform::Sdl {
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// One pixel per coverage value: the mask's row 0 holds 0..255, row 1 the same backwards.
+CoverageMask EveryCoverage() {
+    CoverageMask mask;
+    mask.x = 1;
+    mask.y = 2;
+    mask.width = 256;
+    mask.height = 2;
+    for (int i = 0; i < 256; ++i) mask.alpha.push_back(static_cast<std::uint8_t>(i));
+    for (int i = 255; i >= 0; --i) mask.alpha.push_back(static_cast<std::uint8_t>(i));
+    return mask;
+}
+
+SurfacePtr Filled(Uint32 format, int width, int height, SDL_Color under) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format),
+                       &SDL_FreeSurface);
+    if (!surface) return surface;
+    SDL_FillRect(surface.get(), nullptr,
+                 SDL_MapRGBA(surface->format, under.r, under.g, under.b, under.a));
+    return surface;
+}
+
+Uint32 PixelAt(const SDL_Surface& surface, int x, int y) {
+    return static_cast<const Uint32*>(
+        surface.pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.pitch / 4) +
+                        static_cast<std::size_t>(x)];
+}
+
+// The first pixel where the two surfaces differ, or "" when none does.
+std::string FirstDifference(const SDL_Surface& expected, const SDL_Surface& actual) {
+    for (int y = 0; y < expected.h; ++y)
+        for (int x = 0; x < expected.w; ++x)
+            if (PixelAt(expected, x, y) != PixelAt(actual, x, y))
+                return "at " + std::to_string(x) + "," + std::to_string(y) + ": SDL " +
+                       std::to_string(PixelAt(expected, x, y)) + ", canvas " +
+                       std::to_string(PixelAt(actual, x, y));
+    return "";
+}
+
+struct BlendCase {
+    const char* name;
+    Uint32 format;
+    SDL_Color color;
+    SDL_Color under;
+};
+
+std::ostream& operator<<(std::ostream& os, const BlendCase& c) { return os << c.name; }
+
+class SoftwareCanvasBlend : public ::testing::TestWithParam<BlendCase> {
+protected:
+    void SetUp() override {
+        Testing::UseDummyDrivers();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    // What SDL's software renderer draws on `target` for the commands `draw` gives it.
+    template <class Draw>
+    static void WithSdl(SDL_Surface* target, Draw draw) {
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        draw(renderer);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+};
+
+TEST_P(SoftwareCanvasBlend, FillsAMaskAsSdlBlendsItsTintedTexture) {
+    const BlendCase& c = GetParam();
+    const CoverageMask mask = EveryCoverage();
+    const SDL_Rect clip{0, 0, 300, 6};
+    SurfacePtr expected = Filled(c.format, 300, 6, c.under);
+    SurfacePtr actual = Filled(c.format, 300, 6, c.under);
+    ASSERT_TRUE(expected && actual) << SDL_GetError();
+    ASSERT_TRUE(SoftwareCanvas::Supports(actual.get()));
+
+    WithSdl(expected.get(), [&](SDL_Renderer* renderer) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 256, 2);
+        std::vector<Uint32> pixels;
+        for (std::uint8_t a : mask.alpha) pixels.push_back((Uint32{a} << 24) | 0x00FFFFFFu);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), 256 * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        const SDL_Rect destination{10 + mask.x, 1 + mask.y, 256, 2};
+        SDL_RenderCopy(renderer, texture, nullptr, &destination);
+        SDL_DestroyTexture(texture);
+    });
+    SoftwareCanvas(actual.get()).FillMask(mask, SpansOf(mask), 10, 1, c.color, clip);
+
+    EXPECT_EQ(FirstDifference(*expected, *actual), "");
+}
+
+TEST_P(SoftwareCanvasBlend, FillsARectAsSdlFillsIt) {
+    const BlendCase& c = GetParam();
+    SurfacePtr expected = Filled(c.format, 40, 30, c.under);
+    SurfacePtr actual = Filled(c.format, 40, 30, c.under);
+    ASSERT_TRUE(expected && actual) << SDL_GetError();
+    const SDL_Rect rect{-5, 4, 30, 40};  // cut by the surface on two sides
+    const SDL_Rect clip{2, 0, 100, 20};  // and by the clip on another
+
+    WithSdl(expected.get(), [&](SDL_Renderer* renderer) {
+        SDL_RenderSetClipRect(renderer, &clip);
+        SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRect(renderer, &rect);
+    });
+    SoftwareCanvas(actual.get()).FillRect(rect, c.color, clip);
+
+    EXPECT_EQ(FirstDifference(*expected, *actual), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, SoftwareCanvasBlend,
+    ::testing::Values(
+        BlendCase{
+            "OpaqueGoldOnSlate", SDL_PIXELFORMAT_RGB888, {255, 200, 60, 255}, {44, 48, 66, 255}},
+        BlendCase{
+            "HalfOrangeOnSlate", SDL_PIXELFORMAT_RGB888, {255, 120, 40, 153}, {44, 48, 66, 255}},
+        BlendCase{"FaintWhiteOnBlack", SDL_PIXELFORMAT_RGB888, {255, 255, 255, 3}, {0, 0, 0, 255}},
+        BlendCase{"BlackOnWhite", SDL_PIXELFORMAT_RGB888, {0, 0, 0, 200}, {255, 255, 255, 255}},
+        BlendCase{
+            "OpaqueOnBgrOrder", SDL_PIXELFORMAT_BGR888, {10, 130, 250, 255}, {200, 100, 0, 255}},
+        BlendCase{"HalfOnAnAlphaChannel",
+                  SDL_PIXELFORMAT_ARGB8888,
+                  {90, 200, 120, 128},
+                  {30, 60, 90, 100}},
+        BlendCase{"OpaqueOnAnAlphaChannel",
+                  SDL_PIXELFORMAT_ABGR8888,
+                  {90, 200, 120, 255},
+                  {30, 60, 90, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoftwareCanvas, TakesOnlySurfacesOfFourEightBitChannels) {
+    struct Case {
+        Uint32 format;
+        bool supported;
+    };
+    for (const Case c :
+         {Case{SDL_PIXELFORMAT_RGB888, true}, Case{SDL_PIXELFORMAT_ARGB8888, true},
+          Case{SDL_PIXELFORMAT_ABGR8888, true}, Case{SDL_PIXELFORMAT_RGB565, false},
+          Case{SDL_PIXELFORMAT_ARGB2101010, false}, Case{SDL_PIXELFORMAT_RGB24, false}}) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, c.format), &SDL_FreeSurface);
+        ASSERT_TRUE(surface) << SDL_GetPixelFormatName(c.format) << ": " << SDL_GetError();
+        EXPECT_EQ(SoftwareCanvas::Supports(surface.get()), c.supported)
+            << SDL_GetPixelFormatName(c.format);
+    }
+    EXPECT_FALSE(SoftwareCanvas::Supports(nullptr));
+}
+
+struct SpansCase {
+    const char* name;
+    int width;
+    std::vector<std::uint8_t> alpha;
+    std::vector<MaskSpan> spans;
+};
+
+std::ostream& operator<<(std::ostream& os, const SpansCase& c) { return os << c.name; }
+
+class MaskSpansOf : public ::testing::TestWithParam<SpansCase> {};
+
+TEST_P(MaskSpansOf, RunsOverTheCoveredPixelsOnly) {
+    const SpansCase& c = GetParam();
+    CoverageMask mask;
+    mask.width = c.width;
+    mask.height = static_cast<int>(c.alpha.size()) / c.width;
+    mask.alpha = c.alpha;
+    const MaskSpans spans = SpansOf(mask);
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_EQ(spans[i].row, c.spans[i].row) << "run " << i;
+        EXPECT_EQ(spans[i].column, c.spans[i].column) << "run " << i;
+        EXPECT_EQ(spans[i].length, c.spans[i].length) << "run " << i;
+        EXPECT_EQ(spans[i].full, c.spans[i].full) << "run " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, MaskSpansOf,
+    ::testing::Values(SpansCase{"Empty", 3, {0, 0, 0, 0, 0, 0}, {}},
+                      SpansCase{"EdgeFullEdge",
+                                5,
+                                {0, 40, 255, 255, 1},
+                                {{0, 1, 1, false}, {0, 2, 2, true}, {0, 4, 1, false}}},
+                      SpansCase{"GapsSplitRuns",
+                                5,
+                                {255, 0, 255, 7, 0},
+                                {{0, 0, 1, true}, {0, 2, 1, true}, {0, 3, 1, false}}},
+                      SpansCase{
+                          "RowsDoNotJoin", 2, {9, 9, 9, 9}, {{0, 0, 2, false}, {1, 0, 2, false}}},
+                      SpansCase{"RunsReachTheRowsEnd",
+                                3,
+                                {0, 255, 255, 254, 0, 0},
+                                {{0, 1, 2, true}, {1, 0, 1, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Qor::Platform::Sdl
