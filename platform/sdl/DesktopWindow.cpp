@@ -253,12 +253,11 @@ void DesktopWindow::DrawFrame(const Render::DrawList& list) {
     if (!list.Balanced())
         throw InvalidOperationException(
             "The draw list has a clip, alpha or transform pushed and not popped.");
-    SDL_SetRenderDrawColor(
-        renderer, static_cast<Uint8>(std::lround(std::clamp(clearColor.r, 0.0f, 1.0f) * 255)),
+    const SDL_Color clear{
+        static_cast<Uint8>(std::lround(std::clamp(clearColor.r, 0.0f, 1.0f) * 255)),
         static_cast<Uint8>(std::lround(std::clamp(clearColor.g, 0.0f, 1.0f) * 255)),
-        static_cast<Uint8>(std::lround(std::clamp(clearColor.b, 0.0f, 1.0f) * 255)), 255);
-    SDL_RenderClear(renderer);
-    drawer->Draw(list, PixelScale());
+        static_cast<Uint8>(std::lround(std::clamp(clearColor.b, 0.0f, 1.0f) * 255)), 255};
+    drawer->Draw(list, PixelScale(), clear);
 }
 
 void DesktopWindow::Render(const Render::DrawList& list) {

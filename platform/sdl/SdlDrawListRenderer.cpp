@@ -29,6 +29,14 @@ SDL_Color ToSdl(const Color& color, float alpha) {
     return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * alpha)};
 }
 
+// A rectangle in output pixels with its edges rounded to whole pixels.
+SDL_Rect WholePixels(const Render::Rect& r) {
+    const int left = static_cast<int>(std::lround(r.x));
+    const int top = static_cast<int>(std::lround(r.y));
+    return {left, top, static_cast<int>(std::lround(r.Right())) - left,
+            static_cast<int>(std::lround(r.Bottom())) - top};
+}
+
 Render::Rect Scaled(const Render::Rect& r, float scale) {
     return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
@@ -262,10 +270,39 @@ void SdlDrawListRenderer::ApplyClip(const Render::Rect* clip, float scale) {
     clipPixels = rect;
 }
 
-void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale) {
+bool SdlDrawListRenderer::HidesTheOutput(const Render::DrawList& list,
+                                         const std::vector<std::size_t>& order, float scale) const {
+    for (std::size_t index : order) {
+        const Render::DrawCommand& command = list.Commands()[index];
+        const Render::Rect* clip = list.ClipOf(command);
+        if (clip && clip->IsEmpty()) continue;
+        if (!(command.EffectiveColor().a > 0.0f)) continue;
+        // The first command drawn.
+        const auto* rect = command.As<Render::FilledRect>();
+        if (clip || !rect || !(rect->cornerRadius * scale < 0.5f) ||
+            ToSdl(command.color, command.groupAlpha).a != 255)
+            return false;
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        const SDL_Rect pixels = WholePixels(Scaled(rect->rect, scale));
+        return pixels.x <= 0 && pixels.y <= 0 && pixels.x + pixels.w >= width &&
+               pixels.y + pixels.h >= height;
+    }
+    return false;
+}
+
+void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale,
+                               std::optional<SDL_Color> clearColor) {
     if (!list.Balanced())
         throw InvalidOperationException(
             "The draw list has a clip, alpha or transform pushed and not popped.");
+    const std::vector<std::size_t> order = list.DrawOrder();
+    if (clearColor && !(shapeMode == ShapeMode::Masks && HidesTheOutput(list, order, scale))) {
+        SDL_SetRenderDrawColor(renderer, clearColor->r, clearColor->g, clearColor->b,
+                               clearColor->a);
+        SDL_RenderClear(renderer);
+    }
     ++frame;
     fonts.SetPixelScale(scale);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -275,7 +312,7 @@ void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale) {
     canvasOpened = false;
     canvas.reset();
     const auto& commands = list.Commands();
-    for (std::size_t index : list.DrawOrder()) {
+    for (std::size_t index : order) {
         const Render::DrawCommand& command = commands[index];
         const Render::Rect* clip = list.ClipOf(command);
         if (clip && clip->IsEmpty()) continue;
@@ -309,10 +346,7 @@ void SdlDrawListRenderer::DrawShape(const Render::DrawShape& shape, SDL_Color co
     if (const auto* rect = std::get_if<Render::FilledRect>(&shape);
         rect && rect->cornerRadius < 0.5f) {
         FlushMesh();
-        const int left = static_cast<int>(std::lround(rect->rect.x));
-        const int top = static_cast<int>(std::lround(rect->rect.y));
-        const SDL_Rect pixels{left, top, static_cast<int>(std::lround(rect->rect.Right())) - left,
-                              static_cast<int>(std::lround(rect->rect.Bottom())) - top};
+        const SDL_Rect pixels = WholePixels(rect->rect);
         if (pixels.w <= 0 || pixels.h <= 0) return;
         if (SoftwareCanvas* target = Canvas()) {
             target->FillRect(pixels, color, clipPixels);
@@ -375,16 +409,16 @@ void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color c
     if (found == maskCache.end()) {
         CachedMask cached;
         cached.mask = RasterizeShape(TranslatedShape(shape, delta));
-        cached.spans = SpansOf(cached.mask);
+        cached.rows = RowsOf(cached.mask);
         found = maskCache.emplace(keyScratch, std::move(cached)).first;
     }
     CachedMask& cached = found->second;
     cached.lastUsed = frame;
-    if (cached.spans.empty()) return;
+    if (cached.rows.empty()) return;
     const int x = static_cast<int>(originX);
     const int y = static_cast<int>(originY);
     if (SoftwareCanvas* target = Canvas()) {
-        target->FillMask(cached.mask, cached.spans, x, y, color, clipPixels);
+        target->FillMask(cached.mask, cached.rows, x, y, color, clipPixels);
         return;
     }
     const CoverageMask& mask = cached.mask;

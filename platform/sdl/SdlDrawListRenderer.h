@@ -48,9 +48,12 @@ public:
     Render::TextureId LoadTexture(const std::string& path);
     Vector2 TextureSize(Render::TextureId texture) const;
 
-    // Draws `list` over what the renderer holds (nothing is cleared or presented here). An
-    // unbalanced list is an InvalidOperationException and draws nothing.
-    void Draw(const Render::DrawList& list, float pixelScale);
+    // Draws `list` over what the renderer holds, or over `clearColor` when one is given (the
+    // whole output filled with it first; in Masks mode that fill is left out when the first
+    // thing drawn is an opaque plain rectangle over the whole output, which hides it). Nothing
+    // is presented here. An unbalanced list is an InvalidOperationException and draws nothing.
+    void Draw(const Render::DrawList& list, float pixelScale,
+              std::optional<SDL_Color> clearColor = std::nullopt);
 
     // How many rendered text runs the cache holds (for the developer overlay).
     std::size_t CachedTextCount() const { return textCache.size(); }
@@ -75,7 +78,7 @@ private:
     // time the mask is drawn through SDL.
     struct CachedMask {
         CoverageMask mask;
-        MaskSpans spans;
+        MaskRows rows;
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
     };
@@ -90,6 +93,8 @@ private:
         bool operator()(std::span<const long long> a, std::span<const long long> b) const noexcept;
     };
 
+    bool HidesTheOutput(const Render::DrawList& list, const std::vector<std::size_t>& order,
+                        float scale) const;
     void FlushMesh();
     SoftwareCanvas* Canvas();
     void OpenCanvas();

@@ -164,25 +164,32 @@ CoverageMask RasterizeShape(const Render::DrawShape& shape) {
     return std::visit(RasterOf{}, shape);
 }
 
-MaskSpans SpansOf(const CoverageMask& mask) {
-    MaskSpans spans;
+MaskRows RowsOf(const CoverageMask& mask) {
+    MaskRows rows;
     for (int row = 0; row < mask.height; ++row) {
         const std::uint8_t* alpha = mask.alpha.data() + static_cast<std::size_t>(row) *
                                                             static_cast<std::size_t>(mask.width);
-        int column = 0;
-        while (column < mask.width) {
-            if (alpha[column] == 0) {
+        int begin = 0;
+        while (begin < mask.width && alpha[begin] == 0) ++begin;
+        if (begin == mask.width) continue;
+        int end = mask.width;
+        while (alpha[end - 1] == 0) --end;
+        MaskRow found{row, begin, begin, begin, end};
+        for (int column = begin; column < end;) {
+            if (alpha[column] != 255) {
                 ++column;
                 continue;
             }
-            const bool full = alpha[column] == 255;
             const int start = column;
-            while (column < mask.width && alpha[column] != 0 && (alpha[column] == 255) == full)
-                ++column;
-            spans.push_back({row, start, column - start, full});
+            while (column < end && alpha[column] == 255) ++column;
+            if (column - start > found.fullEnd - found.fullBegin) {
+                found.fullBegin = start;
+                found.fullEnd = column;
+            }
         }
+        rows.push_back(found);
     }
-    return spans;
+    return rows;
 }
 
 }  // namespace Qor::Platform::Sdl

@@ -23,18 +23,20 @@ struct CoverageMask {
 // lines thinner than one pixel are drawn one pixel wide at proportionally lower coverage.
 CoverageMask RasterizeShape(const Render::DrawShape& shape);
 
-// A run of covered pixels in one row of a mask: `length` pixels from `column` on, every one of
-// them fully covered (`full`) or every one partly covered.
-struct MaskSpan {
+// Where one row of a mask has coverage: every covered pixel of the row is in [begin, end), and
+// [fullBegin, fullEnd) is the row's longest run of fully covered pixels (empty, with fullBegin ==
+// fullEnd, when it has none). Columns are the mask's; begin <= fullBegin <= fullEnd <= end, and
+// the pixels at begin and end - 1 are covered.
+struct MaskRow {
     int row = 0;
-    int column = 0;
-    int length = 0;
-    bool full = false;
+    int begin = 0;
+    int fullBegin = 0;
+    int fullEnd = 0;
+    int end = 0;
 };
-using MaskSpans = std::vector<MaskSpan>;
+using MaskRows = std::vector<MaskRow>;
 
-// The covered pixels of `mask` as runs, row by row from the top and left to right within a row;
-// pixels without coverage are in no run, and two runs that touch differ in `full`.
-MaskSpans SpansOf(const CoverageMask& mask);
+// The rows of `mask` that have coverage, from the top.
+MaskRows RowsOf(const CoverageMask& mask);
 
 }  // namespace Qor::Platform::Sdl

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Qor::Platform::Sdl {
 
 namespace {
@@ -18,6 +22,16 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
     const int right = std::min(a.x + a.w, b.x + b.w);
     const int bottom = std::min(a.y + a.h, b.y + b.h);
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// `count` pixels from `row` on set to `value`, four at a time where the machine has 16-byte stores.
+void Store(std::uint32_t* row, int count, std::uint32_t value) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+#endif
+    for (; i < count; ++i) row[i] = value;
 }
 
 }  // namespace
@@ -46,21 +60,41 @@ SoftwareCanvas::SoftwareCanvas(SDL_Surface* surface)
 
 namespace {
 
-// Each of the two bytes that `lanes` selects (0x00FF00FF or 0xFF00FF00) of `pixel` times
-// `factor` / 255, truncated, per byte: two channels at once. A byte's product stays below 65536,
-// and (x + 1 + (x >> 8)) >> 8 is x / 255 for every such x, without carries between the lanes.
-inline std::uint32_t ScaleLanes(std::uint32_t pixel, std::uint32_t lanes, unsigned factor) {
-    const std::uint32_t low = lanes == 0x00FF00FFu ? pixel & lanes : (pixel & lanes) >> 8;
-    const std::uint32_t x = low * factor;
-    const std::uint32_t quotient =
-        ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    return lanes == 0x00FF00FFu ? quotient : quotient << 8;
+// A pixel's four bytes in 16-bit lanes (bytes 0 and 2 in the low word, 1 and 3 in the high one),
+// so that each can be multiplied by a byte without reaching its neighbour.
+inline std::uint64_t Spread(std::uint32_t pixel) {
+    return (pixel & 0x00FF00FFu) | (std::uint64_t{pixel & 0xFF00FF00u} << 24);
+}
+inline std::uint32_t Gather(std::uint64_t lanes) {
+    return static_cast<std::uint32_t>(lanes & 0x00FF00FFu) |
+           static_cast<std::uint32_t>((lanes >> 24) & 0xFF00FF00u);
+}
+// Each lane (at most 255 * 255) divided by 255, truncated: (x + 1 + (x >> 8)) >> 8 is x / 255
+// for every such x, and no lane carries into the next.
+inline std::uint64_t DivideLanes(std::uint64_t x) {
+    constexpr std::uint64_t Low = 0x00FF00FF00FF00FFu;
+    return ((x + 0x0001000100010001u + ((x >> 8) & Low)) >> 8) & Low;
 }
 
 // Every byte of `pixel` times `factor` / 255, truncated.
 inline std::uint32_t Scale(std::uint32_t pixel, unsigned factor) {
-    return ScaleLanes(pixel, 0x00FF00FFu, factor) | ScaleLanes(pixel, 0xFF00FF00u, factor);
+    return Gather(DivideLanes(Spread(pixel) * factor));
 }
+
+#if defined(__SSE2__)
+// The same for the bytes of four pixels, each 16-bit lane of `factorLow` (pixels 0 and 1) and
+// `factorHigh` (pixels 2 and 3) the factor of its byte.
+inline __m128i ScaleFour(__m128i pixels, __m128i factorLow, __m128i factorHigh) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const auto divide = [&](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i low = divide(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), factorLow));
+    const __m128i high = divide(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), factorHigh));
+    return _mm_packus_epi16(low, high);
+}
+#endif
 
 }  // namespace
 
@@ -86,11 +120,22 @@ inline std::uint32_t SoftwareCanvas::Blend(std::uint32_t destination, std::uint3
 
 void SoftwareCanvas::FillRow(std::uint32_t* row, int count, SDL_Color color) const {
     if (color.a == 255) {
-        std::fill_n(row, count, Packed(color));
+        Store(row, count, Packed(color));
         return;
     }
     const std::uint32_t source = Premultiplied(color, color.a);
-    for (int i = 0; i < count; ++i) row[i] = Blend(row[i], source, color.a);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - color.a));
+    const __m128i sources = _mm_set1_epi32(static_cast<int>(source));
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(channels));
+    for (; i + 4 <= count; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + i);
+        const __m128i under = ScaleFour(_mm_loadu_si128(at), keep, keep);
+        _mm_storeu_si128(at, _mm_and_si128(_mm_add_epi8(sources, under), mask));
+    }
+#endif
+    for (; i < count; ++i) row[i] = Blend(row[i], source, color.a);
 }
 
 void SoftwareCanvas::FillRect(const SDL_Rect& rect, SDL_Color color, const SDL_Rect& clip) {
@@ -103,33 +148,46 @@ void SoftwareCanvas::FillRect(const SDL_Rect& rect, SDL_Color color, const SDL_R
     }
 }
 
-void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskSpans& spans, int x, int y,
+void SoftwareCanvas::BlendCoverage(std::uint32_t* row, const std::uint8_t* coverage, int count,
+                                   std::uint32_t packed, unsigned alpha) const {
+    const std::uint64_t source = Spread(packed);
+    for (int i = 0; i < count; ++i) {
+        const unsigned a = alpha == 255 ? coverage[i] : coverage[i] * alpha / 255;
+        if (a == 0) continue;
+        row[i] =
+            Gather(DivideLanes(source * a) + DivideLanes(Spread(row[i]) * (255 - a))) & channels;
+    }
+}
+
+void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, int x, int y,
                               SDL_Color color, const SDL_Rect& clip) {
     if (color.a == 0) return;
     const SDL_Rect area = Intersection(clip, {0, 0, width, height});
     const int left = x + mask.x;
     const int top = y + mask.y;
+    const int areaRight = area.x + area.w;
     const std::uint32_t packed = Packed(color);
-    for (const MaskSpan& span : spans) {
-        const int py = top + span.row;
+    for (const MaskRow& r : rows) {
+        const int py = top + r.row;
         if (py < area.y || py >= area.y + area.h) continue;
-        const int from = std::max(left + span.column, area.x);
-        const int to = std::min(left + span.column + span.length, area.x + area.w);
-        if (from >= to) continue;
         auto* row =
             reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(py) * pitch);
-        if (span.full) {
-            FillRow(row + from, to - from, color);
-            continue;
-        }
         const std::uint8_t* coverage =
             mask.alpha.data() +
-            static_cast<std::ptrdiff_t>(span.row) * static_cast<std::ptrdiff_t>(mask.width);
-        for (int px = from; px < to; ++px) {
-            const unsigned alpha = unsigned{coverage[px - left]} * color.a / 255;
-            if (alpha == 0) continue;
-            row[px] = Blend(row[px], Scale(packed, alpha), alpha);
-        }
+            static_cast<std::ptrdiff_t>(r.row) * static_cast<std::ptrdiff_t>(mask.width);
+        // The parts of the row, in surface columns, cut to the clip.
+        const auto part = [&](int from, int to, bool full) {
+            from = std::max(left + from, area.x);
+            to = std::min(left + to, areaRight);
+            if (from >= to) return;
+            if (full)
+                FillRow(row + from, to - from, color);
+            else
+                BlendCoverage(row + from, coverage + (from - left), to - from, packed, color.a);
+        };
+        part(r.begin, r.fullBegin, false);
+        part(r.fullBegin, r.fullEnd, true);
+        part(r.fullEnd, r.end, false);
     }
 }
 

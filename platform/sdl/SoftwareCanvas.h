@@ -33,11 +33,13 @@ public:
     // `mask` with its pixel (0, 0) at surface pixel (`x` + mask.x, `y` + mask.y): pixels without
     // coverage are skipped, fully covered ones take `color` as a fill would, the rest blend with
     // their coverage.
-    void FillMask(const CoverageMask& mask, const MaskSpans& spans, int x, int y, SDL_Color color,
+    void FillMask(const CoverageMask& mask, const MaskRows& rows, int x, int y, SDL_Color color,
                   const SDL_Rect& clip);
 
 private:
     void FillRow(std::uint32_t* row, int count, SDL_Color color) const;
+    void BlendCoverage(std::uint32_t* row, const std::uint8_t* coverage, int count,
+                       std::uint32_t packed, unsigned alpha) const;
     std::uint32_t Packed(SDL_Color color) const;
     std::uint32_t Premultiplied(SDL_Color color, unsigned alpha) const;
     std::uint32_t Blend(std::uint32_t destination, std::uint32_t premultiplied,

@@ -86,7 +86,7 @@ protected:
 TEST_P(SoftwareCanvasBlend, FillsAMaskAsSdlBlendsItsTintedTexture) {
     const BlendCase& c = GetParam();
     const CoverageMask mask = EveryCoverage();
-    const SDL_Rect clip{0, 0, 300, 6};
+    const SDL_Rect clip{20, 0, 200, 6};  // cuts both ends of both rows
     SurfacePtr expected = Filled(c.format, 300, 6, c.under);
     SurfacePtr actual = Filled(c.format, 300, 6, c.under);
     ASSERT_TRUE(expected && actual) << SDL_GetError();
@@ -101,11 +101,12 @@ TEST_P(SoftwareCanvasBlend, FillsAMaskAsSdlBlendsItsTintedTexture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(texture, c.color.a);
+        SDL_RenderSetClipRect(renderer, &clip);
         const SDL_Rect destination{10 + mask.x, 1 + mask.y, 256, 2};
         SDL_RenderCopy(renderer, texture, nullptr, &destination);
         SDL_DestroyTexture(texture);
     });
-    SoftwareCanvas(actual.get()).FillMask(mask, SpansOf(mask), 10, 1, c.color, clip);
+    SoftwareCanvas(actual.get()).FillMask(mask, RowsOf(mask), 10, 1, c.color, clip);
 
     EXPECT_EQ(FirstDifference(*expected, *actual), "");
 }
@@ -166,50 +167,43 @@ TEST(SoftwareCanvas, TakesOnlySurfacesOfFourEightBitChannels) {
     EXPECT_FALSE(SoftwareCanvas::Supports(nullptr));
 }
 
-struct SpansCase {
+struct RowsCase {
     const char* name;
     int width;
     std::vector<std::uint8_t> alpha;
-    std::vector<MaskSpan> spans;
+    std::vector<MaskRow> rows;
 };
 
-std::ostream& operator<<(std::ostream& os, const SpansCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const RowsCase& c) { return os << c.name; }
 
-class MaskSpansOf : public ::testing::TestWithParam<SpansCase> {};
+class MaskRowsOf : public ::testing::TestWithParam<RowsCase> {};
 
-TEST_P(MaskSpansOf, RunsOverTheCoveredPixelsOnly) {
-    const SpansCase& c = GetParam();
+TEST_P(MaskRowsOf, BoundTheCoverageAndItsLongestFullRun) {
+    const RowsCase& c = GetParam();
     CoverageMask mask;
     mask.width = c.width;
     mask.height = static_cast<int>(c.alpha.size()) / c.width;
     mask.alpha = c.alpha;
-    const MaskSpans spans = SpansOf(mask);
-    ASSERT_EQ(spans.size(), c.spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        EXPECT_EQ(spans[i].row, c.spans[i].row) << "run " << i;
-        EXPECT_EQ(spans[i].column, c.spans[i].column) << "run " << i;
-        EXPECT_EQ(spans[i].length, c.spans[i].length) << "run " << i;
-        EXPECT_EQ(spans[i].full, c.spans[i].full) << "run " << i;
+    const MaskRows rows = RowsOf(mask);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].row, c.rows[i].row) << "row " << i;
+        EXPECT_EQ(rows[i].begin, c.rows[i].begin) << "row " << i;
+        EXPECT_EQ(rows[i].fullBegin, c.rows[i].fullBegin) << "row " << i;
+        EXPECT_EQ(rows[i].fullEnd, c.rows[i].fullEnd) << "row " << i;
+        EXPECT_EQ(rows[i].end, c.rows[i].end) << "row " << i;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Masks, MaskSpansOf,
-    ::testing::Values(SpansCase{"Empty", 3, {0, 0, 0, 0, 0, 0}, {}},
-                      SpansCase{"EdgeFullEdge",
-                                5,
-                                {0, 40, 255, 255, 1},
-                                {{0, 1, 1, false}, {0, 2, 2, true}, {0, 4, 1, false}}},
-                      SpansCase{"GapsSplitRuns",
-                                5,
-                                {255, 0, 255, 7, 0},
-                                {{0, 0, 1, true}, {0, 2, 1, true}, {0, 3, 1, false}}},
-                      SpansCase{
-                          "RowsDoNotJoin", 2, {9, 9, 9, 9}, {{0, 0, 2, false}, {1, 0, 2, false}}},
-                      SpansCase{"RunsReachTheRowsEnd",
-                                3,
-                                {0, 255, 255, 254, 0, 0},
-                                {{0, 1, 2, true}, {1, 0, 1, false}}}),
+    Masks, MaskRowsOf,
+    ::testing::Values(
+        RowsCase{"Empty", 3, {0, 0, 0, 0, 0, 0}, {}},
+        RowsCase{"EdgeFullEdge", 5, {0, 40, 255, 255, 1}, {{0, 1, 2, 4, 5}}},
+        RowsCase{"NoFullPixel", 4, {0, 9, 0, 200}, {{0, 1, 1, 1, 4}}},
+        RowsCase{"LongestFullRunWins", 8, {255, 0, 255, 255, 255, 7, 255, 255}, {{0, 0, 2, 5, 8}}},
+        RowsCase{"FirstOfEqualRuns", 5, {255, 255, 3, 255, 255}, {{0, 0, 0, 2, 5}}},
+        RowsCase{"EmptyRowsLeftOut", 2, {0, 0, 255, 9, 0, 0}, {{1, 0, 0, 1, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
