@@ -12,10 +12,12 @@ namespace Qor::Platform::Sdl {
 // SDL_BLENDMODE_BLEND blitters, so a frame comes out as if SDL had drawn it: a source of colour
 // c and alpha a over d gives c*a/255 + d*(255-a)/255 per channel (integer division), and an
 // alpha channel, where the surface has one, becomes a + d*(255-a)/255. Coverage scales the
-// colour's alpha the way SDL's alpha modulation does: a = coverage*alpha/255.
+// colour's alpha the way SDL's alpha modulation does: a = coverage*alpha/255. Tinted or
+// translucent shapes match SDL exactly; an opaque white one SDL would blend with a faster
+// blitter that rounds differently, by up to 2 per channel at its edges.
 //
 // Pixels outside `clip` (a rectangle in surface pixels, cut to the surface) are never touched.
-// The surface must stay alive, unlocked-for-writing and of the same size while the canvas is
+// The surface must stay alive, of the same size while the canvas is
 // used; the canvas owns nothing.
 class SoftwareCanvas {
 public:
