@@ -8,12 +8,12 @@
 
 #include "platform/physics2d/CircleCollider.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
-#include "tests/platform/physics2d/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Qor::Platform::Physics2D {
 namespace {
 
-using Testing::AllocationCount;
+using Qor::Testing::AllocationCount;
 
 TEST(SteadyState, QueriesAndMovesBackAndForthAllocateNothing) {
     PhysicsWorld2D world;

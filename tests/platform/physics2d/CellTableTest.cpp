@@ -5,7 +5,7 @@
 #include <random>
 
 #include "platform/physics2d/Detail/CellTable.h"
-#include "tests/platform/physics2d/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Qor::Platform::Physics2D::Detail {
 namespace {
@@ -55,7 +55,7 @@ TEST(CellTable, HoldsAReservedCountWithoutGrowingAndNeverShrinks) {
     table.Reserve(300);
     const std::size_t capacity = table.Capacity();
     EXPECT_GE(capacity, 600u);
-    const std::size_t before = Testing::AllocationCount();
+    const std::size_t before = Qor::Testing::AllocationCount();
     for (int round = 0; round < 3; ++round) {
         const std::uint64_t base = static_cast<std::uint64_t>(round) * 1000;
         for (std::uint64_t key = 0; key < 300; ++key)
@@ -64,7 +64,7 @@ TEST(CellTable, HoldsAReservedCountWithoutGrowingAndNeverShrinks) {
         for (std::uint64_t key = 0; key < 300; ++key) table.Erase(base + key);
         EXPECT_EQ(table.Size(), 0u);
     }
-    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(Qor::Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(table.Capacity(), capacity);
     table.Reserve(100);  // less than it holds already: no change
     EXPECT_EQ(table.Capacity(), capacity);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/project/Domain/Game/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "platform/services/SeededRandom.h"
 #include "project/Domain/Game/GameStageController.h"
 #include "tests/project/Domain/Game/BattleFixture.h"
@@ -125,13 +125,13 @@ void BM_EnemyLifeFromWarmPools(benchmark::State& state) {
     std::size_t lives = 0;
     const auto oneRound = [&] {
         enemies.clear();
-        const std::size_t before = Bench::AllocationCount();
+        const std::size_t before = Qor::Testing::AllocationCount();
         for (int i = 0; i < 200; ++i)
             enemies.push_back(battle.Spawn(orc,
                                            {static_cast<float>(i % 20), static_cast<float>(i / 20)},
                                            GameUnitSide::Enemy));
         for (const UnitPtr& enemy : enemies) battle.damage->Damage(enemy, BigDouble(10));
-        const std::size_t made = Bench::AllocationCount() - before;
+        const std::size_t made = Qor::Testing::AllocationCount() - before;
         enemies.clear();
         battle.Run(5.25, 0.25f);
         return made;
@@ -196,9 +196,9 @@ struct SteadyBattle {
 // counts the allocations made during those frames alone: allocs/frame is their mean, allocs
 // their number.
 void RunFrames(benchmark::State& state, SteadyBattle& steady) {
-    const std::size_t before = Bench::AllocationCount();
+    const std::size_t before = Qor::Testing::AllocationCount();
     for (auto _ : state) steady.battle.engine.Step(1.0f / 60.0f);
-    const auto made = static_cast<double>(Bench::AllocationCount() - before);
+    const auto made = static_cast<double>(Qor::Testing::AllocationCount() - before);
     state.counters["allocs/frame"] =
         benchmark::Counter(made / static_cast<double>(state.iterations()));
     state.counters["allocs"] = benchmark::Counter(made);

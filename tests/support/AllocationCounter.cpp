@@ -1,11 +1,13 @@
-#include "bench/project/Domain/Game/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-// Counting replacements of the global allocation functions for this benchmark program only, so
-// that a benchmark can report allocations per frame. They allocate exactly as the defaults do.
+// Counting replacements of the global allocation functions, pulled into a program only when it
+// calls AllocationCount (this file is the whole static library), so that tests can state "this
+// allocates nothing" and benchmarks can report allocations. They allocate exactly as the
+// defaults do.
 namespace {
 std::atomic<std::size_t> allocations{0};
 
@@ -23,8 +25,8 @@ void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
-namespace Qor::Falvenor::Game::Bench {
+namespace Qor::Testing {
 
 std::size_t AllocationCount() noexcept { return allocations.load(std::memory_order_relaxed); }
 
-}  // namespace Qor::Falvenor::Game::Bench
+}  // namespace Qor::Testing
