@@ -31,7 +31,8 @@ struct GameLaunch::State {
 
 GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
                        const Platform::Services::DataFolder& dataFolder,
-                       const std::filesystem::path& configFolder, std::uint64_t seed)
+                       const std::filesystem::path& configFolder, std::uint64_t seed,
+                       Screens screens)
     : state(std::make_unique<State>()) {
     state->engine = &engine;
     auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
@@ -40,10 +41,12 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     state->presentation = Presentation::GamePresentationAssets::Create();
     for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));
 
-    Presentation::GameSceneSettings scenes;
-    scenes.assets = state->presentation;
-    scenes.seed = seed;
-    Presentation::GameScenes::Register(engine, scenes);
+    if (screens == Screens::Drawn) {
+        Presentation::GameSceneSettings scenes;
+        scenes.assets = state->presentation;
+        scenes.seed = seed;
+        Presentation::GameScenes::Register(engine, scenes);
+    }
 
     state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
     auto& project = *state->runner->Project();

@@ -10,21 +10,27 @@
 
 namespace Qor::Falvenor::App {
 
-// The real game in an engine that has its WorldServices and UI system: the configuration assets
-// read from `configFolder`, the scenes of the battle, the game page and the top bar
-// (Presentation::GameScenes) beside stand-ins for the scenes the game does not draw yet
-// (Bootstrapping::StandInScenes), and the project's bootstrap runner over the configuration,
-// holder and presentation assets, started at once with the data folder, the seed and the
-// presentation's battle camera. The start-up then goes on by itself in the engine's frames (it
-// retries after a failure); the scene manager loads the game page, and the battle with it.
+// The real game in an engine: the configuration assets read from `configFolder`, the game's
+// scenes, and the project's bootstrap runner over the configuration, holder and presentation
+// assets, started at once with the data folder, the seed and the presentation's battle camera.
+// The start-up then goes on by itself in the engine's frames (it retries after a failure); the
+// scene manager loads the game page, and the battle with it.
+//
+// Screens::Drawn (an engine with WorldServices and a UI system): the battle, the game page and
+// the top bar are Presentation::GameScenes, beside stand-ins for the scenes the game does not draw
+// yet. Screens::StandIns (any engine, nothing drawn): every scene is a stand-in
+// (Bootstrapping::StandInScenes), the battle's units walked by its headless presentation.
 //
 // Lifetime: the engine must outlive the launch. Destroying it resets the runner, which disposes
 // what the start-up bound.
 class GameLaunch {
 public:
+    enum class Screens { Drawn, StandIns };
+
     // Throws what reading the configuration throws (a missing or malformed file).
     GameLaunch(Platform::Engine::Engine& engine, const Platform::Services::DataFolder& dataFolder,
-               const std::filesystem::path& configFolder, std::uint64_t seed);
+               const std::filesystem::path& configFolder, std::uint64_t seed,
+               Screens screens = Screens::Drawn);
     ~GameLaunch();
     GameLaunch(const GameLaunch&) = delete;
     GameLaunch& operator=(const GameLaunch&) = delete;

@@ -1,7 +1,3 @@
-#include "project/Configuration/GameConfigurationLoader.h"
-#include "project/Simulation/HeadlessBattle.h"
-// (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
-
 #include "apps/falvenor/HeadlessGameRun.h"
 
 #include <algorithm>
@@ -10,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/falvenor/GameLaunch.h"
 #include "common/Inventory/IInventory.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -18,8 +15,6 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Files.h"
 #include "platform/tasks/ManualRealTimeClock.h"
-#include "project/Bootstrapping/ProjectBootstrapRunner.h"
-#include "project/Bootstrapping/StandInScenes.h"
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Game/IGameController.h"
 #include "project/Domain/Game/IGameDamageService.h"
@@ -29,6 +24,7 @@
 #include "project/Domain/Heroes/IHeroController.h"
 #include "project/Domain/Heroes/IHeroLevelController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
+#include "project/Simulation/HeadlessBattle.h"
 
 namespace Qor::Falvenor::App {
 
@@ -64,27 +60,16 @@ int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
             options.seed, frames, configFolder.generic_string(),
             dataFolder.Root().generic_string()));
 
-        auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
-        for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets())
-            assets.push_back(std::move(holder));
-
         const auto realTime = std::make_shared<Platform::Tasks::ManualRealTimeClock>();
         Platform::Engine::Engine engine(realTime);
-        const auto runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
-        auto& project = *runner->Project();
-        project.dataFolder = dataFolder;
-        project.applicationVersion = QOR_VERSION;
-        project.randomSeed = options.seed;
-        Bootstrapping::StandInScenes::Register(engine, runner);
-
-        runner->Initialize(Platform::TimeSpan::FromSeconds(30));
-        for (std::int64_t i = 0; i < frames && !runner->IsBootstrapped().Value(); ++i)
-            Step(engine, *realTime);
-        if (!runner->IsBootstrapped().Value())
+        GameLaunch launch(engine, dataFolder, configFolder, options.seed,
+                          GameLaunch::Screens::StandIns);
+        for (std::int64_t i = 0; i < frames && !launch.IsStarted(); ++i) Step(engine, *realTime);
+        if (!launch.IsStarted())
             throw Platform::InvalidOperationException(
                 Format("The game did not start within {0} frames.", frames));
 
-        const auto& container = *runner->GetContainer();
+        const auto& container = *launch.Container();
         const auto inventory = container.Get<Items::IInventory>();
         const auto game = container.Get<Game::IGameController>();
         const auto startingSoftCurrency =
@@ -122,7 +107,6 @@ int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
                    Saving::GameSaveDataController::SavePath(dataFolder).generic_string(), session);
         defeats.Dispose();
         stages.Dispose();
-        runner->Reset();
         std::fputs(text.c_str(), output);
         std::fflush(output);
         return 0;
