@@ -40,6 +40,14 @@ public:
                                    std::string message = "Value cannot be null.");
 };
 
+// `value` itself, for a constructor's member initialisers; ArgumentNullException naming
+// `paramName` when it is null (an empty smart pointer, a null pointer).
+template <class Pointer>
+Pointer NotNull(Pointer value, const char* paramName) {
+    if (!value) throw ArgumentNullException(paramName);
+    return value;
+}
+
 class ArgumentOutOfRangeException : public ArgumentException {
 public:
     explicit ArgumentOutOfRangeException(

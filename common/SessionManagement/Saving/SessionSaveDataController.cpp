@@ -6,22 +6,12 @@
 
 namespace Qor::SessionManagement {
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> Required(std::shared_ptr<T> value, const char* name) {
-    if (!value) throw Platform::ArgumentNullException(name);
-    return value;
-}
-
-}  // namespace
-
 SessionSaveDataController::SessionSaveDataController(
     std::shared_ptr<SessionSaveData> saveData, std::shared_ptr<ISessionProvider> sessionProvider,
     std::shared_ptr<TimeProviders::ITimeProvider> timeProvider)
-    : SaveDataController(Required(std::move(saveData), "saveData")),
-      sessionProvider(Required(std::move(sessionProvider), "sessionProvider")),
-      timeProvider(Required(std::move(timeProvider), "timeProvider")) {}
+    : SaveDataController(Platform::NotNull(std::move(saveData), "saveData")),
+      sessionProvider(Platform::NotNull(std::move(sessionProvider), "sessionProvider")),
+      timeProvider(Platform::NotNull(std::move(timeProvider), "timeProvider")) {}
 
 void SessionSaveDataController::Initialize() {
     subscriptions.Clear();

@@ -16,12 +16,6 @@ using Platform::Tasks::Task;
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> Required(std::shared_ptr<T> value, const char* name) {
-    if (!value) throw Platform::ArgumentNullException(name);
-    return value;
-}
-
 std::vector<std::shared_ptr<GearConfig>> Checked(std::vector<std::shared_ptr<GearConfig>> configs) {
     for (std::size_t index = 0; index < configs.size(); ++index)
         if (!configs[index])
@@ -45,10 +39,11 @@ GearChestController::GearChestController(
     std::shared_ptr<Platform::Services::IRandom> random)
     : gearConfigs(Checked(std::move(gearConfigs))),
       gearChestPopUpController(
-          Required(std::move(gearChestPopUpController), "gearChestPopUpController")),
-      gearControllerFactory(Required(std::move(gearControllerFactory), "gearControllerFactory")),
-      inventory(Required(std::move(inventory), "inventory")),
-      random(Required(std::move(random), "random")) {}
+          Platform::NotNull(std::move(gearChestPopUpController), "gearChestPopUpController")),
+      gearControllerFactory(
+          Platform::NotNull(std::move(gearControllerFactory), "gearControllerFactory")),
+      inventory(Platform::NotNull(std::move(inventory), "inventory")),
+      random(Platform::NotNull(std::move(random), "random")) {}
 
 Task<void> GearChestController::OpenChest() {
     if (onChestOpen.IsExecuting().Value())

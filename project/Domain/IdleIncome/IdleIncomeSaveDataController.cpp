@@ -6,19 +6,10 @@
 
 namespace Qor::Falvenor::IdleIncome {
 
-namespace {
-
-std::shared_ptr<IdleIncomeSaveData> Required(std::shared_ptr<IdleIncomeSaveData> saveData) {
-    if (!saveData) throw Platform::ArgumentNullException("saveData");
-    return saveData;
-}
-
-}  // namespace
-
 IdleIncomeSaveDataController::IdleIncomeSaveDataController(
     std::shared_ptr<IIdleIncomeLastClaim> idleIncomeController,
     std::shared_ptr<IdleIncomeSaveData> saveData)
-    : SaveDataController(Required(std::move(saveData))),
+    : SaveDataController(Platform::NotNull(std::move(saveData), "saveData")),
       idleIncomeController(std::move(idleIncomeController)) {
     if (!this->idleIncomeController) throw Platform::ArgumentNullException("idleIncomeController");
 }

@@ -6,18 +6,10 @@
 
 namespace Qor::Falvenor::Inventory {
 
-namespace {
-
-std::shared_ptr<InventorySaveData> Required(std::shared_ptr<InventorySaveData> saveData) {
-    if (!saveData) throw Platform::ArgumentNullException("saveData");
-    return saveData;
-}
-
-}  // namespace
-
 InventorySaveDataController::InventorySaveDataController(
     std::shared_ptr<InventorySaveData> saveData, std::shared_ptr<Items::IInventory> inventory)
-    : SaveDataController(Required(std::move(saveData))), inventory(std::move(inventory)) {
+    : SaveDataController(Platform::NotNull(std::move(saveData), "saveData")),
+      inventory(std::move(inventory)) {
     if (!this->inventory) throw Platform::ArgumentNullException("inventory");
 }
 

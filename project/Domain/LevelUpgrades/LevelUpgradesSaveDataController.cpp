@@ -7,19 +7,11 @@
 
 namespace Qor::Falvenor::LevelUpgrades {
 
-namespace {
-
-std::shared_ptr<LevelUpgradesSaveData> Required(std::shared_ptr<LevelUpgradesSaveData> saveData) {
-    if (!saveData) throw Platform::ArgumentNullException("saveData");
-    return saveData;
-}
-
-}  // namespace
-
 LevelUpgradesSaveDataController::LevelUpgradesSaveDataController(
     std::shared_ptr<LevelUpgradesSaveData> saveData,
     std::vector<std::shared_ptr<ILevelUpgradeLevel>> levelUpgrades)
-    : SaveDataController(Required(std::move(saveData))), levelUpgrades(std::move(levelUpgrades)) {
+    : SaveDataController(Platform::NotNull(std::move(saveData), "saveData")),
+      levelUpgrades(std::move(levelUpgrades)) {
     for (const auto& upgrade : this->levelUpgrades)
         if (!upgrade) throw Platform::ArgumentNullException("levelUpgrades");
     for (const auto& upgrade : this->levelUpgrades) {

@@ -10,16 +10,6 @@ namespace Qor::Falvenor::Saving {
 
 using Platform::DateTimeOffset;
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> Required(std::shared_ptr<T> value, const char* name) {
-    if (!value) throw Platform::ArgumentNullException(name);
-    return value;
-}
-
-}  // namespace
-
 MetaSaveDataController::MetaSaveDataController(
     std::shared_ptr<MetaSaveData> saveData,
     std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<std::int32_t>> adsWatchedCount,
@@ -27,12 +17,12 @@ MetaSaveDataController::MetaSaveDataController(
     std::shared_ptr<IStorePurchaseSource> storePurchases,
     std::shared_ptr<TimeProviders::ITimeProvider> timeProvider,
     std::shared_ptr<SessionManagement::ISessionProvider> sessionProvider)
-    : SaveDataController(Required(std::move(saveData), "saveData")),
+    : SaveDataController(Platform::NotNull(std::move(saveData), "saveData")),
       adsWatchedCount(std::move(adsWatchedCount)),
       isAdFree(std::move(isAdFree)),
       storePurchases(std::move(storePurchases)),
-      timeProvider(Required(std::move(timeProvider), "timeProvider")),
-      sessionProvider(Required(std::move(sessionProvider), "sessionProvider")) {}
+      timeProvider(Platform::NotNull(std::move(timeProvider), "timeProvider")),
+      sessionProvider(Platform::NotNull(std::move(sessionProvider), "sessionProvider")) {}
 
 void MetaSaveDataController::Initialize() {
     disposables.Clear();

@@ -11,11 +11,6 @@ namespace Qor::Falvenor::Shop {
 
 namespace {
 
-std::shared_ptr<ShopSaveData> Required(std::shared_ptr<ShopSaveData> saveData) {
-    if (!saveData) throw Platform::ArgumentNullException("saveData");
-    return saveData;
-}
-
 std::int32_t SaturatingSum(std::int32_t a, std::int32_t b) {
     const std::int64_t sum = std::int64_t{a} + b;
     if (sum > std::numeric_limits<std::int32_t>::max())
@@ -29,7 +24,8 @@ std::int32_t SaturatingSum(std::int32_t a, std::int32_t b) {
 
 ShopSaveDataController::ShopSaveDataController(std::shared_ptr<IShopOfferPurchases> shopController,
                                                std::shared_ptr<ShopSaveData> saveData)
-    : SaveDataController(Required(std::move(saveData))), shopController(std::move(shopController)) {
+    : SaveDataController(Platform::NotNull(std::move(saveData), "saveData")),
+      shopController(std::move(shopController)) {
     if (!this->shopController) throw Platform::ArgumentNullException("shopController");
     Platform::OrderedMap<std::string, std::int32_t> converted;
     converted.Reserve(SaveData()->BoughtCountByOfferId.Count());
