@@ -14,41 +14,14 @@
 #include "platform/tasks/Waits.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/world/WorldServices.h"
+#include "tests/common/Animations/FramesAnimation.h"
 
 namespace Qor::Animations {
 namespace {
 
 using ActiveAnimations::ActiveHandler;
 using Log = std::vector<std::string>;
-
-// Lasts a number of frames; logs its play, end, skip and reset.
-class Frames final : public SerializableAnimation {
-public:
-    Frames(std::string name, int frames, std::shared_ptr<Log> log)
-        : name(std::move(name)), frames(frames), log(std::move(log)) {}
-    Platform::Tasks::Task<void> Play(Callback onComplete,
-                                     Platform::Tasks::CancellationToken token) override {
-        log->push_back(name + " play");
-        return Run(name, frames, log, std::move(onComplete), std::move(token));
-    }
-    void Skip() override { log->push_back(name + " skip"); }
-    void Reset() override { log->push_back(name + " reset"); }
-
-private:
-    static Platform::Tasks::Task<void> Run(std::string name, int frames, std::shared_ptr<Log> log,
-                                           Callback onComplete,
-                                           Platform::Tasks::CancellationToken token) {
-        for (int i = 0; i < frames; ++i) {
-            Platform::Tasks::Task<void> frame = Platform::Tasks::NextFrame(token);
-            co_await frame;
-        }
-        log->push_back(name + " end");
-        if (onComplete) onComplete();
-    }
-    std::string name;
-    int frames;
-    std::shared_ptr<Log> log;
-};
+using Frames = Testing::FramesAnimation;
 
 class AnimationTest : public ::testing::Test {
 protected:

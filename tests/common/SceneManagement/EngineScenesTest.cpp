@@ -11,17 +11,17 @@
 #include "common/SceneManagement/SceneRoot.h"
 #include "platform/engine/WeakRef.h"
 #include "platform/rx/Subject.h"
-#include "tests/common/SceneManagement/FramesAnimation.h"
+#include "tests/common/Animations/FramesAnimation.h"
 #include "tests/common/SceneManagement/SceneTestSupport.h"
 
 namespace Qor::SceneManagement {
 namespace {
 
 using Animations::SceneActiveHandler;
+using Qor::Animations::Testing::FramesAnimation;
 using Platform::Engine::Node;
 using Platform::Engine::WeakRef;
 using Testing::FlagPtr;
-using Testing::FramesAnimation;
 using Testing::Log;
 using Testing::MakeScene;
 

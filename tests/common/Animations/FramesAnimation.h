@@ -2,17 +2,19 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/Animations/SerializableAnimation.h"
 #include "platform/tasks/Waits.h"
-#include "tests/common/SceneManagement/SceneTestSupport.h"
 
-namespace Qor::SceneManagement::Testing {
+namespace Qor::Animations::Testing {
 
 // An animation that lasts a number of frames and logs "<name> play", "<name> end", "<name> skip"
 // and "<name> reset".
-class FramesAnimation final : public ::Qor::Animations::SerializableAnimation {
+class FramesAnimation final : public SerializableAnimation {
 public:
+    using Log = std::vector<std::string>;
+
     FramesAnimation(std::string name, int frames, std::shared_ptr<Log> log)
         : name(std::move(name)), frames(frames), log(std::move(log)) {}
 
@@ -41,4 +43,4 @@ private:
     std::shared_ptr<Log> log;
 };
 
-}  // namespace Qor::SceneManagement::Testing
+}  // namespace Qor::Animations::Testing
