@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/core/Exceptions.h"
+
 // Expects `statement` to throw `Kind` whose what() is exactly `text`.
 #define EXPECT_THROW_MESSAGE(statement, Kind, text)                                        \
     do {                                                                                   \
@@ -18,3 +20,15 @@
         }                                                                                  \
         if (!qorThrown) ADD_FAILURE() << "Expected " #Kind " from " #statement;            \
     } while (false)
+
+// The parameter named by the ArgumentNullException that `make` throws, or "none" when it throws
+// none (any other error propagates).
+template <class Make>
+std::string NullArgumentOf(Make make) {
+    try {
+        make();
+    } catch (const Qor::Platform::ArgumentNullException& error) {
+        return error.ParamName();
+    }
+    return "none";
+}

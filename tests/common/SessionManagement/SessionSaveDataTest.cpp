@@ -121,18 +121,11 @@ TEST(SessionSaveDataControllerArguments, RefuseMissingInputs) {
     auto provider =
         std::make_shared<SessionProvider>(0, DateTimeOffset{}, TimeSpan::FromMinutes(10), time);
     auto record = std::make_shared<SessionSaveData>();
-    const auto paramOf = [](auto make) {
-        try {
-            make();
-        } catch (const Platform::ArgumentNullException& e) {
-            return e.ParamName();
-        }
-        return std::string("none");
-    };
-    EXPECT_EQ(paramOf([&] { SessionSaveDataController(nullptr, provider, time); }), "saveData");
-    EXPECT_EQ(paramOf([&] { SessionSaveDataController(record, nullptr, time); }),
+    EXPECT_EQ(NullArgumentOf([&] { SessionSaveDataController(nullptr, provider, time); }),
+              "saveData");
+    EXPECT_EQ(NullArgumentOf([&] { SessionSaveDataController(record, nullptr, time); }),
               "sessionProvider");
-    EXPECT_EQ(paramOf([&] { SessionSaveDataController(record, provider, nullptr); }),
+    EXPECT_EQ(NullArgumentOf([&] { SessionSaveDataController(record, provider, nullptr); }),
               "timeProvider");
 }
 

@@ -330,24 +330,16 @@ TEST(GameSaveDataControllerArguments, RefuseMissingInputs) {
     SaveFolder files;
     auto game = std::make_shared<GameSaveData>();
     auto time = std::make_shared<TimeProviders::FakeTimeProvider>();
-    const auto paramOf = [](auto make) {
-        try {
-            make();
-        } catch (const Platform::ArgumentNullException& e) {
-            return e.ParamName();
-        }
-        return std::string("none");
-    };
-    EXPECT_EQ(paramOf([&] {
+    EXPECT_EQ(NullArgumentOf([&] {
                   GameSaveDataController(nullptr, game, {}, time, nullptr, files.dataFolder, "");
               }),
               "serializer");
-    EXPECT_EQ(paramOf([&] {
+    EXPECT_EQ(NullArgumentOf([&] {
                   GameSaveDataController(files.serializer, nullptr, {}, time, nullptr,
                                          files.dataFolder, "");
               }),
               "gameSaveData");
-    EXPECT_EQ(paramOf([&] {
+    EXPECT_EQ(NullArgumentOf([&] {
                   GameSaveDataController(files.serializer, game, {}, nullptr, nullptr,
                                          files.dataFolder, "");
               }),

@@ -13,6 +13,7 @@
 #include "platform/tasks/ManualRealTimeClock.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "tests/project/Domain/Saving/SaveTestSupport.h"
+#include "tests/support/Assertions.h"
 
 namespace Qor::Falvenor::Saving {
 namespace {
@@ -135,19 +136,12 @@ TEST_F(MetaRecord, WorksWithoutAdvertisementsOrPurchases) {
 }
 
 TEST_F(MetaRecord, RefusesMissingRequiredInputs) {
-    const auto paramOf = [](auto make) {
-        try {
-            make();
-        } catch (const Platform::ArgumentNullException& e) {
-            return e.ParamName();
-        }
-        return std::string("none");
-    };
-    EXPECT_EQ(paramOf([&] { MetaSaveDataController(nullptr, {}, {}, {}, time, sessions); }),
+    EXPECT_EQ(NullArgumentOf([&] { MetaSaveDataController(nullptr, {}, {}, {}, time, sessions); }),
               "saveData");
-    EXPECT_EQ(paramOf([&] { MetaSaveDataController(record, {}, {}, {}, nullptr, sessions); }),
-              "timeProvider");
-    EXPECT_EQ(paramOf([&] { MetaSaveDataController(record, {}, {}, {}, time, nullptr); }),
+    EXPECT_EQ(
+        NullArgumentOf([&] { MetaSaveDataController(record, {}, {}, {}, nullptr, sessions); }),
+        "timeProvider");
+    EXPECT_EQ(NullArgumentOf([&] { MetaSaveDataController(record, {}, {}, {}, time, nullptr); }),
               "sessionProvider");
 }
 
