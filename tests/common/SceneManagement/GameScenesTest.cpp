@@ -93,17 +93,7 @@ protected:
         container->InitializeBoundObjects();
         Settle();
     }
-    void Settle() {
-        engine.RunUntil(
-            [this] {
-                auto manager = bootstrapper->GetSceneManager();
-                return !manager->IsAnySceneLoadingOrUnloading()->Value() &&
-                       !manager->IsUpdatingScenesThisFrame() &&
-                       !bootstrapper->GetPageSceneController()->IsWaitingForPageChange();
-            },
-            Dt, 200);
-        Step(3);  // the background ordering run
-    }
+    void Settle() { SceneEngineTest::Settle(*bootstrapper); }
     Names Loaded() {
         Names loaded;
         for (const std::string& name : AllScenes) {

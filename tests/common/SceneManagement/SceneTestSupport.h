@@ -110,6 +110,21 @@ protected:
     static constexpr float Dt = 0.25f;
 
     void Step(int frames = 1) { engine.RunFrames(frames, Dt); }
+    // Steps until the scenes of `scenes` (a scene-management bootstrapper) have stopped loading,
+    // unloading and changing pages (at most 200 frames), then 3 frames more for the background
+    // ordering run.
+    template <class Bootstrapper>
+    void Settle(Bootstrapper& scenes) {
+        engine.RunUntil(
+            [&scenes] {
+                auto manager = scenes.GetSceneManager();
+                return !manager->IsAnySceneLoadingOrUnloading()->Value() &&
+                       !manager->IsUpdatingScenesThisFrame() &&
+                       !scenes.GetPageSceneController()->IsWaitingForPageChange();
+            },
+            Dt, 200);
+        Step(3);
+    }
     std::vector<std::string> Errors() const { return capture.Messages(Platform::LogLevel::Error); }
 
     Platform::LogCapture capture;

@@ -81,17 +81,7 @@ protected:
         container->InitializeBoundObjects();
         Settle();
     }
-    void Settle() {
-        engine.RunUntil(
-            [this] {
-                auto manager = scenes->GetSceneManager();
-                return !manager->IsAnySceneLoadingOrUnloading()->Value() &&
-                       !manager->IsUpdatingScenesThisFrame() &&
-                       !scenes->GetPageSceneController()->IsWaitingForPageChange();
-            },
-            Dt, 200);
-        Step(3);  // the background ordering run
-    }
+    void Settle() { SceneEngineTest::Settle(*scenes); }
     void PressBack() {
         backPressed = true;
         Step();
