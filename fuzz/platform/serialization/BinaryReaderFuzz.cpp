@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/MallocLimit.h"
 #include "platform/core/Exceptions.h"
 #include "platform/serialization/BinarySerializer.h"
 #include "platform/serialization/Record.h"
@@ -64,21 +65,6 @@ struct Root {
 };
 
 }  // namespace
-
-// Unless told otherwise, any single allocation of 8 MB or more is a finding: no input of the
-// fuzzer's sizes justifies one.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    for (int i = 1; i < *argc; ++i)
-        if (std::strncmp((*argv)[i], "-malloc_limit_mb=", 17) == 0) return 0;
-    static std::vector<char*> arguments;
-    arguments.assign(*argv, *argv + *argc);
-    static char limit[] = "-malloc_limit_mb=8";
-    arguments.push_back(limit);
-    arguments.push_back(nullptr);
-    *argc = static_cast<int>(arguments.size()) - 1;
-    *argv = arguments.data();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);

@@ -10,26 +10,13 @@
 #include <span>
 #include <vector>
 
+#include "fuzz/support/MallocLimit.h"
 #include "platform/core/Exceptions.h"
 #include "platform/serialization/BinarySerializer.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
 namespace S = Qor::Platform::Serialization;
 using Qor::Falvenor::Saving::GameSaveData;
-
-// Unless told otherwise, any single allocation of 8 MB or more is a finding.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    for (int i = 1; i < *argc; ++i)
-        if (std::strncmp((*argv)[i], "-malloc_limit_mb=", 17) == 0) return 0;
-    static std::vector<char*> arguments;
-    arguments.assign(*argv, *argv + *argc);
-    static char limit[] = "-malloc_limit_mb=8";
-    arguments.push_back(limit);
-    arguments.push_back(nullptr);
-    *argc = static_cast<int>(arguments.size()) - 1;
-    *argv = arguments.data();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::shared_ptr<GameSaveData> game;
