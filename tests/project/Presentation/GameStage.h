@@ -40,31 +40,21 @@ using Game::Testing::UnitPtr;
 // Keeps `count` enemies in play around the player's unit while it lives, 6 to 10 units away
 // inside the battle area, cycling through `kinds`; every place is drawn from the seeded random
 // source, so the battle is the same on every run.
-class RingSpawner final : public Game::IGameUnitSpawner {
+class RingSpawner final : public Game::Testing::FactorySpawner {
 public:
     RingSpawner(std::shared_ptr<Game::GameUnitControllerFactory> factory,
                 std::vector<std::shared_ptr<Game::GameUnitConfig>> kinds,
                 std::shared_ptr<Game::GameUnitConfig> hero, int count, std::uint64_t seed)
-        : factory(std::move(factory)),
+        : FactorySpawner(std::move(factory)),
           kinds(std::move(kinds)),
           hero(std::move(hero)),
           count(count),
           random(seed) {}
 
-    Platform::Rx::IReadOnlyReactiveCollection<UnitPtr>& ActiveUnits() override {
-        return factory->ActiveControllers();
-    }
-    Platform::Rx::IReadOnlyReactiveProperty<UnitPtr>& PlayerUnit() override { return player; }
     void Enable(Platform::Rx::CompositeDisposable& disposables) override {
         player.Set(factory->Create(hero, {15, 25}, Game::GameUnitSide::Player));
         disposables.Add(Platform::Engine::EveryUpdate().Subscribe(
             [this](const Platform::Rx::FrameTick&) { Refill(); }));
-    }
-    void Disable() override {
-        const std::vector<UnitPtr> inPlay = factory->ActiveControllers().Items();
-        for (const UnitPtr& unit : inPlay)
-            std::dynamic_pointer_cast<Platform::Rx::IDisposable>(unit)->Dispose();
-        player.Set(nullptr);
     }
     void Refill() {
         const UnitPtr& unit = player.Value();
@@ -86,12 +76,10 @@ public:
     std::size_t spawned = 0;
 
 private:
-    std::shared_ptr<Game::GameUnitControllerFactory> factory;
     std::vector<std::shared_ptr<Game::GameUnitConfig>> kinds;
     std::shared_ptr<Game::GameUnitConfig> hero;
     int count;
     Platform::Services::SeededRandom random;
-    Platform::Rx::ReactiveProperty<UnitPtr> player;
 };
 
 // The game's battle with its presentation, without the start-up: the battle's services and flow

@@ -24,6 +24,7 @@
 #include "project/Domain/Game/GameUnitStatsConfig.h"
 #include "project/Domain/Game/HeadlessGameUnitWorldPresenters.h"
 #include "project/Domain/Game/IGameController.h"
+#include "project/Domain/Game/IGameUnitSpawner.h"
 
 namespace Qor::Falvenor::Game::Testing {
 
@@ -53,6 +54,30 @@ private:
     std::shared_ptr<IGameUnitSpawner> spawner;
     std::shared_ptr<IGameStageController> stages;
     std::shared_ptr<IGameOverController> gameOver;
+};
+
+// What the tests' spawners share: the units in play are the factory's, the player's unit is
+// `player`, and Disable disposes every unit in play and clears the player's unit, as the game's
+// spawner does. Subclasses make the units in Enable.
+class FactorySpawner : public IGameUnitSpawner {
+public:
+    Platform::Rx::IReadOnlyReactiveCollection<UnitPtr>& ActiveUnits() override {
+        return factory->ActiveControllers();
+    }
+    Platform::Rx::IReadOnlyReactiveProperty<UnitPtr>& PlayerUnit() override { return player; }
+    void Disable() override {
+        const std::vector<UnitPtr> inPlay = factory->ActiveControllers().Items();
+        for (const UnitPtr& unit : inPlay)
+            std::dynamic_pointer_cast<Platform::Rx::IDisposable>(unit)->Dispose();
+        player.Set(nullptr);
+    }
+
+protected:
+    explicit FactorySpawner(std::shared_ptr<GameUnitControllerFactory> factory)
+        : factory(std::move(factory)) {}
+
+    std::shared_ptr<GameUnitControllerFactory> factory;
+    Platform::Rx::ReactiveProperty<UnitPtr> player;
 };
 
 // A stat change of mode Add, as the configuration tables give them.

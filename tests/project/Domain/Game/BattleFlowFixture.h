@@ -12,34 +12,22 @@ namespace Qor::Falvenor::Game::Testing {
 
 // A spawner for the flow's tests: Enable makes the player's unit at a fixed point; enemies are
 // spawned by the tests. Disable disposes every unit in play, as the game's spawner does.
-class TestSpawner final : public IGameUnitSpawner {
+class TestSpawner final : public FactorySpawner {
 public:
     TestSpawner(std::shared_ptr<GameUnitControllerFactory> factory,
                 std::shared_ptr<GameUnitConfig> hero, Platform::Vector2 at)
-        : factory(std::move(factory)), hero(std::move(hero)), at(at) {}
+        : FactorySpawner(std::move(factory)), hero(std::move(hero)), at(at) {}
 
-    Platform::Rx::IReadOnlyReactiveCollection<UnitPtr>& ActiveUnits() override {
-        return factory->ActiveControllers();
-    }
-    Platform::Rx::IReadOnlyReactiveProperty<UnitPtr>& PlayerUnit() override { return player; }
     void Enable(Platform::Rx::CompositeDisposable&) override {
         ++enables;
         player.Set(factory->Create(hero, at, GameUnitSide::Player));
-    }
-    void Disable() override {
-        const std::vector<UnitPtr> inPlay = factory->ActiveControllers().Items();
-        for (const UnitPtr& unit : inPlay)
-            std::dynamic_pointer_cast<Platform::Rx::IDisposable>(unit)->Dispose();
-        player.Set(nullptr);
     }
 
     int enables = 0;
 
 private:
-    std::shared_ptr<GameUnitControllerFactory> factory;
     std::shared_ptr<GameUnitConfig> hero;
     Platform::Vector2 at;
-    Platform::Rx::ReactiveProperty<UnitPtr> player;
 };
 
 // A level of stages with the given kill targets (index 0 the placeholder).

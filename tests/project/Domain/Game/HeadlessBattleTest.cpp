@@ -21,20 +21,16 @@ using Testing::UnitPtr;
 // Keeps `count` enemies in play on a ring of radius 8 around the player's unit while it lives,
 // alternating an orc (melee) and an archer (projectiles); the angles follow the golden angle, so
 // the battle is the same on every run.
-class RingSpawner final : public IGameUnitSpawner {
+class RingSpawner final : public Testing::FactorySpawner {
 public:
     RingSpawner(std::shared_ptr<GameUnitControllerFactory> factory,
                 std::vector<std::shared_ptr<GameUnitConfig>> kinds,
                 std::shared_ptr<GameUnitConfig> hero, int count)
-        : factory(std::move(factory)),
+        : FactorySpawner(std::move(factory)),
           kinds(std::move(kinds)),
           hero(std::move(hero)),
           count(count) {}
 
-    Platform::Rx::IReadOnlyReactiveCollection<UnitPtr>& ActiveUnits() override {
-        return factory->ActiveControllers();
-    }
-    Platform::Rx::IReadOnlyReactiveProperty<UnitPtr>& PlayerUnit() override { return player; }
     void Enable(Platform::Rx::CompositeDisposable& disposables) override {
         ++enables;
         player.Set(factory->Create(hero, {15, 25}, GameUnitSide::Player));
@@ -52,22 +48,14 @@ public:
                 }
             }));
     }
-    void Disable() override {
-        const std::vector<UnitPtr> inPlay = factory->ActiveControllers().Items();
-        for (const UnitPtr& unit : inPlay)
-            std::dynamic_pointer_cast<Platform::Rx::IDisposable>(unit)->Dispose();
-        player.Set(nullptr);
-    }
 
     int enables = 0;
     std::size_t spawned = 0;
 
 private:
-    std::shared_ptr<GameUnitControllerFactory> factory;
     std::vector<std::shared_ptr<GameUnitConfig>> kinds;
     std::shared_ptr<GameUnitConfig> hero;
     int count;
-    Platform::Rx::ReactiveProperty<UnitPtr> player;
 };
 
 TEST(HeadlessBattle, AHeroFightsStagesDiesAndTheLevelRestartsWhereItFell) {
