@@ -111,6 +111,11 @@ private:
     std::vector<std::exception_ptr> inners;
 };
 
+// The error of a value asked for as a type that it is not: InvalidCastException "Unable to cast
+// object of type '<actualType>' to type '<targetType>'.", with the dotted type names (see
+// TypeName). Every failed conversion of the system says it with this one text.
+InvalidCastException UnableToCast(std::string_view actualType, std::string_view targetType);
+
 // The message of an error of any kind ("" for none); for an error that is not a std::exception,
 // "Unknown error".
 std::string MessageOf(const std::exception_ptr& error);

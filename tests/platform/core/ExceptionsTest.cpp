@@ -59,6 +59,14 @@ TEST(Exceptions, DescribeFollowsInnerChain) {
               "std.runtime_error: disk");
 }
 
+TEST(Exceptions, AFailedCastNamesBothTypes) {
+    EXPECT_THROW_MESSAGE(throw UnableToCast(TypeName<Qor::Tests::Foo>(), "int"),
+                         InvalidCastException,
+                         "Unable to cast object of type 'Qor.Tests.Foo' to type 'int'.");
+    EXPECT_THROW_MESSAGE(throw UnableToCast("", "Qor.Tests.Foo"), InvalidCastException,
+                         "Unable to cast object of type '' to type 'Qor.Tests.Foo'.");
+}
+
 TEST(Exceptions, FileNotFoundIsIOError) {
     EXPECT_THROW_MESSAGE(throw FileNotFoundException("/tmp/x"), IOException,
                          "Could not find file '/tmp/x'.");
