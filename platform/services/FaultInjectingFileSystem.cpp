@@ -90,8 +90,9 @@ void FaultInjectingFileSystem::FailIfArmed(AtomicWriteStep step,
     if (plan->step == step) ThrowInjected(*plan, *failures, step, path);
 }
 
-std::vector<std::uint8_t> FaultInjectingFileSystem::ReadAll(const std::filesystem::path& file) {
-    return inner->ReadAll(file);
+std::optional<std::vector<std::uint8_t>> FaultInjectingFileSystem::TryReadAll(
+    const std::filesystem::path& file) {
+    return inner->TryReadAll(file);
 }
 
 std::unique_ptr<IWritableFile> FaultInjectingFileSystem::CreateTemporary(

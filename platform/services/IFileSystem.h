@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +18,10 @@ class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
 
-    // The whole content of a regular file.
-    virtual std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) = 0;
+    // The whole content of a regular file; nothing when there is no file at that path (the file
+    // or a folder of its path does not exist), which is an answer rather than a failure.
+    virtual std::optional<std::vector<std::uint8_t>> TryReadAll(
+        const std::filesystem::path& file) = 0;
     // A new, empty file in `folder` whose name starts with "." + `stem` and has never been used
     // in that folder (created exclusively, readable and writable by the owner only).
     virtual std::unique_ptr<IWritableFile> CreateTemporary(const std::filesystem::path& folder,

@@ -92,9 +92,13 @@ std::filesystem::path FolderOrCurrent(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::vector<std::uint8_t> LocalFileSystem::ReadAll(const std::filesystem::path& file) {
+std::optional<std::vector<std::uint8_t>> LocalFileSystem::TryReadAll(
+    const std::filesystem::path& file) {
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.IsOpen()) ThrowLastError("open", file);
+    if (!fd.IsOpen()) {
+        if (errno == ENOENT) return std::nullopt;
+        ThrowLastError("open", file);
+    }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) ThrowLastError("fstat", file);
     if (S_ISDIR(info.st_mode)) ThrowErrno(EISDIR, "read", file);

@@ -7,7 +7,7 @@ namespace Qor::Platform::Services {
 // shared freely, from any thread.
 class LocalFileSystem final : public IFileSystem {
 public:
-    std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) override;
+    std::optional<std::vector<std::uint8_t>> TryReadAll(const std::filesystem::path& file) override;
     std::unique_ptr<IWritableFile> CreateTemporary(const std::filesystem::path& folder,
                                                    std::string_view stem) override;
     void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
