@@ -31,6 +31,13 @@ InvalidCastException UnableToCast(std::string_view actualType, std::string_view 
     return InvalidCastException(std::move(message));
 }
 
+bool HoldsError(const std::exception_ptr& error, const std::type_info& type) noexcept {
+    if (!error) return false;
+    const std::type_info* held = error.__cxa_exception_type();
+    void* none = nullptr;
+    return held != nullptr && UpcastPointer(*held, type, none);
+}
+
 std::string MessageOf(const std::exception_ptr& error) {
     if (!error) return {};
     try {
