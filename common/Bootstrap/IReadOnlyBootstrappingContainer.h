@@ -64,9 +64,11 @@ class IReadOnlyBootstrappingContainer : public virtual Object {
 public:
     template <class T>
     ValueOf<T> Get(const Key& key = {}) const {
-        const AnyValue& value = GetBinding(Type::Of<T>(), key);
-        if (value.MadeAs() == Type::Of<T>()) return value.Get<T>();
-        return value.As<ValueOf<T>>();
+        // FindBinding stays inline: called on a BootstrappingContainer it is a direct call.
+        const AnyValue* value = FindBinding(Type::Of<T>(), key);
+        if (value == nullptr) ThrowNotFound(Type::Of<T>(), key);
+        if (value->MadeAs() == Type::Of<T>()) return value->Get<T>();
+        return value->As<ValueOf<T>>();
     }
 
     // The value bound under (type, key), type-erased.
