@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -51,7 +52,11 @@ public:
     }
     bool IsAssignableTo(Type target) const noexcept;
 
-    std::size_t Hash() const noexcept { return std::hash<const void*>{}(descriptor); }
+    // The descriptor's number rather than its address: descriptors often lie side by side, so
+    // their numbers are consecutive, which a multiplicative (Fibonacci) hash table spreads best.
+    std::size_t Hash() const noexcept {
+        return reinterpret_cast<std::uintptr_t>(descriptor) / sizeof(Detail::TypeDescriptor);
+    }
 
     friend constexpr bool operator==(Type a, Type b) noexcept {
         return a.descriptor == b.descriptor;
