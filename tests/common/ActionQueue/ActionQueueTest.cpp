@@ -14,6 +14,7 @@
 #include "platform/tasks/FrameLoop.h"
 #include "platform/tasks/Waits.h"
 #include "tests/support/Assertions.h"
+#include "common/ActionQueue/ActionQueueReactiveAsset.h"
 
 namespace Qor::ActionQueues {
 namespace {
@@ -329,6 +330,10 @@ TEST(ParallelActionQueue, APriorityThatAlreadyWaitsTakesTheNewEntriesIntoItsGrou
     y.SetResult();
     z.SetResult();
     EXPECT_FALSE(queue.IsRunning().Value());
+}
+
+TEST(ActionQueueReactiveAsset, HoldsTheQueueUnderItsInterface) {
+    EXPECT_EQ(ActionQueueReactiveAsset().GetValueType(), Type::Of<IActionQueue>());
 }
 
 }  // namespace

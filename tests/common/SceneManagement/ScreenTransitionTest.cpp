@@ -9,6 +9,7 @@
 #include "platform/tasks/CompletionSource.h"
 #include "tests/common/SceneManagement/SceneTestSupport.h"
 #include "tests/support/Assertions.h"
+#include "common/SceneManagement/ScreenTransitionReactiveAsset.h"
 
 namespace Qor::SceneManagement {
 namespace {
@@ -128,6 +129,10 @@ TEST_F(ScreenTransitionTest, APresenterPlaysBothPhasesThroughTheirClips) {
     Step(3);
     EXPECT_TRUE(open.IsCompletedSuccessfully());
     EXPECT_EQ(node.LocalScale().x, 0.0f);
+}
+
+TEST(ScreenTransitionReactiveAsset, HoldsTheTransitionUnderItsInterface) {
+    EXPECT_EQ(ScreenTransitionReactiveAsset().GetValueType(), Type::Of<IScreenTransition>());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/tasks/FrameLoop.h"
 #include "platform/tasks/Task.h"
 #include "tests/support/Assertions.h"
+#include "common/Inventory/RewardsPopUp/RewardsPopUpControllerReactiveAsset.h"
 
 namespace Qor::Items {
 namespace {
@@ -322,6 +323,11 @@ TEST_F(RewardsPopUp, RefusesANullRewardAndANullLoader) {
                          "Value cannot be null.");
     Frame();
     EXPECT_TRUE(Take().empty());
+}
+
+TEST(RewardsPopUpControllerReactiveAsset, HoldsTheControllerUnderItsInterface) {
+    EXPECT_EQ(RewardsPopUpControllerReactiveAsset().GetValueType(),
+              Type::Of<IRewardsPopUpController>());
 }
 
 }  // namespace
