@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ActionQueue/ActionQueueReactiveAsset.h"
 #include "common/ActionQueue/ParallelActionQueue.h"
 #include "common/ActionQueue/SequentialActionQueue.h"
 #include "platform/core/Exceptions.h"
@@ -14,7 +15,6 @@
 #include "platform/tasks/FrameLoop.h"
 #include "platform/tasks/Waits.h"
 #include "tests/support/Assertions.h"
-#include "common/ActionQueue/ActionQueueReactiveAsset.h"
 
 namespace Qor::ActionQueues {
 namespace {
@@ -228,8 +228,7 @@ TEST_P(ActionQueueTest, AFailingEntryFaultsItsOwnTaskAndTheQueueGoesOn) {
 TEST_P(ActionQueueTest, EmptyWorkIsRefused) {
     auto queue = MakeQueue(GetParam());
     EXPECT_THROW_MESSAGE(static_cast<void>(queue->EnqueueAction({}, 0)),
-                         Platform::ArgumentNullException,
-                         "Value cannot be null.");
+                         Platform::ArgumentNullException, "Value cannot be null.");
 }
 
 TEST_P(ActionQueueTest, ASpawnedEntryAgainNeverCompletesTheTaskOfItsEarlierUse) {

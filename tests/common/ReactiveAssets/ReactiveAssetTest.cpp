@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "common/ReactiveAssets/BasicTypes/BoolReactiveAsset.h"
+#include "common/ReactiveAssets/BasicTypes/ColorReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/FloatReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/IntReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/ObjectHashSetReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/StringReactiveAsset.h"
-#include "common/ReactiveAssets/BasicTypes/ColorReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/Vector2ReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/Vector3ReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAsset.h"

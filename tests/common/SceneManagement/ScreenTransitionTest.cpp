@@ -6,10 +6,10 @@
 
 #include "common/SceneManagement/Presentation/ScreenTransitionPresenter.h"
 #include "common/SceneManagement/ScreenTransition.h"
+#include "common/SceneManagement/ScreenTransitionReactiveAsset.h"
 #include "platform/tasks/CompletionSource.h"
 #include "tests/common/SceneManagement/SceneTestSupport.h"
 #include "tests/support/Assertions.h"
-#include "common/SceneManagement/ScreenTransitionReactiveAsset.h"
 
 namespace Qor::SceneManagement {
 namespace {

@@ -10,6 +10,7 @@
 #include "common/Bootstrap/ICrashReporter.h"
 #include "common/Inventory/InventoryItem.h"
 #include "common/Inventory/RewardsPopUp/RewardsPopUpController.h"
+#include "common/Inventory/RewardsPopUp/RewardsPopUpControllerReactiveAsset.h"
 #include "common/Inventory/SerializableInventoryItemCollection.h"
 #include "common/SceneManagement/ISceneLoader.h"
 #include "common/SceneManagement/Scene.h"
@@ -20,7 +21,6 @@
 #include "platform/tasks/FrameLoop.h"
 #include "platform/tasks/Task.h"
 #include "tests/support/Assertions.h"
-#include "common/Inventory/RewardsPopUp/RewardsPopUpControllerReactiveAsset.h"
 
 namespace Qor::Items {
 namespace {
