@@ -56,6 +56,7 @@ private:
 class InitializerTest : public ::testing::Test {
 protected:
     InitializerTest() {
+        entry->frameSource = engine.Handle();
         engine.RegisterScene("s_Loading", [this](Scene scene) {
             Node& root = scene.CreateRoot("LoadingRoot");
             if (withHandler) handler = &root.AddComponent<StandInActiveHandler>();
@@ -115,6 +116,7 @@ TEST(BootstrapInitializer, HidesTheLoadingSceneThroughTheScenesFrameworksActiveH
     });
     engine.CreateScene("s_Bootstrap");
     auto entry = std::make_shared<ScriptedBootstrapper>();
+    entry->frameSource = engine.Handle();
     auto runner = std::make_shared<TestRunner>(TestRunner::AssetList{}, entry);
     auto& initializer = engine.CreateNode("Initializer").AddComponent<BootstrapInitializer>();
     initializer.bootstrapper = runner;
