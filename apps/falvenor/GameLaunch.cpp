@@ -50,6 +50,7 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
 
     state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
     auto& project = *state->runner->Project();
+    project.engine = engine.Handle();
     project.dataFolder = dataFolder;
     project.applicationVersion = QOR_VERSION;
     project.randomSeed = seed;
