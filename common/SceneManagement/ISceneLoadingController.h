@@ -1,6 +1,5 @@
 #pragma once
 #include "common/SceneManagement/IScene.h"
-#include "platform/engine/Engine.h"
 #include "platform/tasks/Task.h"
 
 namespace Qor::SceneManagement {

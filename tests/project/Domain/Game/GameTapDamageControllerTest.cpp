@@ -392,8 +392,8 @@ TEST(GameTapDamage, RefusesMissingArguments) {
     const auto heroes = std::make_shared<Heroes::PlayerHeroSource>(b.hero);
     const auto frames = b.battle.engine.Handle();
     const GameTapDamageController::TapReader reader = [] { return std::optional<Vector2>(); };
-    const auto make = [&](auto damage, auto hero, auto camera, auto config, auto world, auto source,
-                          GameTapDamageController::TapReader taps) {
+    const auto make = [](auto damage, auto hero, auto camera, auto config, auto world, auto source,
+                         GameTapDamageController::TapReader taps) {
         return [=] { GameTapDamageController(damage, hero, camera, config, world, source, taps); };
     };
     const auto config = Taps(0.05f, 1, 1);

@@ -122,8 +122,8 @@ TEST(GameUnitSpawner, RefusesMissingArguments) {
     const auto heroes = std::make_shared<Heroes::PlayerHeroSource>(b.selection);
     const auto random = std::make_shared<RightwardRandom>();
     const auto frames = b.battle.engine.Handle();
-    const auto make = [&b](auto factory, auto stages, auto hero, auto dice, auto source) {
-        return [=, &b] {
+    const auto make = [](auto factory, auto stages, auto hero, auto dice, auto source) {
+        return [=] {
             GameUnitSpawner(factory, stages, hero, GameUnitSpawner::UnitConfigs{}, dice, source);
         };
     };

@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerHeroSource, NeedsWhatItReads) {
-    EXPECT_EQ(NullArgumentOf([] { PlayerHeroSource(PlayerHeroSource::Selection()); }), "selection");
-    EXPECT_EQ(NullArgumentOf([] { PlayerHeroSource(PlayerHeroSource::SelectedHero()); }),
+    EXPECT_EQ(NullArgumentOf([] { PlayerHeroSource{PlayerHeroSource::Selection()}; }), "selection");
+    EXPECT_EQ(NullArgumentOf([] { PlayerHeroSource{PlayerHeroSource::SelectedHero()}; }),
               "selectedHero");
 }
 
