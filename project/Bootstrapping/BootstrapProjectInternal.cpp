@@ -134,7 +134,29 @@ void BootstrapProjectInternal::MakeLateBootstrappers() {
         std::make_shared<BootstrapAttributionPlaceholder>(std::string(InjectionIds::SDKUserId));
 }
 
+void BootstrapProjectInternal::LockDataFolder() {
+    const std::filesystem::path& folder = DataFolder().EnsureCreated();
+    if (!dataFolderLock) {
+        dataFolderLock = Platform::Services::DataFolderLock::Acquire(folder);
+        if (!dataFolderLock->IsHeld())
+            Platform::Log::Warning("The data folder '" + folder.string() +
+                                   "' cannot hold a lock (" + dataFolderLock->NotHeldReason() +
+                                   "): nothing keeps another game from using it at the same time");
+    } else if (dataFolderLock->Folder() != folder) {
+        throw Platform::InvalidOperationException("The data folder lock is not the lock of " +
+                                                  folder.string() + ".");
+    }
+    if (!dataFolderLock->IsHeld()) return;  // another game may be writing there
+    try {
+        for (const auto& file : DataFolder().FileAccess().RemoveStaleTemporaryFiles(folder))
+            Platform::Log::Information("Removed the stale temporary file " + file.string());
+    } catch (const Platform::IOException& error) {
+        Platform::Log::Warning(error.what());
+    }
+}
+
 void BootstrapProjectInternal::LoadSaveData() {
+    LockDataFolder();
     saveData = Saving::GameSaveDataController::Load(*Get<Qor::Saving::IDeserializerFromPath>(),
                                                     DataFolder());
     Bind<Saving::GameSaveData>(saveData);
