@@ -10,6 +10,8 @@
 #include "common/Animations/LegacyAnimation.h"
 #include "common/Animations/TweenAnimations.h"
 #include "platform/engine/Engine.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/ReactiveProperty.h"
 #include "platform/tasks/ManualRealTimeClock.h"
 #include "platform/tasks/Waits.h"
 #include "platform/ui/CanvasGroup.h"
@@ -117,6 +119,25 @@ TEST_F(ActiveHandlerTest, DisablingTheHandlerCompletesItsCallAndResetsBoth) {
     EXPECT_EQ(*log, (Log{"onHide", "hide play", "show reset", "hide reset"}));
     Step(4);
     EXPECT_EQ(log->size(), 4u);  // the stopped routine never ends
+}
+
+TEST_F(ActiveHandlerTest, AStreamSetsTheStateUntilTheHandlerIsDestroyed) {
+    Platform::Rx::ReactiveProperty<bool> visible(true);
+    Platform::Rx::Disposable follow =
+        handler.SetActive(Platform::Rx::Observable<bool>(visible), /*skip=*/true);
+    EXPECT_TRUE(log->empty());  // the current value is the handler's state already
+    visible.Set(false);
+    EXPECT_FALSE(node.ActiveSelf());
+    visible.Set(true);
+    EXPECT_TRUE(node.ActiveSelf());
+    EXPECT_EQ(*log, (Log{"hide skip", "show reset", "hide reset", "show skip"}));
+
+    node.Destroy();
+    Step();  // the handler is freed at the end of the frame; the subscription outlives it
+    log->clear();
+    visible.Set(false);
+    visible.Set(true);
+    EXPECT_TRUE(log->empty());
 }
 
 TEST_F(AnimationTest, AHandlerSetBeforeItStartsReappliesItsStateWithoutAnimation) {
