@@ -62,6 +62,7 @@ void BootstrapRunner::Reset() {
         Log::Exception(std::current_exception());
     }
     progressLog.Dispose();
+    timedOutProgressLogs.Clear();
     isBootstrapped.Set(false);
     isBootstrapping = false;
     retryCount.Set(0);
@@ -183,8 +184,8 @@ Task<void> BootstrapRunner::HandleRetryTimeout(std::weak_ptr<BootstrapRunner> we
         const auto self = weak.lock();
         return self && self->IsTimeoutBlocked();
     };
-    Task<void> unblocked = Platform::Tasks::WaitWhile(std::move(blocked),
-                                                      Platform::Tasks::FramePhase::Update, countdown);
+    Task<void> unblocked = Platform::Tasks::WaitWhile(
+        std::move(blocked), Platform::Tasks::FramePhase::Update, countdown);
     co_await std::move(unblocked);
     co_await Platform::Tasks::Delay(retryTimeout.TotalSeconds(),
                                     Platform::Tasks::DelayTiming::Scaled, countdown);
@@ -198,7 +199,8 @@ void BootstrapRunner::TimeOut(CancellationSource& attempt, TimeSpan retryTimeout
     if (retryCount.Value() >= 2)
         Log::Exception(
             std::make_exception_ptr(Platform::Exception("Bootstrapping timed out after retrying")));
-    progressLog.Dispose();
+    // The timed-out attempt's progress log stays subscribed, beside the next attempt's.
+    timedOutProgressLogs.Add(std::move(progressLog));
     try {
         attempt.Cancel();
     } catch (...) {

@@ -170,6 +170,33 @@ TEST_F(BootstrapRunnerTest, ARunLongerThanTheTimeoutIsCancelledAndRetriedOnce) {
     EXPECT_TRUE(runner->IsBootstrapped().Value());
 }
 
+TEST_F(BootstrapRunnerTest, ATimedOutAttemptsProgressLogStaysSubscribedUntilReset) {
+    std::vector<CompletionSource<>> runs;
+    entry->work = [&](ScriptedBootstrapper&, CancellationToken) {
+        runs.emplace_back();
+        return runs.back().Task();
+    };
+    const auto progressLines = [this] {
+        Lines lines;
+        for (const std::string& line : log.Messages(LogLevel::Information))
+            if (line.rfind("Bootstrapping progress: ", 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    runner->Initialize(TimeSpan::FromSeconds(3));
+    RunSeconds(3 + 5);  // the first attempt times out; after the retry delay the second starts
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(progressLines(), (Lines{"Bootstrapping progress: 0", "Bootstrapping progress: 0"}));
+
+    log.Clear();
+    runs[1].SetResult();  // both logs write the new progress; the second attempt's log ends
+    ASSERT_TRUE(runner->IsBootstrapped().Value());
+    EXPECT_EQ(progressLines(), (Lines{"Bootstrapping progress: 1", "Bootstrapping progress: 1"}));
+
+    log.Clear();
+    runner->Reset();  // ends the timed-out attempt's log before the tree's progress falls to 0
+    EXPECT_TRUE(progressLines().empty());
+}
+
 TEST_F(BootstrapRunnerTest, TheAttemptsTokenIsCancelledByTheTimeout) {
     CompletionSource<> never;
     entry->work = [&](ScriptedBootstrapper&, CancellationToken) { return never.Task(); };

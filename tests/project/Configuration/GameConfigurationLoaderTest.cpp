@@ -15,7 +15,9 @@
 
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "platform/core/Exceptions.h"
+#include "platform/services/ScriptedRandom.h"
 #include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Domain/Gear/GearController.h"
 #include "tests/platform/services/TempFolder.h"
 #include "tests/support/Assertions.h"
 
@@ -106,6 +108,24 @@ TEST(GameConfiguration, TheGamesDataHasItsFirstDataSet) {
     EXPECT_EQ(slotConfigs.size(), 6u);  // one shared configuration per slot
 
     EXPECT_FALSE(assets.startingInventory->Value()->StartingInventory.Items().empty());
+}
+
+// A piece rolls each stat change between ValueMax - ValueMin (the highest draw) and ValueMax (the
+// lowest): every shipped stat change gains at least 1 at its worst and ValueMax at its best.
+TEST(GameConfiguration, EveryGearStatChangeRollsAGainOfAtLeastOne) {
+    const GameConfigurationAssets assets = GameConfigurationLoader().Load(GameConfigFolder());
+    for (const auto& gear : *assets.gear->Value()) {
+        for (const Gear::GearConfig::StatChange& change : gear->StatChanges) {
+            Platform::Services::ScriptedRandom highestDraw{1.0f};
+            Platform::Services::ScriptedRandom lowestDraw{0.0f};
+            Gear::GearController::StatChange worst;
+            Gear::GearController::StatChange best;
+            worst.Set(change, BigDouble::One, highestDraw);
+            best.Set(change, BigDouble::One, lowestDraw);
+            EXPECT_GE(worst.Value().ToDouble(), 1.0) << gear->TypeId << " " << change.StatId;
+            EXPECT_EQ(best.Value(), change.ValueMax) << gear->TypeId << " " << change.StatId;
+        }
+    }
 }
 
 TEST(GameConfiguration, AContainerBuiltFromTheAssetsBindsEveryRecordUnderTheEmptyKey) {
