@@ -66,6 +66,7 @@ void BootstrapRunner::Reset() {
     isBootstrapped.Set(false);
     isBootstrapping = false;
     retryCount.Set(0);
+    lastFailure = nullptr;
     if (container) {
         container->DisposeBoundObjects();
         container->Clear();
@@ -145,6 +146,7 @@ Task<void> BootstrapRunner::RunAttempt(std::weak_ptr<BootstrapRunner> weak, Task
 void BootstrapRunner::CompleteAttempt(CancellationSource& countdown, double startTime,
                                       const CancellationToken& generationToken) {
     countdown.Cancel();
+    lastFailure = nullptr;
     container->InstallTickProvider();
     container->InitializeBoundObjects();
     isBootstrapped.Set(true);
@@ -158,6 +160,7 @@ void BootstrapRunner::CompleteAttempt(CancellationSource& countdown, double star
 
 void BootstrapRunner::FailAttempt(const std::exception_ptr& error, CancellationSource& countdown,
                                   TimeSpan retryTimeout) {
+    lastFailure = error;
     progressLog.Dispose();
     try {
         countdown.Cancel();
@@ -196,6 +199,7 @@ Task<void> BootstrapRunner::HandleRetryTimeout(std::weak_ptr<BootstrapRunner> we
 
 void BootstrapRunner::TimeOut(CancellationSource& attempt, TimeSpan retryTimeout) {
     Log::Information("Bootstrapping timed out");
+    lastFailure = std::make_exception_ptr(Platform::Exception("Bootstrapping timed out"));
     if (retryCount.Value() >= 2)
         Log::Exception(
             std::make_exception_ptr(Platform::Exception("Bootstrapping timed out after retrying")));

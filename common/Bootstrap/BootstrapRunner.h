@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,10 @@ public:
     }
     // The entry bootstrapper's progress; InvalidOperationException before Initialize.
     Platform::Rx::IReadOnlyReactiveProperty<float>& Progress();
+    // The error of the latest attempt that failed (an Exception "Bootstrapping timed out" for
+    // one that timed out), so that a caller can say why the game has not started; empty before
+    // any attempt failed, after a successful attempt and after Reset.
+    const std::exception_ptr& LastFailure() const noexcept { return lastFailure; }
 
     Platform::Rx::Observable<Platform::Rx::Unit> OnRetry() { return onRetry; }
     Platform::Rx::Observable<Platform::Rx::Unit> OnStartRunning() { return onStartRunning; }
@@ -162,6 +167,7 @@ private:
     Platform::Rx::Subject<Platform::Rx::Unit> onStartRunning;
     Platform::Rx::Subject<BootstrapCompletion> onCompleted;
     std::shared_ptr<ICrashReporter> crashReporter;
+    std::exception_ptr lastFailure;
     Platform::Rx::Disposable progressLog;
     // The progress logs of attempts that timed out; they stay subscribed until Reset.
     Platform::Rx::CompositeDisposable timedOutProgressLogs;

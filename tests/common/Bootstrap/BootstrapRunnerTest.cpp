@@ -145,6 +145,30 @@ TEST_F(BootstrapRunnerTest, ACompletionAfterRetriesReportsTheLastAttemptsSeconds
     EXPECT_TRUE(runner->IsBootstrapped().Value());
 }
 
+TEST_F(BootstrapRunnerTest, TheLastFailureSaysWhyTheGameHasNotStartedUntilAnAttemptSucceeds) {
+    int attempts = 0;
+    entry->work = [&](ScriptedBootstrapper&, CancellationToken) {
+        ++attempts;
+        if (attempts == 1) return Failed(Platform::InvalidOperationException("store offline"));
+        if (attempts == 2) return Failed(Platform::InvalidOperationException("disk gone"));
+        return Platform::Tasks::CompletedTask();
+    };
+    EXPECT_FALSE(runner->LastFailure());
+    runner->Initialize(timeout);
+    EXPECT_EQ(Platform::MessageOf(runner->LastFailure()), "store offline");
+    RunSeconds(5.5);
+    EXPECT_EQ(Platform::MessageOf(runner->LastFailure()), "disk gone");
+    RunSeconds(6.5);
+    ASSERT_TRUE(runner->IsBootstrapped().Value());
+    EXPECT_FALSE(runner->LastFailure());
+
+    FailEveryAttempt();
+    runner->Initialize(timeout);
+    EXPECT_TRUE(runner->LastFailure());
+    runner->Reset();
+    EXPECT_FALSE(runner->LastFailure());
+}
+
 TEST_F(BootstrapRunnerTest, ARunLongerThanTheTimeoutIsCancelledAndRetriedOnce) {
     std::vector<CompletionSource<>> runs;
     entry->work = [&](ScriptedBootstrapper&, CancellationToken) {
@@ -157,6 +181,7 @@ TEST_F(BootstrapRunnerTest, ARunLongerThanTheTimeoutIsCancelledAndRetriedOnce) {
     ASSERT_GE(info.size(), 2u);
     EXPECT_EQ(info[info.size() - 2], "Bootstrapping timed out");
     EXPECT_EQ(info.back(), "Initialization failed. Retrying in 00:00:05. Retry Attempt number 1");
+    EXPECT_EQ(Platform::MessageOf(runner->LastFailure()), "Bootstrapping timed out");
     EXPECT_EQ(retryCountsAtRetry, (std::vector<int>{0}));
     ASSERT_EQ(runs.size(), 1u);
     // The cancelled attempt now fails: it does not start a second retry.
