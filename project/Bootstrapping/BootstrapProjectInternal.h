@@ -133,6 +133,13 @@ public:
 
     BootstrapProjectInternal();
 
+    // Creates the folder when missing and takes its lock for a game, as step 6 does when no lock
+    // was given: IOException "The data folder '<folder>' is in use by another game" when another
+    // game holds it (and the folder's own IOException when it cannot be created); a folder that
+    // cannot hold a lock gives a lock that is not held, with the warning of step 6.
+    static std::shared_ptr<Platform::Services::DataFolderLock> TakeDataFolder(
+        const Platform::Services::DataFolder& folder);
+
     std::vector<std::shared_ptr<Qor::Bootstrapping::IBootstrapper>> GetNestedBootstrappers()
         const override;
     // A retry makes this attempt's cloud platform check and attribution bootstrapper before the
