@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/DataFolder.h"
+#include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 
 namespace Qor::Falvenor::App {
@@ -21,13 +23,19 @@ namespace Qor::Falvenor::App {
 // yet. Screens::StandIns (any engine, nothing drawn): every scene is a stand-in
 // (Bootstrapping::StandInScenes), the battle's units walked by its headless presentation.
 //
+// The launch holds the data folder's lock (Bootstrapping::BootstrapProjectInternal::
+// TakeDataFolder) from its construction to its destruction: a second launch on the folder, in
+// this process or another, is refused at once.
+//
 // Lifetime: the engine must outlive the launch. Destroying it resets the runner, which disposes
 // what the start-up bound.
 class GameLaunch {
 public:
     enum class Screens { Drawn, StandIns };
 
-    // Throws what reading the configuration throws (a missing or malformed file).
+    // Throws what taking the data folder throws (IOException "The data folder '<folder>' is in
+    // use by another game", or the folder's own error when it cannot be created) and what
+    // reading the configuration throws (a missing or malformed file).
     GameLaunch(Platform::Engine::Engine& engine, const Platform::Services::DataFolder& dataFolder,
                const std::filesystem::path& configFolder, std::uint64_t seed,
                Screens screens = Screens::Drawn);
@@ -37,6 +45,10 @@ public:
 
     // Whether the start-up has completed.
     bool IsStarted() const;
+    // Why the start-up's latest attempt failed ("" when none has failed since the last success).
+    std::string StartFailure() const;
+    // What the saved game's writes did; null until the start-up has completed.
+    const Saving::SaveStatus* SaveStatus() const;
     // What the start-up bound; empty until the start-up has completed.
     std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> Container() const;
     // The holders the game's scenes read, the battle camera's among them.
@@ -44,8 +56,9 @@ public:
 
     // Writes the saved game now, for a run that is about to end: stamps it and steps the engine
     // (without advancing time) until the write at the end of the frame has finished, at most a
-    // few frames. False, with the error logged, when the write failed or did not finish; false
-    // without a log before the start-up has completed (there is nothing to save yet).
+    // few frames. False, with the error logged, when the write failed or did not finish (then
+    // SaveStatus() tells the failure); false without a log before the start-up has completed
+    // (there is nothing to save yet).
     bool SaveBeforeExit();
 
 private:

@@ -24,9 +24,13 @@ std::int64_t FramesInMinutes(double minutes);
 //   "Seed: <seed>"
 //   "Starting soft currency: <amount>"   (the inventory when the battle begins; "F0")
 //   the lines of Simulation::BattleSummary::ToText
-//   "Saved game: <path of data.save> (session <n>)"
-// Returns 0, or 1 when the configuration could not be read, the game did not start within the
-// minutes asked for (each failed attempt is logged, and the runner retries), or the run failed.
+//   "Saved game: <path of data.save> (session <n>)" after the run's last write (SaveBeforeExit),
+//   or, when that write failed, "Saving failed: <reason>; the last good save is from <time>"
+//   (SavedGameLine)
+// Returns 0, or 1 when the configuration could not be read, another game holds the data folder,
+// the game did not start within the minutes asked for (each failed attempt is logged, and the
+// runner retries; the error names the latest attempt's failure), the last write failed, or the
+// run failed.
 int RunHeadlessGame(const LaunchOptions& options, std::FILE* output = stdout);
 
 }  // namespace Qor::Falvenor::App
