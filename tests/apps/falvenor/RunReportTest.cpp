@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "apps/falvenor/GameLaunch.h"
@@ -33,6 +34,8 @@ struct LineCase {
     const char* lastGoodSave;  // "" for none
     bool finished;
     const char* line;
+
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SavedGameLines : public ::testing::TestWithParam<LineCase> {};
