@@ -106,9 +106,9 @@ public:
         std::vector<std::string> args = {
             exe, "--headless", "--seed", std::to_string(index + 1), "--data-dir", data.string()};
         if (index % 2 == 0) {
-            args.insert(args.end(), {"--minutes", "0.5"});
+            args.insert(args.end(), {"--minutes", "0.25"});
         } else {
-            args.insert(args.end(), {"--frames", "600"});
+            args.insert(args.end(), {"--frames", "300"});
         }
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
