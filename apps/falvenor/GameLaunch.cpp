@@ -8,7 +8,10 @@
 #include <exception>
 #include <utility>
 
+#include "common/Bootstrap/LoadBootstrapScene.h"
 #include "platform/core/Log.h"
+#include "platform/tasks/Forget.h"
+#include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
 #include "project/Bootstrapping/StandInScenes.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
@@ -41,21 +44,27 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     state->presentation = Presentation::GamePresentationAssets::Create();
     for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));
 
-    if (screens == Screens::Drawn) {
-        Presentation::GameSceneSettings scenes;
-        scenes.assets = state->presentation;
-        scenes.seed = seed;
-        Presentation::GameScenes::Register(engine, scenes);
-    }
-
     state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
     auto& project = *state->runner->Project();
     project.dataFolder = dataFolder;
     project.applicationVersion = QOR_VERSION;
     project.randomSeed = seed;
     project.gameCamera = state->presentation->battleCamera;
+
+    Bootstrapping::BootstrapSceneSettings bootstrap;
+    bootstrap.runner = state->runner;
+    if (screens == Screens::Drawn) {
+        Presentation::GameSceneSettings scenes;
+        scenes.assets = state->presentation;
+        scenes.seed = seed;
+        scenes.runner = state->runner;
+        Presentation::GameScenes::Register(engine, scenes);
+        bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
+    }
     Bootstrapping::StandInScenes::Register(engine, state->runner);
-    state->runner->Initialize(Platform::TimeSpan::FromSeconds(30));
+    Bootstrapping::BootstrapScene::Register(engine, std::move(bootstrap));
+    // The bootstrap scene starts the runner when it has loaded, at the next frame.
+    Platform::Tasks::Forget(engine.LoadSingle(Qor::Bootstrapping::BootstrapSceneName));
 }
 
 GameLaunch::~GameLaunch() {

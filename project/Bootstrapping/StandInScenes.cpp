@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/Animations/ActiveHandler.h"
 #include "common/SceneManagement/Animations/SceneActiveHandler.h"
 #include "common/SceneManagement/SceneRoot.h"
 #include "platform/engine/Node.h"
@@ -64,6 +65,11 @@ void StandInScenes::Register(Platform::Engine::Engine& engine,
             }
         });
     }
+    if (!engine.IsSceneRegistered(SceneIds::Loading))
+        engine.RegisterScene(std::string(SceneIds::Loading), [](Platform::Engine::Scene scene) {
+            scene.CreateRoot(std::string(SceneIds::Loading) + " Root")
+                .AddComponent<ActiveAnimations::ActiveHandler>();
+        });
 }
 
 }  // namespace Qor::Falvenor::Bootstrapping

@@ -44,7 +44,9 @@ private:
 // game's presentation has none of its own. Each scene is one root node "<scene> Root" with a
 // SceneRoot; pop-ups have a canvas above the pages', the pop-up background a canvas and a
 // "Content" node with the SceneActiveHandler that shows and hides it; the battle scene "s_Game"
-// carries a HeadlessBattlePresentation over the runner's container.
+// carries a HeadlessBattlePresentation over the runner's container. The start-up's loading scene
+// "s_Loading" gets a stand-in too: one root "s_Loading Root" with an ActiveHandler without
+// animations, so the bootstrap scene hides and unloads it at once.
 class StandInScenes final {
 public:
     StandInScenes() = delete;
@@ -52,7 +54,8 @@ public:
     // The scenes, in the order the start-up binds them.
     static const std::vector<std::string>& Names();
 
-    // Registers a stand-in for every scene of Names() that the engine has no builder for yet.
+    // Registers a stand-in for every scene of Names(), and for "s_Loading", that the engine has
+    // no builder for yet.
     static void Register(Platform::Engine::Engine& engine,
                          std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner);
 };
