@@ -51,17 +51,20 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     project.randomSeed = seed;
     project.gameCamera = state->presentation->battleCamera;
 
+    Presentation::GameSceneSettings scenes;
+    scenes.assets = state->presentation;
+    scenes.seed = seed;
+    scenes.runner = state->runner;
     Bootstrapping::BootstrapSceneSettings bootstrap;
     bootstrap.runner = state->runner;
     if (screens == Screens::Drawn) {
-        Presentation::GameSceneSettings scenes;
-        scenes.assets = state->presentation;
-        scenes.seed = seed;
-        scenes.runner = state->runner;
         Presentation::GameScenes::Register(engine, scenes);
         bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
     }
-    Bootstrapping::StandInScenes::Register(engine, state->runner);
+    // Without the battle scene's presenters, the units act as those presenters would make them.
+    Game::HeadlessWorldPresenterSettings presenters;
+    presenters.units = scenes.WorldPresenterConfigs();
+    Bootstrapping::StandInScenes::Register(engine, state->runner, std::move(presenters));
     Bootstrapping::BootstrapScene::Register(engine, std::move(bootstrap));
     // The bootstrap scene starts the runner when it has loaded, at the next frame.
     Platform::Tasks::Forget(engine.LoadSingle(Qor::Bootstrapping::BootstrapSceneName));

@@ -25,7 +25,8 @@ namespace Qor::Falvenor::App {
 // object is GameScenes::BuildBootstrapBackdrop), beside stand-ins for the scenes the game does
 // not draw yet. Screens::StandIns (any engine, nothing drawn): every scene but the bootstrap
 // scene is a stand-in (Bootstrapping::StandInScenes), the battle's units walked by its headless
-// presentation.
+// presentation, which takes each unit type's attack timing and collider from the looks the drawn
+// battle shows (GameSceneSettings::WorldPresenterConfigs), so both play the same battle.
 //
 // Lifetime: the engine must outlive the launch. Destroying it resets the runner, which disposes
 // what the start-up bound.

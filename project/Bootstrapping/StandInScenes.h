@@ -14,15 +14,17 @@ namespace Qor::Falvenor::Bootstrapping {
 
 // The headless presentation of the battle: while enabled it gives every unit in play of the
 // runner's bound IGameController a headless world presenter over the bound 2D world
-// (Game::HeadlessGameUnitWorldPresenters), so units walk, chase and collide without a window.
+// (Game::HeadlessGameUnitWorldPresenters, with `settings`), so units walk, chase, wind up their
+// attacks and collide without a window.
 // It keeps the game controller and the world alive while it shows them, so a start-up retry that
 // clears the container leaves it nothing dangling. Enabled without a bootstrapped container it
 // shows nothing; a container without the battle's bindings is the container's
 // KeyNotFoundException.
 class HeadlessBattlePresentation final : public Platform::Engine::Component {
 public:
-    explicit HeadlessBattlePresentation(std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner)
-        : runner(std::move(runner)) {}
+    explicit HeadlessBattlePresentation(std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner,
+                                        Game::HeadlessWorldPresenterSettings settings = {})
+        : runner(std::move(runner)), settings(std::move(settings)) {}
 
     // The presenters while it shows the battle (null otherwise).
     const Game::HeadlessGameUnitWorldPresenters* Presenters() const noexcept {
@@ -35,6 +37,7 @@ protected:
 
 private:
     std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner;
+    Game::HeadlessWorldPresenterSettings settings;
     std::shared_ptr<Game::IGameController> game;
     std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world;
     std::unique_ptr<Game::HeadlessGameUnitWorldPresenters> presenters;
@@ -55,9 +58,10 @@ public:
     static const std::vector<std::string>& Names();
 
     // Registers a stand-in for every scene of Names(), and for "s_Loading", that the engine has
-    // no builder for yet.
+    // no builder for yet; the battle's headless presenters get `presenters`.
     static void Register(Platform::Engine::Engine& engine,
-                         std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner);
+                         std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner,
+                         Game::HeadlessWorldPresenterSettings presenters = {});
 };
 
 }  // namespace Qor::Falvenor::Bootstrapping

@@ -538,6 +538,17 @@ void BuildLoadingBar(Node& column, const GameSceneSettings& settings) {
 
 }  // namespace
 
+const std::vector<std::pair<std::string, GameUnitLook>>& GameSceneSettings::ShownLooks() const {
+    return unitLooks.empty() ? GameUnitLooks::Known() : unitLooks;
+}
+
+Game::GameUnitWorldPresenterConfigs GameSceneSettings::WorldPresenterConfigs() const {
+    Game::GameUnitWorldPresenterConfigs configs;
+    for (const auto& [id, look] : ShownLooks()) configs.byTypeId.emplace_back(id, look.world);
+    configs.fallback = GameUnitLooks::Fallback().world;
+    return configs;
+}
+
 std::vector<std::pair<std::string, GameUnitLook>> GameSceneSettings::LooksOf(
     const std::vector<std::string>& typeIds) {
     std::vector<std::pair<std::string, GameUnitLook>> looks;
@@ -578,7 +589,7 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
 
         Node& body = view.CreateChild("Body");
         auto data = Platform::World::SkeletonData::Unit(look.idleDuration, look.walkDuration,
-                                                        look.attackDuration);
+                                                        look.world.attackDuration);
         auto& skeleton = body.AddComponent<Platform::World::SkeletonAnimation>(data, look.skeleton);
         skeleton.SetSortingLayer(UnitLayer);
         skeleton.AnimationState().SetAnimation(
@@ -606,9 +617,9 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
         snapped.SetSkeleton(&skeleton);
 
         presenter.SetSkeletonAnimation(&skeleton);
-        presenter.SetAttackRecoverTimeFraction(look.attackRecoverTimeFraction);
+        presenter.SetAttackRecoverTimeFraction(look.world.attackRecoverTimeFraction);
         presenter.SetWorldAsset(assets->physicsWorld);
-        presenter.SetColliderRadius(look.colliderRadius);
+        presenter.SetColliderRadius(look.world.colliderRadius);
         presenter.SubPresenters().push_back(
             Game::Presentation::GameUnitWorldPresenter::SubPresenter(unitPresenter));
         presenter.SubPresenters().push_back(
@@ -651,8 +662,7 @@ void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSetting
     auto& assign = units.AddComponent<AssignGameUnitWorldPresenters>();
     assign.Model().AssignAsset(settings.assets->gameController);
     assign.SetPlayerCamera(&camera);
-    const auto& looks = settings.unitLooks.empty() ? GameUnitLooks::Known() : settings.unitLooks;
-    for (const auto& [id, look] : looks)
+    for (const auto& [id, look] : settings.ShownLooks())
         assign.Units().push_back(AssignGameUnitWorldPresenters::Unit{
             id, AssignGameUnitWorldPresenters::PresenterList(
                     UnitTemplate(id, look, settings, &snap), units)});

@@ -10,6 +10,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
+#include "project/Domain/Game/GameUnitWorldPresenterConfig.h"
 #include "project/Presentation/Game/BattlePixelSnap.h"
 #include "project/Presentation/Game/GameUnitLook.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
@@ -27,6 +28,14 @@ struct GameSceneSettings {
     std::uint64_t seed = 1;
     // The start-up whose progress and retries the loading scene shows; none: no loading scene.
     std::shared_ptr<Qor::Bootstrapping::BootstrapRunner> runner;
+
+    // The looks the battle scene shows its unit types with: unitLooks, or GameUnitLooks::Known()
+    // when it is empty (other types get GameUnitLooks::Fallback()).
+    const std::vector<std::pair<std::string, Game::Presentation::GameUnitLook>>& ShownLooks() const;
+    // How the battle scene's world presenters act for each unit type (the `world` of each shown
+    // look, the fallback look's for every other type): what headless presenters
+    // (Game::HeadlessWorldPresenterSettings::units) take to play the battle as the window does.
+    Game::GameUnitWorldPresenterConfigs WorldPresenterConfigs() const;
 
     // The looks of these types (GameUnitLooks::For), for unitLooks.
     static std::vector<std::pair<std::string, Game::Presentation::GameUnitLook>> LooksOf(

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/falvenor/GameLaunch.h"
 #include "platform/core/Culture.h"
+#include "platform/core/Format.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
@@ -165,6 +167,71 @@ TEST_P(LaunchedThrough, TheBootstrapSceneStartsTheGameUnderTheLoadingScreenAndTh
         }
     EXPECT_TRUE(engine.GetScene("s_Game").IsLoaded());
     EXPECT_TRUE(engine.GetScene("s_GamePage").IsLoaded());
+}
+
+// What the battle looks like after each frame from the start on: every unit in play with its
+// place and health, and how many units joined the battle in that frame.
+struct BattleFrames {
+    std::vector<std::string> frames;
+    std::vector<int> joined;
+};
+
+BattleFrames PlayTheFirstSeconds(GameLaunch::Screens screens, int frames) {
+    auto clock = std::make_shared<Platform::Tasks::ManualRealTimeClock>();
+    Platform::Engine::Engine engine(clock);
+    auto& world = Platform::World::WorldServices::Install(engine);
+    Platform::UI::UISystem ui(engine, std::make_shared<Platform::Render::NullRenderBackend>());
+    world.DrawEachFrameInto([&ui] { return &ui.FrameDrawList(); });
+    TempFolder data;
+    const auto folder =
+        Platform::Services::DataFolder::Resolve(Platform::Services::Files(), data.Path());
+    BattleFrames played;
+    {
+        GameLaunch launch(engine, folder, QOR_CONFIG_DIR, 7, screens);
+        int joined = 0;
+        Platform::Rx::Disposable joins;
+        for (int i = 0; i < frames; ++i) {
+            clock->Advance(Frame);
+            engine.Step(Frame);
+            if (!launch.IsStarted()) continue;
+            auto& units = launch.Container()->Get<Game::IGameController>()->ActiveUnits();
+            if (played.frames.empty())
+                joins = units.ObserveAdd().Subscribe(
+                    [&joined](const Platform::Rx::CollectionAddEvent<UnitPtr>&) { ++joined; });
+            std::string line;
+            for (const UnitPtr& unit : units.Items())
+                line += Platform::Format("{0} ({1:F4}, {2:F4}) {3}; ", unit->Config()->TypeId,
+                                         unit->Position().x, unit->Position().y,
+                                         unit->Health().CurrentHealth().Value().ToString("F3"));
+            played.frames.push_back(std::move(line));
+            played.joined.push_back(std::exchange(joined, 0));
+        }
+        joins.Dispose();
+    }
+    Platform::Culture::SetCurrent(Platform::Culture::Invariant());
+    return played;
+}
+
+// The headless run's presenters wind up and recover from attacks as the window's do, and give
+// each unit type the same collider: the two play the same battle, frame by frame, until the
+// first enemy joins after the start. (The window shows it with a new presenter, as the fallen
+// enemy's is still shrinking, and the engine starts a new component a frame later, so that
+// enemy begins to walk a frame after the headless one; from there the two battles drift apart.)
+TEST(LaunchedGameAlike, HeadlessAndInTheWindowTheFirstBlowsFallOnTheSameFrames) {
+    Platform::LogCapture quiet;
+    const BattleFrames window = PlayTheFirstSeconds(GameLaunch::Screens::Drawn, 600);
+    const BattleFrames headless = PlayTheFirstSeconds(GameLaunch::Screens::StandIns, 600);
+    ASSERT_EQ(window.frames.size(), headless.frames.size());
+    std::size_t alike = 0;
+    bool hurt = false;
+    for (; alike < window.frames.size(); ++alike) {
+        ASSERT_EQ(window.joined[alike], headless.joined[alike]) << "frame " << alike;
+        if (alike > 0 && window.joined[alike] > 0) break;  // the first newcomer
+        ASSERT_EQ(window.frames[alike], headless.frames[alike]) << "frame " << alike;
+        hurt = hurt || window.frames[alike].find(" 400.000;") == std::string::npos;
+    }
+    EXPECT_GT(alike, 120u) << "two seconds at least";
+    EXPECT_TRUE(hurt) << "blows were exchanged while the two were compared";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, LaunchedThrough,
