@@ -30,7 +30,7 @@ void CheckConfig(const GameUnitWorldPresenterConfig& config) {
 }
 
 // The settings, once every value of them has been checked.
-const HeadlessWorldPresenterSettings& Checked(const HeadlessWorldPresenterSettings& settings) {
+HeadlessWorldPresenterSettings Checked(HeadlessWorldPresenterSettings settings) {
     CheckConfig(settings.units.fallback);
     for (const auto& entry : settings.units.byTypeId) CheckConfig(entry.second);
     CheckNotNegative(settings.lingerSeconds, "lingerSeconds");
@@ -53,7 +53,7 @@ Platform::Vector2 MoveTowards(Platform::Vector2 current, Platform::Vector2 targe
 
 HeadlessGameUnitWorldPresenter::HeadlessGameUnitWorldPresenter(
     Platform::Physics2D::PhysicsWorld2D& world, HeadlessWorldPresenterSettings settings)
-    : settings(Checked(settings)),
+    : settings(Checked(std::move(settings))),
       collider(world, {}, this->settings.units.fallback.colliderRadius, this, false) {}
 
 HeadlessGameUnitWorldPresenter::~HeadlessGameUnitWorldPresenter() {
