@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/Bootstrap/BootstrapRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
@@ -14,6 +13,10 @@
 #include "project/Presentation/Game/BattlePixelSnap.h"
 #include "project/Presentation/Game/GameUnitLook.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
+
+namespace Qor::Bootstrapping {
+class BootstrapRunner;
+}  // namespace Qor::Bootstrapping
 
 namespace Qor::Falvenor::Presentation {
 
