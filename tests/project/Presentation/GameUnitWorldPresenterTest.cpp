@@ -259,14 +259,15 @@ TEST(GameUnitWorldPresenter, WindsUpAndRecoversOnTheFramesOfAHeadlessPresenterOf
         settings.units = shown.settings.WorldPresenterConfigs();
         const auto [hero, orc] = FightersIn(shown.battle);
         shown.Load();
-        window = Fight(shown.battle, hero, orc,
-                       [&] { return shown.PresenterOf(hero).IsPerformingAction(); });
+        window = Fight(shown.battle, hero, orc, [&shown, hero = hero] {
+            return shown.PresenterOf(hero).IsPerformingAction();
+        });
     }
     std::vector<std::string> headless;
     {
         Game::Testing::Battle battle{settings};
         const auto [hero, orc] = FightersIn(battle);
-        headless = Fight(battle, hero, orc, [&] {
+        headless = Fight(battle, hero, orc, [hero = hero] {
             return dynamic_cast<Game::HeadlessGameUnitWorldPresenter&>(*hero->World().Value())
                 .IsPerformingAction();
         });
