@@ -8,8 +8,11 @@
 #include <exception>
 #include <utility>
 
+#include "common/Bootstrap/LoadBootstrapScene.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/tasks/Forget.h"
+#include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
 #include "project/Bootstrapping/StandInScenes.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
@@ -44,13 +47,6 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     state->presentation = Presentation::GamePresentationAssets::Create();
     for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));
 
-    if (screens == Screens::Drawn) {
-        Presentation::GameSceneSettings scenes;
-        scenes.assets = state->presentation;
-        scenes.seed = seed;
-        Presentation::GameScenes::Register(engine, scenes);
-    }
-
     state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
     auto& project = *state->runner->Project();
     project.dataFolder = dataFolder;
@@ -58,8 +54,24 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     project.applicationVersion = QOR_VERSION;
     project.randomSeed = seed;
     project.gameCamera = state->presentation->battleCamera;
-    Bootstrapping::StandInScenes::Register(engine, state->runner);
-    state->runner->Initialize(Platform::TimeSpan::FromSeconds(30));
+
+    Presentation::GameSceneSettings scenes;
+    scenes.assets = state->presentation;
+    scenes.seed = seed;
+    scenes.runner = state->runner;
+    Bootstrapping::BootstrapSceneSettings bootstrap;
+    bootstrap.runner = state->runner;
+    if (screens == Screens::Drawn) {
+        Presentation::GameScenes::Register(engine, scenes);
+        bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
+    }
+    // Without the battle scene's presenters, the units act as those presenters would make them.
+    Game::HeadlessWorldPresenterSettings presenters;
+    presenters.units = scenes.WorldPresenterConfigs();
+    Bootstrapping::StandInScenes::Register(engine, state->runner, std::move(presenters));
+    Bootstrapping::BootstrapScene::Register(engine, std::move(bootstrap));
+    // The bootstrap scene starts the runner when it has loaded, at the next frame.
+    Platform::Tasks::Forget(engine.LoadSingle(Qor::Bootstrapping::BootstrapSceneName));
 }
 
 GameLaunch::~GameLaunch() {

@@ -14,14 +14,21 @@ namespace Qor::Falvenor::App {
 
 // The real game in an engine: the configuration assets read from `configFolder`, the game's
 // scenes, and the project's bootstrap runner over the configuration, holder and presentation
-// assets, started at once with the data folder, the seed and the presentation's battle camera.
-// The start-up then goes on by itself in the engine's frames (it retries after a failure); the
-// scene manager loads the game page, and the battle with it.
+// assets, with the data folder, the seed and the presentation's battle camera. The game starts
+// as it starts on a phone: the bootstrap scene "s_Bootstrap" (Bootstrapping::BootstrapScene) is
+// loaded as the only scene and, in the first frame, shows its loading objects, loads the loading
+// screen "s_Loading" on top and starts the runner (30 s bad-connection timeout). The start-up
+// goes on by itself in the engine's frames (it retries after a failure, and the loading screen
+// says so); the scene manager loads the game page, and the battle with it; once the game has
+// started, and 0.75 s later, the loading screen is hidden and unloaded.
 //
-// Screens::Drawn (an engine with WorldServices and a UI system): the battle, the game page and
-// the top bar are Presentation::GameScenes, beside stand-ins for the scenes the game does not draw
-// yet. Screens::StandIns (any engine, nothing drawn): every scene is a stand-in
-// (Bootstrapping::StandInScenes), the battle's units walked by its headless presentation.
+// Screens::Drawn (an engine with WorldServices and a UI system): the battle, the game page, the
+// top bar and the loading screen are Presentation::GameScenes (the bootstrap scene's loading
+// object is GameScenes::BuildBootstrapBackdrop), beside stand-ins for the scenes the game does
+// not draw yet. Screens::StandIns (any engine, nothing drawn): every scene but the bootstrap
+// scene is a stand-in (Bootstrapping::StandInScenes), the battle's units walked by its headless
+// presentation, which takes each unit type's attack timing and collider from the looks the drawn
+// battle shows (GameSceneSettings::WorldPresenterConfigs), so both play the same battle.
 //
 // The launch holds the data folder's lock (Bootstrapping::BootstrapProjectInternal::
 // TakeDataFolder) from its construction to its destruction: a second launch on the folder, in
@@ -43,7 +50,7 @@ public:
     GameLaunch(const GameLaunch&) = delete;
     GameLaunch& operator=(const GameLaunch&) = delete;
 
-    // Whether the start-up has completed.
+    // Whether the start-up has completed (at the earliest in the first frame).
     bool IsStarted() const;
     // Why the start-up's latest attempt failed ("" when none has failed since the last success).
     std::string StartFailure() const;
