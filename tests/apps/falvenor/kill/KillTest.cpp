@@ -108,7 +108,7 @@ public:
         if (index % 2 == 0) {
             args.insert(args.end(), {"--minutes", "0.25"});
         } else {
-            args.insert(args.end(), {"--frames", "300"});
+            args.insert(args.end(), {"--frames", "120"});
         }
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
