@@ -124,5 +124,21 @@ TEST(BigDoubleSaveForm, ReadsAMantissaOutsideOneToTenNormalised) {
     EXPECT_EQ(read.Exponent(), 3);
 }
 
+TEST(BigDoubleSaveForm, IsAnObjectOfMantissaAndExponentInJson) {
+    EXPECT_EQ(S::ToJson(BigDouble(1500.0)).dump(), R"({"Mantissa":1.5,"Exponent":3})");
+    EXPECT_EQ(S::ToJson(BigDouble::PositiveInfinity)["Mantissa"], "Infinity");
+    const BigDouble read =
+        S::FromJson<BigDouble>(S::Json::parse(R"({"Exponent":2,"Mantissa":15})"));
+    EXPECT_EQ(read.Mantissa(), 1.5);
+    EXPECT_EQ(read.Exponent(), 3);
+    EXPECT_EQ(S::FromJson<BigDouble>(S::Json::parse("{}")), BigDouble::Zero);
+    EXPECT_THROW_MESSAGE(S::FromJson<BigDouble>(S::Json::parse("[1.5, 3]")),
+                         Platform::SerializationException,
+                         "Expected an object in JSON, found array");
+    EXPECT_THROW_MESSAGE(S::FromJson<BigDouble>(S::Json::parse(R"({"Exponent":0.5})")),
+                         Platform::SerializationException,
+                         "Expected an integer in JSON, found number");
+}
+
 }  // namespace
 }  // namespace Qor::BigNumbers
