@@ -11,6 +11,7 @@
 #include "common/BigNumbers/Saving/BigDoubleSaveForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/serialization/BinarySerializer.h"
+#include "platform/serialization/JsonCodec.h"
 #include "tests/support/Assertions.h"
 
 namespace Qor::BigNumbers {
