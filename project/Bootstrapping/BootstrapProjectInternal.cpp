@@ -134,7 +134,37 @@ void BootstrapProjectInternal::MakeLateBootstrappers() {
         std::make_shared<BootstrapAttributionPlaceholder>(std::string(InjectionIds::SDKUserId));
 }
 
+std::shared_ptr<Platform::Services::DataFolderLock> BootstrapProjectInternal::TakeDataFolder(
+    const Platform::Services::DataFolder& dataFolder) {
+    const std::filesystem::path& folder = dataFolder.EnsureCreated();
+    std::shared_ptr<Platform::Services::DataFolderLock> lock =
+        Platform::Services::DataFolderLock::Acquire(folder);
+    if (!lock->IsHeld())
+        Platform::Log::Warning("The data folder '" + folder.string() + "' cannot hold a lock (" +
+                               lock->NotHeldReason() +
+                               "): nothing keeps another game from using it at the same time");
+    return lock;
+}
+
+void BootstrapProjectInternal::LockDataFolder() {
+    const std::filesystem::path& folder = DataFolder().EnsureCreated();
+    if (!dataFolderLock) {
+        dataFolderLock = TakeDataFolder(DataFolder());
+    } else if (dataFolderLock->Folder() != folder) {
+        throw Platform::InvalidOperationException("The data folder lock is not the lock of " +
+                                                  folder.string() + ".");
+    }
+    if (!dataFolderLock->IsHeld()) return;  // another game may be writing there
+    try {
+        for (const auto& file : DataFolder().FileAccess().RemoveStaleTemporaryFiles(folder))
+            Platform::Log::Information("Removed the stale temporary file " + file.string());
+    } catch (const Platform::IOException& error) {
+        Platform::Log::Warning(error.what());
+    }
+}
+
 void BootstrapProjectInternal::LoadSaveData() {
+    LockDataFolder();
     saveData = Saving::GameSaveDataController::Load(*Get<Qor::Saving::IDeserializerFromPath>(),
                                                     DataFolder());
     Bind<Saving::GameSaveData>(saveData);

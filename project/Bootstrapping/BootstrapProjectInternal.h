@@ -12,6 +12,7 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DataFolderLock.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
@@ -51,7 +52,14 @@ namespace Qor::Falvenor::Bootstrapping {
 //       last processor (priority 2147483647) runs "GlobalIncome" and follows its changes (the
 //       processor's handle bound as IDisposable, so the teardown removes it), and
 //       "IncomeFrequency-<id>", each an IProcessingPipeline<BigDouble>;
-//    6. the saved game (GameSaveDataController::Load with the bound IDeserializerFromPath and
+//    6. the data folder's lock (`dataFolderLock`, taken by the first attempt that gets here when
+//       none was given, and kept through retries: another game holding the folder fails the
+//       attempt with "The data folder '<folder>' is in use by another game"; a folder that cannot
+//       hold a lock is used unlocked with the warning "The data folder '<folder>' cannot hold a
+//       lock (<reason>): nothing keeps another game from using it at the same time"); while the
+//       lock is held, the temporary files that cut-off writes left in the folder are removed
+//       ("Removed the stale temporary file <path>"; a failure to is a warning); then the saved
+//       game (GameSaveDataController::Load with the bound IDeserializerFromPath and
 //       `dataFolder`), kept as SaveData() and bound as GameSaveData;
 //    7. its meta record's SDKUserId text bound as std::string under "SDKUserId";
 //    8. the session provider: the saved SessionCount and LastSessionTimestamp, a minimum gap of
@@ -110,6 +118,11 @@ public:
     // Where the saved game lives. Required: a run without it fails with
     // InvalidOperationException "The project bootstrapper has no data folder.".
     std::optional<Platform::Services::DataFolder> dataFolder;
+    // The lock on `dataFolder` that keeps other games out for as long as this one runs; when
+    // none is given, the first run takes one (see step 6) and this object holds it from then on.
+    // One given must be a lock of `dataFolder`'s root (InvalidOperationException "The data folder
+    // lock is not the lock of <folder>." otherwise).
+    std::shared_ptr<Platform::Services::DataFolderLock> dataFolderLock;
     // The version written into the saved game's meta record.
     std::string applicationVersion;
     // The language tag of the culture the game starts from; none takes the user's environment.
@@ -126,6 +139,13 @@ public:
     std::uint64_t randomSeed = 1;
 
     BootstrapProjectInternal();
+
+    // Creates the folder when missing and takes its lock for a game, as step 6 does when no lock
+    // was given: IOException "The data folder '<folder>' is in use by another game" when another
+    // game holds it (and the folder's own IOException when it cannot be created); a folder that
+    // cannot hold a lock gives a lock that is not held, with the warning of step 6.
+    static std::shared_ptr<Platform::Services::DataFolderLock> TakeDataFolder(
+        const Platform::Services::DataFolder& folder);
 
     std::vector<std::shared_ptr<Qor::Bootstrapping::IBootstrapper>> GetNestedBootstrappers()
         const override;
@@ -154,6 +174,7 @@ private:
     void SetUpEngine();
     void SetUpCulture();
     void MakeLateBootstrappers();
+    void LockDataFolder();
     void LoadSaveData();
     void InstallSessionProvider();
     void InstallNotificationBadges();

@@ -26,7 +26,8 @@ class IGameUnitController;
 //
 // Lifetime: `activeUnits` and `world` must outlive this object; destroying it lets every unit go
 // and unregisters every collider. Once the pool is warm, joining, leaving and stepping allocate
-// nothing (a wind-up above 0 subscribes to each unit's actions as it joins).
+// nothing (a unit type with an attack duration above 0 subscribes to each unit's actions as it
+// joins).
 class HeadlessGameUnitWorldPresenters {
 public:
     using UnitPtr = std::shared_ptr<IGameUnitController>;

@@ -81,7 +81,7 @@ TEST_F(MetaRecord, AWatchedAdvertisementRaisesTheRecordWithTheCounter) {
     EXPECT_EQ(record->TotalAdsWatchedCount, 10);
 }
 
-TEST_F(MetaRecord, AdvertisementsSkippedByTheAdFreeModeAreNeverCounted) {
+TEST_F(MetaRecord, AdvertisementsWatchedWhileAdFreeCountOnceItEnds) {
     MakeController();
     controller->Initialize();
     adFree->Set(true);
@@ -91,8 +91,12 @@ TEST_F(MetaRecord, AdvertisementsSkippedByTheAdFreeModeAreNeverCounted) {
     EXPECT_EQ(record->TotalAdsWatchedCount, 7);
     EXPECT_EQ(signals, 0);
     adFree->Set(false);
-    adsWatched->Set(10);  // one watched advertisement, not three
-    EXPECT_EQ(record->TotalAdsWatchedCount, 8);
+    EXPECT_EQ(record->TotalAdsWatchedCount, 7);  // the end of ad-free itself counts nothing
+    adsWatched->Set(10);                         // the two watched while ad-free and this one
+    EXPECT_EQ(record->TotalAdsWatchedCount, 10);
+    EXPECT_EQ(signals, 1);
+    adsWatched->Set(11);
+    EXPECT_EQ(record->TotalAdsWatchedCount, 11);
 }
 
 TEST_F(MetaRecord, CountsBeforeInitializeAndAfterDisposeAreIgnored) {
