@@ -1,9 +1,11 @@
 #include "platform/services/Files.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
 
 #include "platform/core/Exceptions.h"
+#include "platform/services/FileError.h"
 #include "platform/services/LocalFileSystem.h"
 
 namespace Qor::Platform::Services {
@@ -56,9 +58,14 @@ Files::Files(std::shared_ptr<IFileSystem> fileSystem) : fileSystem(std::move(fil
 
 std::vector<std::uint8_t> Files::ReadAllBytes(const std::filesystem::path& file) const {
     try {
-        return fileSystem->ReadAll(file);
+        return fileSystem->ReadAll(file, ReadLimit);
     } catch (const std::system_error& error) {
         if (IsNotFound(error)) throw FileNotFoundException(file.string());
+        if (error.code() == FileError::TooLarge)
+            throw IOException("Could not read file '" + file.string() +
+                                  "': " + error.code().message() + " (more than " +
+                                  std::to_string(ReadLimit) + " bytes)",
+                              std::make_exception_ptr(error));
         ThrowIO("Could not read file '", file, "': ", error);
     }
 }
@@ -108,6 +115,28 @@ bool Files::Exists(const std::filesystem::path& path) const {
     } catch (const std::system_error& error) {
         ThrowIO("Could not examine '", path, "': ", error);
     }
+}
+
+EntryKind Files::KindOf(const std::filesystem::path& path) const {
+    try {
+        return fileSystem->KindOf(path);
+    } catch (const std::system_error& error) {
+        ThrowIO("Could not examine '", path, "': ", error);
+    }
+}
+
+std::vector<std::filesystem::path> Files::RemoveStaleTemporaryFiles(
+    const std::filesystem::path& folder) const {
+    std::vector<std::filesystem::path> removed;
+    try {
+        removed = fileSystem->RemoveTemporaries(folder);
+    } catch (const std::system_error& error) {
+        ThrowIO("Could not remove the temporary files of folder '", folder, "': ", error);
+    }
+    std::sort(removed.begin(), removed.end(), [](const auto& a, const auto& b) {
+        return a.filename().native() < b.filename().native();
+    });
+    return removed;
 }
 
 bool Files::Delete(const std::filesystem::path& file) const {
