@@ -12,6 +12,7 @@
 #include "common/Ticks/TickProvider.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/IDisposable.h"
 
 namespace Qor::Bootstrapping {
@@ -144,6 +145,7 @@ const Detail::PropertyEntry& BootstrappingContainer::AddProperty(Type type, cons
 }
 
 void BootstrappingContainer::InstallTickProvider() {
+    auto frameSource = Get<Platform::Engine::IFrameSource>();
     const auto composite = Get<Ticks::CompositeTickable>();
     const void* compositeIdentity = dynamic_cast<const void*>(composite.get());
     std::vector<std::shared_ptr<Ticks::ITickable>> tickables;
@@ -158,7 +160,7 @@ void BootstrappingContainer::InstallTickProvider() {
     }
     for (auto& tickable : tickables) composite->Add(std::move(tickable));
     Bind<Ticks::TickProvider>(std::make_shared<Ticks::TickProvider>(
-        std::vector<std::shared_ptr<Ticks::ITickable>>{composite}));
+        std::move(frameSource), std::vector<std::shared_ptr<Ticks::ITickable>>{composite}));
 }
 
 namespace {

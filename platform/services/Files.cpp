@@ -1,9 +1,11 @@
 #include "platform/services/Files.h"
 
 #include <algorithm>
+#include <string>
 #include <system_error>
 
 #include "platform/core/Exceptions.h"
+#include "platform/services/FileError.h"
 #include "platform/services/LocalFileSystem.h"
 
 namespace Qor::Platform::Services {
@@ -63,9 +65,14 @@ std::vector<std::uint8_t> Files::ReadAllBytes(const std::filesystem::path& file)
 std::optional<std::vector<std::uint8_t>> Files::TryReadAllBytes(
     const std::filesystem::path& file) const {
     try {
-        return fileSystem->TryReadAll(file);
+        return fileSystem->TryReadAll(file, ReadLimit);
     } catch (const std::system_error& error) {
         if (IsNotFound(error)) return std::nullopt;
+        if (error.code() == FileError::TooLarge)
+            throw IOException("Could not read file '" + file.string() +
+                                  "': " + error.code().message() + " (more than " +
+                                  std::to_string(ReadLimit) + " bytes)",
+                              std::make_exception_ptr(error));
         ThrowIO("Could not read file '", file, "': ", error);
     }
 }
@@ -129,6 +136,28 @@ bool Files::Exists(const std::filesystem::path& path) const {
     } catch (const std::system_error& error) {
         ThrowIO("Could not examine '", path, "': ", error);
     }
+}
+
+EntryKind Files::KindOf(const std::filesystem::path& path) const {
+    try {
+        return fileSystem->KindOf(path);
+    } catch (const std::system_error& error) {
+        ThrowIO("Could not examine '", path, "': ", error);
+    }
+}
+
+std::vector<std::filesystem::path> Files::RemoveStaleTemporaryFiles(
+    const std::filesystem::path& folder) const {
+    std::vector<std::filesystem::path> removed;
+    try {
+        removed = fileSystem->RemoveTemporaries(folder);
+    } catch (const std::system_error& error) {
+        ThrowIO("Could not remove the temporary files of folder '", folder, "': ", error);
+    }
+    std::sort(removed.begin(), removed.end(), [](const auto& a, const auto& b) {
+        return a.filename().native() < b.filename().native();
+    });
+    return removed;
 }
 
 bool Files::Delete(const std::filesystem::path& file) const {

@@ -9,6 +9,7 @@
 #include "common/ReactiveAssets/ReactiveAsset.h"
 #include "common/Ticks/CompositeTickable.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "tests/common/Bootstrap/BootstrapTestSupport.h"
@@ -79,6 +80,7 @@ TEST(BootstrappingContainer, AStartUpOnTheContainerThrowsNothing) {
     auto container =
         std::make_shared<BootstrappingContainer>(BootstrappingContainer::AssetList{asset});
     container->SetParentContainer(parent);
+    container->Bind<Platform::Engine::IFrameSource>(engine.Handle());
     auto plainFlag = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(true);
     auto amount = std::make_shared<Platform::Rx::ReactiveProperty<double>>(1.0);
 
