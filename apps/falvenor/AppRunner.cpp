@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "apps/falvenor/GameLaunch.h"
+#include "apps/falvenor/NoticeOverlay.h"
+#include "apps/falvenor/RunReport.h"
 #include "apps/falvenor/WindowInputSource.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -27,6 +29,8 @@
 #include "platform/services/Files.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
+#include "project/Domain/Saving/GameSaveData.h"
+#include "project/Domain/Saving/GameSaveDataController.h"
 
 #ifndef QOR_PRODUCT_NAME
 #define QOR_PRODUCT_NAME "Falvenor"
@@ -130,7 +134,9 @@ int RunFrames(const LaunchOptions& options, const Platform::Services::DataFolder
         engine.SetInputSource(std::make_shared<WindowInputSource>(engine, *output.window, ui));
 
     GameLaunch game(engine, dataFolder, options.configDir.value_or(DefaultConfigFolder()),
-                          options.seed);
+                    options.seed);
+    // What keeps going wrong (saving, or the start-up) is shown over the game while it lasts.
+    NoticeOverlay::Create(engine, [&game] { return TroubleNotice(game); });
 
     if (!output.window) {
         interrupted = 0;
@@ -170,9 +176,26 @@ int RunFrames(const LaunchOptions& options, const Platform::Services::DataFolder
         std::signal(SIGTERM, SIG_DFL);
     }
     Log::Information(Format("Stopped after {0} frames", frame));
-    if (game.SaveBeforeExit()) Log::Information("Saved the game");
-
     int status = 0;
+    if (game.IsStarted()) {
+        const bool written = game.SaveBeforeExit();
+        const std::string line = SavedGameLine(
+            *game.SaveStatus(), game.SaveStatus()->IsFailing() || written,
+            Saving::GameSaveDataController::SavePath(dataFolder),
+            game.Container()->Get<Saving::GameSaveData>()->MetaSaveData->SessionCount);
+        if (written) {
+            Log::Information(line);
+        } else {
+            Log::Error(line);
+            status = 1;
+        }
+    } else if (const std::string failure = game.StartFailure(); !failure.empty()) {
+        Log::Error("The game did not start: " + failure);
+        status = 1;
+    } else {
+        Log::Information("Stopped before the game had started");
+    }
+
     if (options.screenshot) {
         try {
             const std::string file = options.screenshot->string();

@@ -8,7 +8,11 @@
 #include <exception>
 #include <utility>
 
+#include "common/Bootstrap/LoadBootstrapScene.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/tasks/Forget.h"
+#include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
 #include "project/Bootstrapping/StandInScenes.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
@@ -35,27 +39,40 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
                        Screens screens)
     : state(std::make_unique<State>()) {
     state->engine = &engine;
+    // First: a second game on the folder goes no further.
+    auto dataFolderLock = Bootstrapping::BootstrapProjectInternal::TakeDataFolder(dataFolder);
     auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
     for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets())
         assets.push_back(std::move(holder));
     state->presentation = Presentation::GamePresentationAssets::Create();
     for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));
 
-    if (screens == Screens::Drawn) {
-        Presentation::GameSceneSettings scenes;
-        scenes.assets = state->presentation;
-        scenes.seed = seed;
-        Presentation::GameScenes::Register(engine, scenes);
-    }
-
     state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
     auto& project = *state->runner->Project();
+    project.engine = engine.Handle();
     project.dataFolder = dataFolder;
+    project.dataFolderLock = std::move(dataFolderLock);
     project.applicationVersion = QOR_VERSION;
     project.randomSeed = seed;
     project.gameCamera = state->presentation->battleCamera;
-    Bootstrapping::StandInScenes::Register(engine, state->runner);
-    state->runner->Initialize(Platform::TimeSpan::FromSeconds(30));
+
+    Presentation::GameSceneSettings scenes;
+    scenes.assets = state->presentation;
+    scenes.seed = seed;
+    scenes.runner = state->runner;
+    Bootstrapping::BootstrapSceneSettings bootstrap;
+    bootstrap.runner = state->runner;
+    if (screens == Screens::Drawn) {
+        Presentation::GameScenes::Register(engine, scenes);
+        bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
+    }
+    // Without the battle scene's presenters, the units act as those presenters would make them.
+    Game::HeadlessWorldPresenterSettings presenters;
+    presenters.units = scenes.WorldPresenterConfigs();
+    Bootstrapping::StandInScenes::Register(engine, state->runner, std::move(presenters));
+    Bootstrapping::BootstrapScene::Register(engine, std::move(bootstrap));
+    // The bootstrap scene starts the runner when it has loaded, at the next frame.
+    Platform::Tasks::Forget(engine.LoadSingle(Qor::Bootstrapping::BootstrapSceneName));
 }
 
 GameLaunch::~GameLaunch() {
@@ -67,6 +84,16 @@ GameLaunch::~GameLaunch() {
 }
 
 bool GameLaunch::IsStarted() const { return state->runner->IsBootstrapped().Value(); }
+
+std::string GameLaunch::StartFailure() const {
+    const std::exception_ptr& failure = state->runner->LastFailure();
+    return failure ? Platform::MessageOf(failure) : std::string();
+}
+
+const Saving::SaveStatus* GameLaunch::SaveStatus() const {
+    if (!IsStarted()) return nullptr;
+    return &state->runner->GetContainer()->Get<Saving::GameSaveDataController>()->Status();
+}
 
 std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> GameLaunch::Container() const {
     return IsStarted() ? state->runner->GetContainer() : nullptr;
@@ -85,14 +112,17 @@ bool GameLaunch::SaveBeforeExit() {
         const Platform::Tasks::Task<void> written = controller->SaveToDisk();
         // At least one frame: when a write was already pending the task has completed at once,
         // and that write runs at the end of the next frame.
-        for (int i = 0; i < FramesToFinishAWrite && (i == 0 || !written.IsCompleted()); ++i)
+        for (int i = 0; i < FramesToFinishAWrite &&
+                        (i == 0 || !written.IsCompleted() || controller->IsSavingToDiskThisFrame());
+             ++i)
             state->engine->Step(0.0f);
-        if (!written.IsCompleted()) {
+        if (!written.IsCompleted() || controller->IsSavingToDiskThisFrame()) {
             Platform::Log::Warning("The saved game was not written before the game stopped");
             return false;
         }
-        written.Get();
-        return true;
+        // The status, not the task: a write that was pending already is not the task's. The
+        // controller has logged a failure.
+        return !controller->Status().IsFailing();
     } catch (...) {
         Platform::Log::Exception(std::current_exception(), "saving before exit");
         return false;

@@ -2,24 +2,37 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/DataFolder.h"
+#include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 
 namespace Qor::Falvenor::App {
 
 // The real game in an engine: the configuration assets read from `configFolder`, the game's
 // scenes, and the project's bootstrap runner over the configuration, holder and presentation
-// assets, started at once with the data folder, the seed and the presentation's battle camera.
-// The start-up then goes on by itself in the engine's frames (it retries after a failure); the
-// scene manager loads the game page, and the battle with it.
+// assets, with the data folder, the seed and the presentation's battle camera. The game starts
+// as it starts on a phone: the bootstrap scene "s_Bootstrap" (Bootstrapping::BootstrapScene) is
+// loaded as the only scene and, in the first frame, shows its loading objects, loads the loading
+// screen "s_Loading" on top and starts the runner (30 s bad-connection timeout). The start-up
+// goes on by itself in the engine's frames (it retries after a failure, and the loading screen
+// says so); the scene manager loads the game page, and the battle with it; once the game has
+// started, and 0.75 s later, the loading screen is hidden and unloaded.
 //
-// Screens::Drawn (an engine with WorldServices and a UI system): the battle, the game page and
-// the top bar are Presentation::GameScenes, beside stand-ins for the scenes the game does not draw
-// yet. Screens::StandIns (any engine, nothing drawn): every scene is a stand-in
-// (Bootstrapping::StandInScenes), the battle's units walked by its headless presentation.
+// Screens::Drawn (an engine with WorldServices and a UI system): the battle, the game page, the
+// top bar and the loading screen are Presentation::GameScenes (the bootstrap scene's loading
+// object is GameScenes::BuildBootstrapBackdrop), beside stand-ins for the scenes the game does
+// not draw yet. Screens::StandIns (any engine, nothing drawn): every scene but the bootstrap
+// scene is a stand-in (Bootstrapping::StandInScenes), the battle's units walked by its headless
+// presentation, which takes each unit type's attack timing and collider from the looks the drawn
+// battle shows (GameSceneSettings::WorldPresenterConfigs), so both play the same battle.
+//
+// The launch holds the data folder's lock (Bootstrapping::BootstrapProjectInternal::
+// TakeDataFolder) from its construction to its destruction: a second launch on the folder, in
+// this process or another, is refused at once.
 //
 // Lifetime: the engine must outlive the launch. Destroying it resets the runner, which disposes
 // what the start-up bound.
@@ -27,7 +40,9 @@ class GameLaunch {
 public:
     enum class Screens { Drawn, StandIns };
 
-    // Throws what reading the configuration throws (a missing or malformed file).
+    // Throws what taking the data folder throws (IOException "The data folder '<folder>' is in
+    // use by another game", or the folder's own error when it cannot be created) and what
+    // reading the configuration throws (a missing or malformed file).
     GameLaunch(Platform::Engine::Engine& engine, const Platform::Services::DataFolder& dataFolder,
                const std::filesystem::path& configFolder, std::uint64_t seed,
                Screens screens = Screens::Drawn);
@@ -35,8 +50,12 @@ public:
     GameLaunch(const GameLaunch&) = delete;
     GameLaunch& operator=(const GameLaunch&) = delete;
 
-    // Whether the start-up has completed.
+    // Whether the start-up has completed (at the earliest in the first frame).
     bool IsStarted() const;
+    // Why the start-up's latest attempt failed ("" when none has failed since the last success).
+    std::string StartFailure() const;
+    // What the saved game's writes did; null until the start-up has completed.
+    const Saving::SaveStatus* SaveStatus() const;
     // What the start-up bound; empty until the start-up has completed.
     std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> Container() const;
     // The holders the game's scenes read, the battle camera's among them.
@@ -44,8 +63,9 @@ public:
 
     // Writes the saved game now, for a run that is about to end: stamps it and steps the engine
     // (without advancing time) until the write at the end of the frame has finished, at most a
-    // few frames. False, with the error logged, when the write failed or did not finish; false
-    // without a log before the start-up has completed (there is nothing to save yet).
+    // few frames. False, with the error logged, when the write failed or did not finish (then
+    // SaveStatus() tells the failure); false without a log before the start-up has completed
+    // (there is nothing to save yet).
     bool SaveBeforeExit();
 
 private:

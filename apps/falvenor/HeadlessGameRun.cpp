@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/falvenor/GameLaunch.h"
+#include "apps/falvenor/RunReport.h"
 #include "common/Inventory/IInventory.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -65,9 +66,13 @@ int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
         GameLaunch launch(engine, dataFolder, configFolder, options.seed,
                           GameLaunch::Screens::StandIns);
         for (std::int64_t i = 0; i < frames && !launch.IsStarted(); ++i) Step(engine, *realTime);
-        if (!launch.IsStarted())
+        if (!launch.IsStarted()) {
+            const std::string failure = launch.StartFailure();
             throw Platform::InvalidOperationException(
-                Format("The game did not start within {0} frames.", frames));
+                failure.empty()
+                    ? Format("The game did not start within {0} frames.", frames)
+                    : Format("The game did not start within {0} frames: {1}", frames, failure));
+        }
 
         const auto& container = *launch.Container();
         const auto inventory = container.Get<Items::IInventory>();
@@ -97,19 +102,23 @@ int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
             summary.heroLevel = hero->Level()->CurrentLevel().Value();
             summary.heroExperience = hero->Level()->CurrentExperience().Value();
         }
+        // The last write of the run says whether its progress is on the device.
+        const bool written = launch.SaveBeforeExit();
+        const Saving::SaveStatus& saving = *launch.SaveStatus();
         const std::int32_t session =
             container.Get<Saving::GameSaveData>()->MetaSaveData->SessionCount;
         const std::string text =
             Format("Seed: {0}\n", options.seed) +
             Format("Starting soft currency: {0}\n", startingSoftCurrency.ToString("F0")) +
             summary.ToText() +
-            Format("Saved game: {0} (session {1})\n",
-                   Saving::GameSaveDataController::SavePath(dataFolder).generic_string(), session);
+            SavedGameLine(saving, written || saving.IsFailing(),
+                          Saving::GameSaveDataController::SavePath(dataFolder), session) +
+            "\n";
         defeats.Dispose();
         stages.Dispose();
         std::fputs(text.c_str(), output);
         std::fflush(output);
-        return 0;
+        return written ? 0 : 1;
     } catch (...) {
         Log::Exception(std::current_exception(), "headless game");
         return 1;

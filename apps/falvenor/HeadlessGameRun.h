@@ -12,10 +12,11 @@ std::int64_t FramesInMinutes(double minutes);
 // The real game run headless for options.minutes of game time (--headless --minutes M): the
 // configuration assets are read from options.configDir (else DefaultConfigFolder()), the saved
 // game lives in options.dataDir (else the environment's data folder), and the game starts as it
-// does on a phone, through GameLaunch with Screens::StandIns (the project's bootstrap runner with
-// the seed as its random seed, over the stand-in scenes: the battle scene's headless
-// presentation walks the units). Frames are 1/60 s, as fast as they go, and real time moves with
-// them; the start-up's own frames come first (none when it completes at once), then the battle's
+// does on a phone, through GameLaunch with Screens::StandIns (the bootstrap scene starts the
+// project's bootstrap runner, with the seed as its random seed, over the stand-in scenes: the
+// battle scene's headless presentation walks the units). Frames are 1/60 s, as fast as they go,
+// and real time moves with them; the start-up's own frames come first (one when it completes at
+// once: the bootstrap scene loads and starts the runner in the first frame), then the battle's
 // FramesInMinutes(minutes) frames. The saved game is written as the game writes it (at the end of
 // every frame in which something saved changed) to "data.save" in the data folder, so a second
 // run with the same folder starts from the amounts the first one left.
@@ -24,9 +25,13 @@ std::int64_t FramesInMinutes(double minutes);
 //   "Seed: <seed>"
 //   "Starting soft currency: <amount>"   (the inventory when the battle begins; "F0")
 //   the lines of Simulation::BattleSummary::ToText
-//   "Saved game: <path of data.save> (session <n>)"
-// Returns 0, or 1 when the configuration could not be read, the game did not start within the
-// minutes asked for (each failed attempt is logged, and the runner retries), or the run failed.
+//   "Saved game: <path of data.save> (session <n>)" after the run's last write (SaveBeforeExit),
+//   or, when that write failed, "Saving failed: <reason>; the last good save is from <time>"
+//   (SavedGameLine)
+// Returns 0, or 1 when the configuration could not be read, another game holds the data folder,
+// the game did not start within the minutes asked for (each failed attempt is logged, and the
+// runner retries; the error names the latest attempt's failure), the last write failed, or the
+// run failed.
 int RunHeadlessGame(const LaunchOptions& options, std::FILE* output = stdout);
 
 }  // namespace Qor::Falvenor::App

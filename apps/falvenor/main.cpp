@@ -8,7 +8,8 @@
 
 // The game executable: parses the command line, then runs the game (see AppRunner.h), or with
 // --minutes the real game headless for that long (see HeadlessGameRun.h).
-// Exit status: 0 on success, 1 when the run failed, 2 for a bad command line.
+// Exit status: 0 on success, 1 when the run failed (the game did not start, its last save failed,
+// or another game holds the data folder), 2 for a bad command line.
 int main(int argc, char** argv) {
     using namespace Qor::Falvenor::App;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/Node.h"
+#include "platform/engine/WeakRef.h"
 #include "platform/tasks/CompletionSource.h"
 #include "platform/tasks/Forget.h"
 
@@ -32,7 +33,10 @@ Platform::Tasks::Task<void> ActiveHandler::SetActiveAsync(bool value, bool skip)
 
 Platform::Rx::Disposable ActiveHandler::SetActive(Platform::Rx::Observable<bool> values,
                                                   bool skip) {
-    return values.Subscribe([this, skip](bool value) { SetActive(value, skip, {}); });
+    return values.Subscribe(
+        [handler = Platform::Engine::WeakRef<ActiveHandler>(*this), skip](bool value) {
+            if (ActiveHandler* self = handler.Get()) self->SetActive(value, skip, {});
+        });
 }
 
 void ActiveHandler::Apply(bool value) {

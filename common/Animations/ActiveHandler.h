@@ -73,6 +73,7 @@ public:
     // fails by itself.
     Platform::Tasks::Task<void> SetActiveAsync(bool value, bool skip = false) override;
     // Each value of the stream calls SetActive(value, skip); the subscription is the caller's.
+    // The handler is held weakly: values that arrive after it has been destroyed are skipped.
     Platform::Rx::Disposable SetActive(Platform::Rx::Observable<bool> values, bool skip = false);
 
 protected:

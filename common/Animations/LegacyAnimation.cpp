@@ -87,7 +87,7 @@ Platform::Tasks::Task<void> PlayLegacyAnimation::Play(Callback onComplete,
 void PlayLegacyAnimation::Skip() {
     Reset();
     if (LegacyAnimation* target = animation.Get(); target != nullptr && animationClip)
-        target->Sample(*animationClip, animationClip->Length());
+        target->Sample(*animationClip, SkipTime);
 }
 
 }  // namespace Qor::Animations

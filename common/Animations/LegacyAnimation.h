@@ -41,9 +41,13 @@ private:
 };
 
 // Plays a clip on a legacy animation component by the clip's name and ends after the clip's
-// length (scaled game time). Skip samples the clip at its length, its end state.
+// length (scaled game time). Skip samples the clip at SkipTime, one second into it, whatever the
+// clip's length: a clip longer than a second is left partway, and a shorter one shows what its
+// curves give after their last key (that key's value, unless they wrap).
 class PlayLegacyAnimation final : public SerializableAnimation {
 public:
+    static constexpr float SkipTime = 1.0f;
+
     PlayLegacyAnimation(LegacyAnimation& animation,
                         std::shared_ptr<const Platform::Animation::AnimationClip> animationClip)
         : animation(animation), animationClip(std::move(animationClip)) {}

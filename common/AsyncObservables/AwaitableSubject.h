@@ -33,9 +33,11 @@ namespace Qor::AsyncObservables {
 //      called in registration order, each running until its task first waits, and their tasks are
 //      awaited together; the function of a later group is called only after every task of the
 //      earlier groups has completed. A group that is empty, or whose tasks all completed at once,
-//      is passed without waiting for a frame. Work registered during this phase under a later
-//      order runs with that group; work registered under the order of the group being awaited,
-//      or of one already passed, is dropped.
+//      is passed without waiting for a frame. Each group's list is emptied once the group has
+//      run; the group itself stays. Work registered during this phase under a later order runs
+//      with that group; work registered under the order of the group being awaited is dropped
+//      when that group is emptied; work registered under the order of a group already passed
+//      stays in it and runs in the next delivery (or flush).
 //   4. IsExecuting becomes false; the after-subscribers are told the value, in subscription order;
 //      the task completes.
 // Without waiting work the whole delivery is over, and the task completed, when OnNext returns.
@@ -191,9 +193,9 @@ private:
     }
 
     // The end of a delivery: idle, then the after-subscribers are told `value` (or, for a flush,
-    // each buffered value).
+    // each buffered value). Every group has been emptied as it ran; what was registered since in
+    // a group already passed stays for the next delivery.
     static Platform::Tasks::Task<void> Finish(State& s, const T* value) {
-        ClearGroups(s);
         std::vector<T> values;
         if (value == nullptr) {
             values = std::move(s.buffer);

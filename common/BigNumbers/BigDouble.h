@@ -152,7 +152,8 @@ public:
     // The display text in the current culture: at most three integer digits, then the suffix of
     // the power of a thousand ("", k, m, b, tr, qa, qi, sx, sp, oc, no, dc, then A..Z, BA, ...):
     // 1500 shows "1.5k", 12345 "12.3k", 123456 "123k", 4.56e40 "45.6B". Groups of three digits
-    // show the whole number at or below the value in magnitude (-123.4 shows "-123"). A value
+    // show the whole number at or below the value, its floor, so negative values move away from
+    // zero (-123.4 shows "-124", -1.234e5 "-124k", while 123.4 shows "123"). A value
     // below 1 in magnitude shows with at most two decimals ("0.25"). NaN and the infinities show
     // the culture's symbols.
     std::string ToString() const;

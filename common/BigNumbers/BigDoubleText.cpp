@@ -139,9 +139,10 @@ std::string BigDouble::ToString() const {
             AppendDisplayNumber(text, mantissa * 10.0, "0.#", 1, culture);
             break;
         default: {
-            // The whole number at or below the value in magnitude, from its 32-bit float.
+            // The whole number at or below the value, from its 32-bit float: the floor, so a
+            // negative value moves away from zero (-123.4 shows -124).
             const double hundreds = Detail::NearestFloat(mantissa * 100.0);
-            const double whole = hundreds < 0.0 ? std::ceil(hundreds) : std::floor(hundreds);
+            const double whole = std::floor(hundreds);
             const std::int64_t number = Detail::SaturatingToInt64(whole);
             if (number < 0) text += culture.negativeSign;
             char digits[24];

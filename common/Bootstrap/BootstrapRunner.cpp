@@ -62,9 +62,11 @@ void BootstrapRunner::Reset() {
         Log::Exception(std::current_exception());
     }
     progressLog.Dispose();
+    timedOutProgressLogs.Clear();
     isBootstrapped.Set(false);
     isBootstrapping = false;
     retryCount.Set(0);
+    lastFailure = nullptr;
     if (container) {
         container->DisposeBoundObjects();
         container->Clear();
@@ -144,6 +146,7 @@ Task<void> BootstrapRunner::RunAttempt(std::weak_ptr<BootstrapRunner> weak, Task
 void BootstrapRunner::CompleteAttempt(CancellationSource& countdown, double startTime,
                                       const CancellationToken& generationToken) {
     countdown.Cancel();
+    lastFailure = nullptr;
     container->InstallTickProvider();
     container->InitializeBoundObjects();
     isBootstrapped.Set(true);
@@ -157,6 +160,7 @@ void BootstrapRunner::CompleteAttempt(CancellationSource& countdown, double star
 
 void BootstrapRunner::FailAttempt(const std::exception_ptr& error, CancellationSource& countdown,
                                   TimeSpan retryTimeout) {
+    lastFailure = error;
     progressLog.Dispose();
     try {
         countdown.Cancel();
@@ -183,8 +187,8 @@ Task<void> BootstrapRunner::HandleRetryTimeout(std::weak_ptr<BootstrapRunner> we
         const auto self = weak.lock();
         return self && self->IsTimeoutBlocked();
     };
-    Task<void> unblocked = Platform::Tasks::WaitWhile(std::move(blocked),
-                                                      Platform::Tasks::FramePhase::Update, countdown);
+    Task<void> unblocked = Platform::Tasks::WaitWhile(
+        std::move(blocked), Platform::Tasks::FramePhase::Update, countdown);
     co_await std::move(unblocked);
     co_await Platform::Tasks::Delay(retryTimeout.TotalSeconds(),
                                     Platform::Tasks::DelayTiming::Scaled, countdown);
@@ -195,10 +199,12 @@ Task<void> BootstrapRunner::HandleRetryTimeout(std::weak_ptr<BootstrapRunner> we
 
 void BootstrapRunner::TimeOut(CancellationSource& attempt, TimeSpan retryTimeout) {
     Log::Information("Bootstrapping timed out");
+    lastFailure = std::make_exception_ptr(Platform::Exception("Bootstrapping timed out"));
     if (retryCount.Value() >= 2)
         Log::Exception(
             std::make_exception_ptr(Platform::Exception("Bootstrapping timed out after retrying")));
-    progressLog.Dispose();
+    // The timed-out attempt's progress log stays subscribed, beside the next attempt's.
+    timedOutProgressLogs.Add(std::move(progressLog));
     try {
         attempt.Cancel();
     } catch (...) {

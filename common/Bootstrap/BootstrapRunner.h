@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/Initalizables/Object.h"
 #include "common/ReactiveAssets/ReadOnlyReactiveAsset.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -42,7 +44,9 @@ namespace Qor::Bootstrapping {
 // Update point) it waits; then it waits the retry timeout in scaled time; if the attempt is still
 // running it logs "Bootstrapping timed out" (and, from a retry count of 2, an exception
 // "Bootstrapping timed out after retrying"), cancels the attempt's token, raises OnRetry and
-// starts a retry. A cancelled attempt ends quietly, whatever its outcome.
+// starts a retry. A cancelled attempt ends quietly, whatever its outcome, and its progress log
+// stays subscribed: it goes on logging every Progress value, beside the log of each later
+// attempt, until Reset.
 // A retry: IsBootstrapped and IsBootstrapping ← false, RetryCount + 1; delay ← RetryDelay +
 // RetryDelayIncreaseByRetryCount × count, at most MaxRetryDelay (5, 6, ... 10, 10 s);
 // "Initialization failed. Retrying in {0}. Retry Attempt number {1}" ({0} as 00:00:05); the
@@ -52,7 +56,8 @@ namespace Qor::Bootstrapping {
 // retry is retried, with the next count and delay.
 //
 // Reset stops whatever is under way (the attempt's token is cancelled, a countdown or retry
-// ends), clears both flags and the count, disposes and clears the container and resets the tree.
+// ends, every progress log ends), clears both flags and the count, disposes and clears the
+// container and resets the tree.
 //
 // Waits need the current frame loop. Make runners with std::make_shared: the attempts refer to
 // the runner weakly and stop when it is gone. Without a crash reporter, what would go to its
@@ -81,6 +86,10 @@ public:
     }
     // The entry bootstrapper's progress; InvalidOperationException before Initialize.
     Platform::Rx::IReadOnlyReactiveProperty<float>& Progress();
+    // The error of the latest attempt that failed (an Exception "Bootstrapping timed out" for
+    // one that timed out), so that a caller can say why the game has not started; empty before
+    // any attempt failed, after a successful attempt and after Reset.
+    const std::exception_ptr& LastFailure() const noexcept { return lastFailure; }
 
     Platform::Rx::Observable<Platform::Rx::Unit> OnRetry() { return onRetry; }
     Platform::Rx::Observable<Platform::Rx::Unit> OnStartRunning() { return onStartRunning; }
@@ -158,7 +167,10 @@ private:
     Platform::Rx::Subject<Platform::Rx::Unit> onStartRunning;
     Platform::Rx::Subject<BootstrapCompletion> onCompleted;
     std::shared_ptr<ICrashReporter> crashReporter;
+    std::exception_ptr lastFailure;
     Platform::Rx::Disposable progressLog;
+    // The progress logs of attempts that timed out; they stay subscribed until Reset.
+    Platform::Rx::CompositeDisposable timedOutProgressLogs;
     // Cancelled by Reset: everything that runs on behalf of the runner stops with it.
     Platform::Tasks::CancellationSource generation;
 };

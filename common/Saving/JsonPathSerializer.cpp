@@ -1,6 +1,7 @@
 #include "common/Saving/JsonPathSerializer.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/serialization/JsonCodec.h"
 
 namespace Qor::Saving {
 
@@ -9,17 +10,18 @@ using Platform::Serialization::Json;
 
 void JsonPathSerializer::SerializeObjectTo(const Platform::Serialization::SerializableObject& obj,
                                            const std::string& path) {
-    files.WriteAllTextAtomic(path, obj.ToJson().dump());
+    files.WriteAllTextAtomic(path, Platform::Serialization::ToJson(obj).dump());
 }
 
-void JsonPathSerializer::DeserializeObjectFrom(
+bool JsonPathSerializer::TryDeserializeObjectFrom(
     const std::string& path, const Platform::Serialization::DeserializationTarget& target) {
-    const std::string text = files.ReadAllText(path);
-    const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const std::optional<std::string> text = files.TryReadAllText(path);
+    if (!text) return false;
+    const Json json = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded())
         throw SerializationException("The file '" + path + "' does not hold valid JSON");
     try {
-        target.FromJson(json);
+        Platform::Serialization::FromJson(json, target);
     } catch (const SerializationException& defect) {
         throw SerializationException("Failed to deserialize " + target.TypeName() + " from '" +
                                          path + "': " + defect.Message(),
@@ -29,6 +31,7 @@ void JsonPathSerializer::DeserializeObjectFrom(
             "Failed to deserialize " + target.TypeName() + " from '" + path + "': " + defect.what(),
             std::current_exception());
     }
+    return true;
 }
 
 }  // namespace Qor::Saving

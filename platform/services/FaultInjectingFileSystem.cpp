@@ -90,8 +90,9 @@ void FaultInjectingFileSystem::FailIfArmed(AtomicWriteStep step,
     if (plan->step == step) ThrowInjected(*plan, *failures, step, path);
 }
 
-std::vector<std::uint8_t> FaultInjectingFileSystem::ReadAll(const std::filesystem::path& file) {
-    return inner->ReadAll(file);
+std::optional<std::vector<std::uint8_t>> FaultInjectingFileSystem::TryReadAll(
+    const std::filesystem::path& file, std::size_t maxBytes) {
+    return inner->TryReadAll(file, maxBytes);
 }
 
 std::unique_ptr<IWritableFile> FaultInjectingFileSystem::CreateTemporary(
@@ -118,6 +119,15 @@ bool FaultInjectingFileSystem::Remove(const std::filesystem::path& file) {
 
 bool FaultInjectingFileSystem::IsFile(const std::filesystem::path& path) {
     return inner->IsFile(path);
+}
+
+EntryKind FaultInjectingFileSystem::KindOf(const std::filesystem::path& path) {
+    return inner->KindOf(path);
+}
+
+std::vector<std::filesystem::path> FaultInjectingFileSystem::RemoveTemporaries(
+    const std::filesystem::path& folder) {
+    return inner->RemoveTemporaries(folder);
 }
 
 std::vector<std::filesystem::path> FaultInjectingFileSystem::ListFiles(

@@ -22,13 +22,17 @@ public:
     // How many calls failed on purpose so far.
     int InjectedFailures() const { return *failures; }
 
-    std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) override;
+    std::optional<std::vector<std::uint8_t>> TryReadAll(const std::filesystem::path& file,
+                                                        std::size_t maxBytes) override;
     std::unique_ptr<IWritableFile> CreateTemporary(const std::filesystem::path& folder,
                                                    std::string_view stem) override;
     void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void SyncFolder(const std::filesystem::path& folder) override;
     bool Remove(const std::filesystem::path& file) override;
     bool IsFile(const std::filesystem::path& path) override;
+    EntryKind KindOf(const std::filesystem::path& path) override;
+    std::vector<std::filesystem::path> RemoveTemporaries(
+        const std::filesystem::path& folder) override;
     std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder) override;
     void CreateDirectories(const std::filesystem::path& folder) override;
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,14 +23,28 @@ namespace Qor::Platform::Services {
 // is).
 class Files {
 public:
+    // The most bytes a whole-file read takes: far above any file the game keeps, and low enough
+    // that a damaged or hostile file cannot exhaust the memory.
+    static constexpr std::size_t ReadLimit = 64 * 1024 * 1024;
+
     // The operating system's file system.
     Files();
     // Any file system, such as a FaultInjectingFileSystem in tests.
     explicit Files(std::shared_ptr<IFileSystem> fileSystem);
 
+    // The content of a regular file (a link to one counts) of at most ReadLimit bytes. Anything
+    // else is refused with IOException, without waiting and without reading a byte: "Could not
+    // read file '<path>': Is a directory" for a folder, "...: Not a regular file" for a FIFO, a
+    // device or a socket, and "...: File too large to read whole (more than 67108864 bytes)".
     std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& file) const;
+    // The bytes, or nothing when the file does not exist (no FileNotFoundException: a missing
+    // file is an answer here); every other failure is the IOException of ReadAllBytes.
+    std::optional<std::vector<std::uint8_t>> TryReadAllBytes(
+        const std::filesystem::path& file) const;
     // The bytes as text, without a leading UTF-8 byte-order mark. The text is not checked.
     std::string ReadAllText(const std::filesystem::path& file) const;
+    // The text, or nothing when the file does not exist (as TryReadAllBytes).
+    std::optional<std::string> TryReadAllText(const std::filesystem::path& file) const;
 
     // Replaces the file's content with `bytes` so that, whatever happens (an error, a crash, a
     // power cut), the file holds either its old bytes or all of the new ones, never a mix:
@@ -47,12 +62,22 @@ public:
 
     // True when `path` names a regular file; false when nothing is there or it is a folder.
     bool Exists(const std::filesystem::path& path) const;
+    // What `path` names, a link not followed (EntryKind::None when nothing is there).
+    EntryKind KindOf(const std::filesystem::path& path) const;
     // Removes a file; false when there was none. A folder is not removed (IOException).
     bool Delete(const std::filesystem::path& file) const;
     // The regular files directly in `folder` (not in its subfolders), sorted by name (byte
     // order). A missing folder is FileNotFoundException "Could not find a part of the path
     // '<folder>'.".
     std::vector<std::filesystem::path> List(const std::filesystem::path& folder) const;
+    // Removes what writes that were cut off (a crash, a kill, a power cut) left of their
+    // temporary files directly in `folder` (see IFileSystem::RemoveTemporaries: only regular
+    // files named as WriteAllBytesAtomic names them, never a link or what it points at) and gives
+    // the paths removed, sorted by name. Must not run while another process may be writing into
+    // the folder (see DataFolderLock). IOException "Could not remove the temporary files of
+    // folder '<folder>': <system text>" when the folder cannot be listed or a file not removed.
+    std::vector<std::filesystem::path> RemoveStaleTemporaryFiles(
+        const std::filesystem::path& folder) const;
     // Creates the folder and its missing parents; nothing when it exists.
     void CreateDirectories(const std::filesystem::path& folder) const;
 

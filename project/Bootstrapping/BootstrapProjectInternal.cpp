@@ -115,9 +115,9 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
 }
 
 void BootstrapProjectInternal::SetUpEngine() {
-    Platform::Engine::Engine& engine = Platform::Engine::Engine::Current();
-    engine.SetTargetFrameRate(60);
-    engine.SetSleepTimeout(Platform::Engine::Engine::NeverSleep);
+    Platform::Engine::Engine& running = GameEngine()->Get();
+    running.SetTargetFrameRate(60);
+    running.SetSleepTimeout(Platform::Engine::Engine::NeverSleep);
 }
 
 void BootstrapProjectInternal::SetUpCulture() {
@@ -134,7 +134,37 @@ void BootstrapProjectInternal::MakeLateBootstrappers() {
         std::make_shared<BootstrapAttributionPlaceholder>(std::string(InjectionIds::SDKUserId));
 }
 
+std::shared_ptr<Platform::Services::DataFolderLock> BootstrapProjectInternal::TakeDataFolder(
+    const Platform::Services::DataFolder& dataFolder) {
+    const std::filesystem::path& folder = dataFolder.EnsureCreated();
+    std::shared_ptr<Platform::Services::DataFolderLock> lock =
+        Platform::Services::DataFolderLock::Acquire(folder);
+    if (!lock->IsHeld())
+        Platform::Log::Warning("The data folder '" + folder.string() + "' cannot hold a lock (" +
+                               lock->NotHeldReason() +
+                               "): nothing keeps another game from using it at the same time");
+    return lock;
+}
+
+void BootstrapProjectInternal::LockDataFolder() {
+    const std::filesystem::path& folder = DataFolder().EnsureCreated();
+    if (!dataFolderLock) {
+        dataFolderLock = TakeDataFolder(DataFolder());
+    } else if (dataFolderLock->Folder() != folder) {
+        throw Platform::InvalidOperationException("The data folder lock is not the lock of " +
+                                                  folder.string() + ".");
+    }
+    if (!dataFolderLock->IsHeld()) return;  // another game may be writing there
+    try {
+        for (const auto& file : DataFolder().FileAccess().RemoveStaleTemporaryFiles(folder))
+            Platform::Log::Information("Removed the stale temporary file " + file.string());
+    } catch (const Platform::IOException& error) {
+        Platform::Log::Warning(error.what());
+    }
+}
+
 void BootstrapProjectInternal::LoadSaveData() {
+    LockDataFolder();
     saveData = Saving::GameSaveDataController::Load(*Get<Qor::Saving::IDeserializerFromPath>(),
                                                     DataFolder());
     Bind<Saving::GameSaveData>(saveData);
@@ -144,7 +174,7 @@ void BootstrapProjectInternal::InstallSessionProvider() {
     const auto& meta = *saveData->MetaSaveData;
     Bind<SessionManagement::ISessionProvider>(std::make_shared<SessionManagement::SessionProvider>(
         meta.SessionCount, meta.LastSessionTimestamp, MinimumTimeBetweenSessions,
-        Get<TimeProviders::ITimeProvider>()));
+        Get<TimeProviders::ITimeProvider>(), GameEngine()));
 }
 
 void BootstrapProjectInternal::InstallNotificationBadges() { Pending("notification badges"); }
@@ -165,6 +195,13 @@ void BootstrapProjectInternal::InstallGameSaveData() {
 void BootstrapProjectInternal::Pending(std::string step) {
     Platform::Log::Information("Start-up step not there yet: " + step);
     pendingSteps.push_back(std::move(step));
+}
+
+const std::shared_ptr<Platform::Engine::EngineHandle>& BootstrapProjectInternal::GameEngine()
+    const {
+    if (!engine)
+        throw Platform::InvalidOperationException("The project bootstrapper has no engine.");
+    return engine;
 }
 
 const Platform::Services::DataFolder& BootstrapProjectInternal::DataFolder() const {

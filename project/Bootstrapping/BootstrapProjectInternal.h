@@ -9,8 +9,10 @@
 #include "common/Bootstrap/Bootstrapper.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/TimeProvider/TimeProvider.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/DataFolderLock.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
@@ -33,11 +35,14 @@ namespace Qor::Falvenor::Bootstrapping {
 //
 // A run (RunInternal), in this order; every failure fails the attempt, which the runner retries
 // from step 1 in a new container, reading the saved game again:
-//    1. the engine's target frame rate 60 and a screen that never sleeps;
+//    1. the engine's target frame rate 60 and a screen that never sleeps (InvalidOperationException
+//       "The project bootstrapper has no engine." without `engine`);
 //    2. the culture: the one named by `languageTag` (the environment's when none) with both its
 //       percent patterns 1 ("50%", "-50%"), made the current culture;
 //    3. the cloud platform check and the attribution bootstrapper of this attempt;
-//    4. InstallIndependentObjects: SequentialActionQueue as IActionQueue, SignalBus as
+//    4. InstallIndependentObjects: the engine's handle as Platform::Engine::EngineHandle and as
+//       Platform::Engine::IFrameSource (the frame source of every controller and of the tick
+//       provider), SequentialActionQueue as IActionQueue, SignalBus as
 //       ISignalBus, OverlayTextController as IOverlayTextController, TimeProvider (offset 0, over
 //       `clock`) as ITimeProvider, one BinaryPathSerializer over the data folder's files as
 //       IDeserializerFromPath and ISerializerToPath; the battle's SeededRandom(`randomSeed`) as
@@ -47,11 +52,19 @@ namespace Qor::Falvenor::Bootstrapping {
 //       last processor (priority 2147483647) runs "GlobalIncome" and follows its changes (the
 //       processor's handle bound as IDisposable, so the teardown removes it), and
 //       "IncomeFrequency-<id>", each an IProcessingPipeline<BigDouble>;
-//    6. the saved game (GameSaveDataController::Load with the bound IDeserializerFromPath and
+//    6. the data folder's lock (`dataFolderLock`, taken by the first attempt that gets here when
+//       none was given, and kept through retries: another game holding the folder fails the
+//       attempt with "The data folder '<folder>' is in use by another game"; a folder that cannot
+//       hold a lock is used unlocked with the warning "The data folder '<folder>' cannot hold a
+//       lock (<reason>): nothing keeps another game from using it at the same time"); while the
+//       lock is held, the temporary files that cut-off writes left in the folder are removed
+//       ("Removed the stale temporary file <path>"; a failure to is a warning); then the saved
+//       game (GameSaveDataController::Load with the bound IDeserializerFromPath and
 //       `dataFolder`), kept as SaveData() and bound as GameSaveData;
 //    7. its meta record's SDKUserId text bound as std::string under "SDKUserId";
 //    8. the session provider: the saved SessionCount and LastSessionTimestamp, a minimum gap of
-//       10 minutes between sessions, the bound ITimeProvider; bound as ISessionProvider;
+//       10 minutes between sessions, the bound ITimeProvider, the engine; bound as
+//       ISessionProvider;
 //    9. awaits the scenes bootstrapper;
 //   10. InstallInventory: an InventoryItemPresentationProvider over every bound
 //       InventoryItemPresentationConfig as IInventoryItemPresentationProvider; the inventory of
@@ -100,9 +113,16 @@ public:
     // --- settings, given when the asset is made ---
     // The runner that runs this bootstrapper (held weakly: the runner holds the asset).
     std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner;
+    // The engine the game runs on, by its handle. Required (see step 1).
+    std::shared_ptr<Platform::Engine::EngineHandle> engine;
     // Where the saved game lives. Required: a run without it fails with
     // InvalidOperationException "The project bootstrapper has no data folder.".
     std::optional<Platform::Services::DataFolder> dataFolder;
+    // The lock on `dataFolder` that keeps other games out for as long as this one runs; when
+    // none is given, the first run takes one (see step 6) and this object holds it from then on.
+    // One given must be a lock of `dataFolder`'s root (InvalidOperationException "The data folder
+    // lock is not the lock of <folder>." otherwise).
+    std::shared_ptr<Platform::Services::DataFolderLock> dataFolderLock;
     // The version written into the saved game's meta record.
     std::string applicationVersion;
     // The language tag of the culture the game starts from; none takes the user's environment.
@@ -119,6 +139,13 @@ public:
     std::uint64_t randomSeed = 1;
 
     BootstrapProjectInternal();
+
+    // Creates the folder when missing and takes its lock for a game, as step 6 does when no lock
+    // was given: IOException "The data folder '<folder>' is in use by another game" when another
+    // game holds it (and the folder's own IOException when it cannot be created); a folder that
+    // cannot hold a lock gives a lock that is not held, with the warning of step 6.
+    static std::shared_ptr<Platform::Services::DataFolderLock> TakeDataFolder(
+        const Platform::Services::DataFolder& folder);
 
     std::vector<std::shared_ptr<Qor::Bootstrapping::IBootstrapper>> GetNestedBootstrappers()
         const override;
@@ -147,6 +174,7 @@ private:
     void SetUpEngine();
     void SetUpCulture();
     void MakeLateBootstrappers();
+    void LockDataFolder();
     void LoadSaveData();
     void InstallSessionProvider();
     void InstallNotificationBadges();
@@ -169,6 +197,7 @@ private:
     // Records and logs a step that waits for a feature the game does not have yet.
     void Pending(std::string step);
     const Platform::Services::DataFolder& DataFolder() const;
+    const std::shared_ptr<Platform::Engine::EngineHandle>& GameEngine() const;
     // The configuration of type T: the one under the empty key, else the only one bound under
     // any key; otherwise the container's "No value found for type {0} and key {1}".
     template <class T>

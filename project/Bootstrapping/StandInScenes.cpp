@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/Animations/ActiveHandler.h"
 #include "common/SceneManagement/Animations/SceneActiveHandler.h"
 #include "common/SceneManagement/SceneRoot.h"
 #include "platform/engine/Node.h"
@@ -18,8 +19,8 @@ void HeadlessBattlePresentation::OnEnable() {
     const auto& container = *owner->GetContainer();
     game = container.Get<Game::IGameController>();
     world = container.Get<Platform::Physics2D::PhysicsWorld2D>();
-    presenters =
-        std::make_unique<Game::HeadlessGameUnitWorldPresenters>(game->ActiveUnits(), *world);
+    presenters = std::make_unique<Game::HeadlessGameUnitWorldPresenters>(
+        game->ActiveUnits(), *world, GetEngine().Handle(), settings);
 }
 
 void HeadlessBattlePresentation::OnDisable() {
@@ -47,10 +48,11 @@ const std::vector<std::string>& StandInScenes::Names() {
 }
 
 void StandInScenes::Register(Platform::Engine::Engine& engine,
-                             std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner) {
+                             std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner,
+                             Game::HeadlessWorldPresenterSettings presenters) {
     for (const std::string& name : Names()) {
         if (engine.IsSceneRegistered(name)) continue;
-        engine.RegisterScene(name, [name, runner](Platform::Engine::Scene scene) {
+        engine.RegisterScene(name, [name, runner, presenters](Platform::Engine::Scene scene) {
             Platform::Engine::Node& root = scene.CreateRoot(name + " Root");
             root.AddComponent<SceneManagement::SceneRoot>();
             if (name == SceneIds::PopUpBackground) {
@@ -60,10 +62,15 @@ void StandInScenes::Register(Platform::Engine::Engine& engine,
             } else if (name.ends_with("PopUp")) {
                 root.AddComponent<Platform::UI::Canvas>().SetSortingOrder(10);
             } else if (name == SceneIds::Game) {
-                root.AddComponent<HeadlessBattlePresentation>(runner);
+                root.AddComponent<HeadlessBattlePresentation>(runner, presenters);
             }
         });
     }
+    if (!engine.IsSceneRegistered(SceneIds::Loading))
+        engine.RegisterScene(std::string(SceneIds::Loading), [](Platform::Engine::Scene scene) {
+            scene.CreateRoot(std::string(SceneIds::Loading) + " Root")
+                .AddComponent<ActiveAnimations::ActiveHandler>();
+        });
 }
 
 }  // namespace Qor::Falvenor::Bootstrapping

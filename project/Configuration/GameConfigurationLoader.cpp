@@ -198,8 +198,11 @@ std::shared_ptr<Game::GameUnitStatsConfig> ReadUnitStats(const ConfigurationValu
     big("HealthRegenPerVitality", config->HealthRegenPerVitality);
     big("ManaPerWisdom", config->ManaPerWisdom);
     big("ManaRegenPerWisdom", config->ManaRegenPerWisdom);
-    big("DamagePerStrength", config->DamagePerStrength);
-    big("MovementSpeedPerAgility", config->MovementSpeedPerAgility);
+    // Without damage or speed from the attributes no unit would ever defeat another.
+    if (auto value = root.OptionalField("DamagePerStrength"))
+        config->DamagePerStrength = PositiveBig(*value);
+    if (auto value = root.OptionalField("MovementSpeedPerAgility"))
+        config->MovementSpeedPerAgility = PositiveBig(*value);
     single("CritChancePerAgility", config->CritChancePerAgility);
     single("EvadeChancePerAgility", config->EvadeChancePerAgility);
     single("BaseCritDamageMultiplier", config->BaseCritDamageMultiplier);
@@ -294,7 +297,9 @@ std::shared_ptr<Game::GameUnitConfig> ReadUnit(const ConfigurationValue& entry, 
     auto config = std::make_shared<Game::GameUnitConfig>();
     config->TypeId = UniqueId(entry.Field("TypeId"), ids);
     config->Stats = StatChanges(entry.Field("stats"));
-    config->ActionIds = ActionIds(entry.Field("actionIds"), actions);
+    const ConfigurationValue actionIds = entry.Field("actionIds");
+    config->ActionIds = ActionIds(actionIds, actions);
+    if (config->ActionIds.empty()) actionIds.Fail("expected at least one action");
     return config;
 }
 
@@ -352,7 +357,8 @@ std::shared_ptr<Game::GameStageConfig> ReadStage(const ConfigurationValue& entry
                           "DespawnDistanceToPlayer", "DifficultyMultiplier",
                           "spawnableUnitTypeIds"});
     Game::GameUnitSpawnerConfig& config = stage->UnitSpawnerConfig;
-    config.TargetSpawnCount = spawner.Field("TargetSpawnCount").Integer(0);
+    // A stage that spawns nothing could never be finished after the player's unit died.
+    config.TargetSpawnCount = spawner.Field("TargetSpawnCount").Integer(1);
     config.SpawnDistanceToPlayerRange = Range(spawner.Field("SpawnDistanceToPlayerRange"), true);
     if (auto despawn = spawner.OptionalField("DespawnDistanceToPlayer"))
         config.DespawnDistanceToPlayer = NotNegative(*despawn);

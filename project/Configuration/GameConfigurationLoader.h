@@ -34,7 +34,10 @@ namespace Qor::Falvenor::Configuration {
 // and blade speeds; ranges, cooldowns, radii, intervals and chances are not negative (chances at
 // most 1, spawn distances x <= y with y above 0); a kill target, a difficulty, a scaling divider
 // and the required taps are above 0; GoldDropMin lies within 0 ... GoldDropMax; there is at least
-// one hero with a level 1, one gear type, and a level 1 with a stage 1.
+// one hero with a level 1, one gear type, and a level 1 with a stage 1. Values that would stall
+// the battle, a stage never ending, are refused too: a stage's TargetSpawnCount is at least 1,
+// every unit type has at least one action, and DamagePerStrength and MovementSpeedPerAgility,
+// when given, are above 0.
 //
 // Errors: a missing file is the FileNotFoundException of Files ("Could not find file '<path>'.");
 // a file that is not JSON a FormatException "<path>: not valid JSON: <parser's message>"; every

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/BigNumbers/BigDouble.h"
@@ -88,15 +89,15 @@ public:
     }
 
     // The text of each amount the stream delivers, for streams of 32-bit integers, floats or
-    // BigDouble; a stream of any other T is the NotImplementedException above, raised at the
-    // call, before anything is subscribed.
+    // BigDouble (a BigDouble stream goes to the virtual form above); a stream of any other T is
+    // the NotImplementedException above, raised at the call, before anything is subscribed.
     template <class T>
     Platform::Rx::Disposable Present(std::string_view typeId, std::string_view format,
                                      UI::TextView& textView, Platform::Rx::Observable<T> amount) {
-        if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, float>) {
-            return amount.Subscribe(
-                [this, id = std::string(typeId), text = std::string(format),
-                 view = &textView](const T& value) { Present(id, text, *view, value); });
+        if constexpr (std::is_same_v<T, BigDouble>) {
+            return Present(typeId, format, textView, std::move(amount));
+        } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, float>) {
+            return PresentEach(typeId, format, textView, std::move(amount));
         } else {
             ThrowNotSupported<T>();
         }
@@ -134,6 +135,21 @@ public:
 
 protected:
     IInventoryItemPresentationProvider() = default;
+
+    // The one path of every observable form: subscribes to `amount` and presents each value it
+    // delivers through the one-amount form of this provider, as long as the view lives. The view
+    // is held weakly: once it is destroyed its values are skipped (the subscription stays until
+    // its handle is disposed).
+    template <class T>
+    Platform::Rx::Disposable PresentEach(std::string_view typeId, std::string_view format,
+                                         UI::TextView& textView,
+                                         Platform::Rx::Observable<T> amount) {
+        return amount.Subscribe(
+            [this, id = std::string(typeId), text = std::string(format),
+             view = Platform::Engine::WeakRef<UI::TextView>(textView)](const T& value) {
+                if (UI::TextView* shown = view.Get()) Present(id, text, *shown, value);
+            });
+    }
 
 private:
     template <class T>

@@ -40,11 +40,7 @@ void InventoryItemPresentationProvider::Present(std::string_view typeId,
 Platform::Rx::Disposable InventoryItemPresentationProvider::Present(
     std::string_view typeId, std::string_view format, UI::TextView& textView,
     Platform::Rx::Observable<BigDouble> amount) {
-    return amount.Subscribe(
-        [this, id = std::string(typeId), text = std::string(format),
-         view = Platform::Engine::WeakRef<UI::TextView>(textView)](const BigDouble& value) {
-            if (UI::TextView* shown = view.Get()) Present(id, text, *shown, value);
-        });
+    return PresentEach(typeId, format, textView, std::move(amount));
 }
 
 void InventoryItemPresentationProvider::Present(std::string_view typeId, std::string_view format,

@@ -21,6 +21,9 @@ struct SceneIds final {
     static constexpr std::string_view Game = "s_Game";
     static constexpr std::string_view TooltipOverlay = "s_TooltipOverlay";
     static constexpr std::string_view GameHud = "s_GameHud";
+    // The loading screen of the start-up, which the bootstrap scene ("s_Bootstrap") loads on top
+    // and unloads once the game has started.
+    static constexpr std::string_view Loading = "s_Loading";
 
     struct Pages final {
         Pages() = delete;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Exceptions.h"
+#include "project/Domain/Game/GameStageController.h"
 
 namespace Qor::Falvenor::Game {
 
@@ -19,6 +20,8 @@ GameController::GameController(std::shared_ptr<IGameUnitSpawner> unitSpawner,
 
 void GameController::StartLevel(std::shared_ptr<GameLevelConfig> config, std::int32_t stageIndex) {
     if (!config) throw Platform::ArgumentNullException("config");
+    // Refused before the running level is touched: its units stay and its run goes on.
+    GameStageController::ThrowIfNotPlayable(config->Stages, stageIndex);
     unitSpawner->Disable();
     disposables.Clear();
     stageController->Enable(config->Stages, stageIndex, disposables);

@@ -14,8 +14,10 @@ namespace Qor::Falvenor::Game {
 // player's included, is disposed and PlayerUnit empties); the previous run's handles are cleared
 // (its stage countdown and spawner refill end); the stage controller's Enable with the level's
 // stages; the spawner's Enable (a new player unit, the refill); the game-over watch's Enable. A
-// missing level is an ArgumentNullException "config"; a stage index that names no playable stage
-// fails in the stage controller before the spawner is enabled again. Errors reach the caller.
+// missing level (ArgumentNullException "config") and a stage index that names no playable stage
+// of it (GameStageController::ThrowIfNotPlayable's ArgumentOutOfRangeException) are refused
+// before anything changes: the units in play, the player's among them, and the running level's
+// handles stay. Other errors reach the caller.
 class GameController final : public IGameController,
                              public std::enable_shared_from_this<GameController> {
 public:

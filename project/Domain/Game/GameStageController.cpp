@@ -27,13 +27,18 @@ void GameStageController::SetIndex(std::int32_t index) {
     currentStage.Set(StageAt(stages, index));
 }
 
-void GameStageController::Enable(std::vector<StagePtr> newStages, std::int32_t stageIndex,
-                                 Platform::Rx::CompositeDisposable& disposables) {
-    if (!StageAt(newStages, stageIndex))
+void GameStageController::ThrowIfNotPlayable(const std::vector<StagePtr>& stages,
+                                             std::int32_t stageIndex) {
+    if (!StageAt(stages, stageIndex))
         throw Platform::ArgumentOutOfRangeException(
             "stageIndex",
             Platform::Format("Stage index {0} is not a playable stage of a level with {1} stages.",
-                             stageIndex, static_cast<std::int32_t>(newStages.size())));
+                             stageIndex, static_cast<std::int32_t>(stages.size())));
+}
+
+void GameStageController::Enable(std::vector<StagePtr> newStages, std::int32_t stageIndex,
+                                 Platform::Rx::CompositeDisposable& disposables) {
+    ThrowIfNotPlayable(newStages, stageIndex);
     stages = std::move(newStages);
     SetIndex(stageIndex);
     unitsLeftToDefeat.Set(currentStage.Value()->TargetEnemyKillCount);

@@ -41,6 +41,10 @@ public:
     void Enable(std::vector<StagePtr> stages, std::int32_t stageIndex,
                 Platform::Rx::CompositeDisposable& disposables) override;
 
+    // The refusal of Enable for a stage index that names no playable stage of `stages`, for
+    // callers that must refuse before they change anything themselves.
+    static void ThrowIfNotPlayable(const std::vector<StagePtr>& stages, std::int32_t stageIndex);
+
 private:
     void SetIndex(std::int32_t index);
     void CountDefeat();

@@ -1,5 +1,7 @@
 #include "project/Domain/Game/HeadlessGameUnitWorldPresenter.h"
 
+#include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "common/AsyncObservables/AsyncObservableExtensions.h"
@@ -7,36 +9,52 @@
 #include "platform/core/Exceptions.h"
 #include "platform/tasks/Forget.h"
 #include "platform/tasks/Waits.h"
+#include "project/Domain/Game/GameUnitConfig.h"
 #include "project/Domain/Game/IGameUnitController.h"
 
 namespace Qor::Falvenor::Game {
 
 namespace {
 
-void CheckSeconds(float seconds, const char* name) {
-    if (!(seconds >= 0.0f) || !std::isfinite(seconds))
+void CheckNotNegative(float value, const char* name) {
+    if (!(value >= 0.0f) || !std::isfinite(value))
         throw Platform::ArgumentOutOfRangeException(
             name, "The time must be a finite number of seconds that is not negative.");
 }
 
+void CheckConfig(const GameUnitWorldPresenterConfig& config) {
+    CheckNotNegative(config.attackDuration, "attackDuration");
+    if (!(config.colliderRadius >= 0.0f) || !std::isfinite(config.colliderRadius))
+        throw Platform::ArgumentOutOfRangeException(
+            "colliderRadius", "The radius must be a finite number that is not negative.");
+}
+
+// The settings, once every value of them has been checked.
+HeadlessWorldPresenterSettings Checked(HeadlessWorldPresenterSettings settings) {
+    CheckConfig(settings.units.fallback);
+    for (const auto& entry : settings.units.byTypeId) CheckConfig(entry.second);
+    CheckNotNegative(settings.lingerSeconds, "lingerSeconds");
+    return settings;
+}
+
 // Straight towards `target` by at most `step`; exactly onto the target when it is within the
-// step (or already reached).
+// step (or already reached). Rounded as the window's presenter rounds its step (one scale
+// factor, step / remaining), so both walk a unit to the same floats.
 Platform::Vector2 MoveTowards(Platform::Vector2 current, Platform::Vector2 target, float step) {
-    const Platform::Vector2 toTarget = target - current;
-    const float remaining = toTarget.Length();
+    const float dx = target.x - current.x;
+    const float dy = target.y - current.y;
+    const float remaining = std::sqrt(dx * dx + dy * dy);
     if (remaining == 0.0f || (step >= 0.0f && remaining <= step)) return target;
-    return current + toTarget / remaining * step;
+    const float scale = step / remaining;
+    return {current.x + dx * scale, current.y + dy * scale};
 }
 
 }  // namespace
 
 HeadlessGameUnitWorldPresenter::HeadlessGameUnitWorldPresenter(
     Platform::Physics2D::PhysicsWorld2D& world, HeadlessWorldPresenterSettings settings)
-    : settings(settings), collider(world, {}, settings.colliderRadius, this, false) {
-    CheckSeconds(settings.actionWindUpSeconds, "actionWindUpSeconds");
-    CheckSeconds(settings.actionRecoverSeconds, "actionRecoverSeconds");
-    CheckSeconds(settings.lingerSeconds, "lingerSeconds");
-}
+    : settings(Checked(std::move(settings))),
+      collider(world, {}, this->settings.units.fallback.colliderRadius, this, false) {}
 
 HeadlessGameUnitWorldPresenter::~HeadlessGameUnitWorldPresenter() {
     actionCountSubscription.Dispose();
@@ -49,12 +67,18 @@ void HeadlessGameUnitWorldPresenter::Show(std::shared_ptr<IGameUnitController> s
     unit = std::move(shown);
     isPerformingAction = false;
     inPlay = true;
+    const auto& type = unit->Config();
+    const GameUnitWorldPresenterConfig& config =
+        settings.units.For(type ? std::string_view(type->TypeId) : std::string_view());
+    windUpSeconds = config.WindUpSeconds();
+    recoverSeconds = config.RecoverSeconds();
     const Platform::Vector2 spawn = unit->SpawnPosition();
     position.Set(spawn);
     collider.SetCentre(spawn);
+    collider.SetRadius(config.colliderRadius);
     collider.SetEnabled(true);
     unit->SetWorldPresenter(shared_from_this());
-    if (settings.actionWindUpSeconds > 0.0f) FollowActions();
+    if (config.attackDuration > 0.0f) FollowActions();
 }
 
 void HeadlessGameUnitWorldPresenter::FollowActions() {
@@ -80,7 +104,7 @@ Platform::Tasks::Task<void> HeadlessGameUnitWorldPresenter::PerformAction(
         const auto presenter = self.lock();
         if (!presenter || presenter->generation != showing) co_return;
         presenter->isPerformingAction = true;
-        windUp = presenter->settings.actionWindUpSeconds;
+        windUp = presenter->windUpSeconds;
     }
     Platform::Tasks::Task<void> windUpEnds = Platform::Tasks::Delay(windUp);
     co_await std::move(windUpEnds);
@@ -95,7 +119,7 @@ Platform::Tasks::Task<void> HeadlessGameUnitWorldPresenter::RecoverFromAction(
     {
         const auto presenter = self.lock();
         if (!presenter || presenter->generation != showing) co_return;
-        recover = presenter->settings.actionRecoverSeconds;
+        recover = presenter->recoverSeconds;
     }
     Platform::Tasks::Task<void> recovered = Platform::Tasks::Delay(recover);
     co_await std::move(recovered);

@@ -9,6 +9,7 @@
 #include "platform/rx/Disposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/tasks/Task.h"
+#include "project/Domain/Game/GameUnitWorldPresenterConfig.h"
 #include "project/Domain/Game/IGameUnitWorldPresenter.h"
 
 namespace Qor::Falvenor::Game {
@@ -17,14 +18,12 @@ class IGameUnitController;
 
 // How the simulated world presenters behave.
 struct HeadlessWorldPresenterSettings {
-    // Radius of each unit's circle collider, world units.
-    float colliderRadius = 0.5f;
-    // Above 0: every use of a unit's actions waits this many seconds of game time before its
-    // effect (a blocking task at order 0 on OnUse), and the unit stands still from the start of
-    // the use until actionRecoverSeconds after the wind-up. 0: nothing blocks a use, and uses
-    // cost the presenter nothing.
-    float actionWindUpSeconds = 0.0f;
-    float actionRecoverSeconds = 0.0f;
+    // Each unit type's attack and collider (GameUnitWorldPresenterConfig). A headless run of the
+    // game takes those of the window's battle scene (Presentation::GameSceneSettings::
+    // WorldPresenterConfigs), so it plays as the window does. By default every type has no attack
+    // animation (nothing blocks a use, and uses cost the presenter nothing) and a collider of
+    // radius 0.5.
+    GameUnitWorldPresenterConfigs units;
     // Seconds a unit that left play keeps its collider (so area searches still find it, as they
     // find a unit shrinking away on screen) before the presenter lets it go. 0: at once.
     float lingerSeconds = 0.25f;
@@ -33,12 +32,21 @@ struct HeadlessWorldPresenterSettings {
 // A simulated IGameUnitWorldPresenter: the unit's place in a world without a window, for tests,
 // benchmarks and headless runs. HeadlessGameUnitWorldPresenters hands them out and steps them.
 //
-// Show(unit) places it at the unit's SpawnPosition (Position and a circle collider registered in
-// the 2D world, owned by the presenter, so FindWorldPresenter resolves the collider to it) and
-// calls the unit's SetWorldPresenter. Step(deltaTime) walks it straight towards the unit's AI
-// SteeringTarget by at most MovementSpeed (as a 32-bit float) x deltaTime, landing on the target
-// exactly when it is within the step; nothing moves while an action's wind-up or recovery runs,
-// or once the unit has left play. Release ends the showing: collider unregistered, unit let go.
+// Show(unit) takes the config of the unit's type (settings.units.For(Config()->TypeId)), places
+// the presenter at the unit's SpawnPosition (Position and a circle collider of the config's
+// radius registered in the 2D world, owned by the presenter, so FindWorldPresenter resolves the
+// collider to it) and calls the unit's SetWorldPresenter. With an attack duration above 0 every
+// use of the unit's actions waits the config's WindUpSeconds of game time before its effect (a
+// blocking task at order 0 on OnUse), and the unit stands still from the start of the use until
+// RecoverSeconds after the wind-up, as the window's presenter does. Step(deltaTime) walks it
+// straight towards the unit's AI SteeringTarget by at most MovementSpeed (as a 32-bit float) x
+// deltaTime, landing on the target exactly when it is within the step; nothing moves while an
+// action's wind-up or recovery runs, or once the unit has left play. Release ends the showing:
+// collider unregistered, unit let go.
+//
+// The settings are checked when the presenter is made: an attack duration, a collider radius or
+// a linger that is negative or not finite is an ArgumentOutOfRangeException naming it
+// ("attackDuration", "colliderRadius", "lingerSeconds").
 //
 // Each showing has its own generation: a wind-up or recovery of an earlier unit never touches a
 // later one.
@@ -79,6 +87,8 @@ private:
     std::shared_ptr<IGameUnitController> unit;
     Platform::Rx::ReactiveProperty<Platform::Vector2> position;
     Platform::Physics2D::CircleCollider collider;
+    double windUpSeconds = 0.0;
+    double recoverSeconds = 0.0;
     bool isPerformingAction = false;
     bool inPlay = false;
     std::uint64_t generation = 0;

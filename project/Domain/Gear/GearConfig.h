@@ -13,7 +13,8 @@ namespace Qor::Falvenor::Gear {
 // One gear type. Bound in the container under its TypeId, which the gear factory looks up.
 struct GearConfig {
     // One stat change a piece of this type carries; each piece rolls its own value between
-    // ValueMin and ValueMax (see GearController::StatChange).
+    // ValueMax - ValueMin and ValueMax: ValueMin is the spread below ValueMax, not the lowest
+    // value (see GearController::StatChange).
     struct StatChange {
         StatChange() = default;
         StatChange(std::string statId, BigDouble valueMin, BigDouble valueMax,

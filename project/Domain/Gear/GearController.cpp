@@ -13,7 +13,7 @@ void GearController::StatChange::Set(const GearConfig::StatChange& config,
     statId = config.StatId;
     mode = config.Mode;
     const BigDouble u(random.Value());
-    const BigDouble rolled = config.ValueMin + (config.ValueMax - config.ValueMin) * u;
+    const BigDouble rolled = config.ValueMax - config.ValueMin * u;
     value = BigDouble::Round(rolled * valueMultiplier, MidpointRounding::AwayFromZero);
 }
 

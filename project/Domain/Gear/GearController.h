@@ -28,10 +28,12 @@ public:
     class StatChange final : public IGearStatChange {
     public:
         // Copies StatId and Mode from `config` and rolls
-        //   Value = Round((ValueMin + (ValueMax - ValueMin) x u) x valueMultiplier)
+        //   Value = Round((ValueMax - ValueMin x u) x valueMultiplier)
         // with u = random.Value() (one draw, in [0, 1]) as a 32-bit float, in BigDouble
-        // arithmetic, halves rounded away from zero. With multiplier 1 the value lies between
-        // ValueMin and ValueMax, both possible.
+        // arithmetic, halves rounded away from zero, the same form as the battle's gold drop.
+        // ValueMin is therefore how far below ValueMax a roll may fall, not the lowest roll: with
+        // multiplier 1 the value lies between ValueMax - ValueMin and ValueMax, both possible
+        // (min 2, max 10 rolls 8 to 10; u = 0.5 gives 9).
         void Set(const GearConfig::StatChange& config, const BigDouble& valueMultiplier,
                  Platform::Services::IRandom& random);
 

@@ -9,6 +9,9 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/rx/Operators.h"
+#include "platform/serialization/BinaryReader.h"
+#include "platform/serialization/ObjectLayout.h"
+#include "platform/tasks/CancellationSource.h"
 #include "platform/tasks/Forget.h"
 #include "platform/tasks/Waits.h"
 #include "project/Domain/Saving/BackupSaveDataController.h"
@@ -31,6 +34,10 @@ struct GameSaveDataController::State {
     DateTimeOffset lastSaveThisSession;
     bool isSavingToDiskThisFrame = false;
     Platform::Rx::Subject<Platform::Rx::Unit> onSaved;
+    SaveStatus status;
+    // Cancelled by Dispose and the destructor: ends the pending retry.
+    Platform::Tasks::CancellationSource retries;
+    bool isRetryScheduled = false;
 };
 
 namespace {
@@ -41,43 +48,109 @@ std::shared_ptr<Saving::GameSaveData> NewGame() {
     return game;
 }
 
-// Copies the bytes of the damaged file to the first "data.save.corrupt" name that is free, unless
-// one of those names holds these very bytes already (kept by an earlier start-up attempt).
-void KeepDamagedFileAside(const DataFolder& folder, const std::filesystem::path& savePath) {
-    const Platform::Services::Files& files = folder.FileAccess();
-    const std::vector<std::uint8_t> bytes = files.ReadAllBytes(savePath);
-    for (int n = 1;; ++n) {
-        const std::string name =
-            n == 1 ? std::string(GameSaveDataController::DamagedSaveFileName)
-                   : Platform::Format("{0}.{1}", GameSaveDataController::DamagedSaveFileName, n);
-        const std::filesystem::path kept = folder.PathOf(name);
-        if (!files.Exists(kept)) {
-            files.WriteAllBytesAtomic(kept, bytes);
-            Platform::Log::Warning(
-                Platform::Format("Kept the save data that could not be loaded from {0} as {1}",
-                                 savePath.string(), kept.string()));
-            return;
-        }
-        if (files.ReadAllBytes(kept) == bytes) return;
+// The name of the n-th copy kept aside: "data.save.corrupt", "data.save.corrupt.2", ...
+std::string KeptName(int n) {
+    return n == 1 ? std::string(GameSaveDataController::DamagedSaveFileName)
+                  : Platform::Format("{0}.{1}", GameSaveDataController::DamagedSaveFileName, n);
+}
+
+// Whether the regular file at `path` holds exactly `bytes`; a file that cannot be read holds
+// something else.
+bool Holds(const Platform::Services::Files& files, const std::filesystem::path& path,
+           const std::vector<std::uint8_t>& bytes) {
+    try {
+        return files.ReadAllBytes(path) == bytes;
+    } catch (const Platform::IOException&) {
+        return false;
     }
 }
 
-// The saved game in the file: null when it cannot be decoded (its error in `damage`); a missing
-// file is FileNotFoundException, and every other I/O failure passes too.
-std::shared_ptr<Saving::GameSaveData> Decode(
-    const std::function<std::shared_ptr<Saving::GameSaveData>()>& read, const std::string& path,
-    std::exception_ptr& damage) {
+struct KeptCopy {
+    std::filesystem::path path;
+    bool isNew = false;
+};
+
+// Keeps `bytes` at the first "data.save.corrupt" name that is free, unless a regular file at one
+// of the names before it holds these very bytes already (kept by an earlier start-up attempt).
+// A name taken by anything but a regular file (a folder, a link, a FIFO) is passed over.
+KeptCopy KeepAside(const DataFolder& folder, const std::vector<std::uint8_t>& bytes) {
+    const Platform::Services::Files& files = folder.FileAccess();
+    for (int n = 1;; ++n) {
+        const std::filesystem::path kept = folder.PathOf(KeptName(n));
+        switch (files.KindOf(kept)) {
+            case Platform::Services::EntryKind::None:
+                files.WriteAllBytesAtomic(kept, bytes);
+                return {kept, true};
+            case Platform::Services::EntryKind::RegularFile:
+                if (Holds(files, kept, bytes)) return {kept, false};
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void KeepDamagedFileAside(const DataFolder& folder, const std::filesystem::path& savePath) {
+    const KeptCopy kept = KeepAside(folder, folder.FileAccess().ReadAllBytes(savePath));
+    if (kept.isNew)
+        Platform::Log::Warning(
+            Platform::Format("Kept the save data that could not be loaded from {0} as {1}",
+                             savePath.string(), kept.path.string()));
+}
+
+// What is odd about a file that decoded: its object has no members (a count of 0, or only
+// members of length 0), or bytes follow it. Empty when nothing is; the bytes are those of a
+// decoded object, so their frame reads.
+std::string OddnessOf(const std::vector<std::uint8_t>& bytes) {
     try {
-        auto game = read();
-        if (game) return game;
-        damage = std::make_exception_ptr(
-            Platform::SerializationException("The file '" + path + "' holds no saved game"));
+        Platform::Serialization::BinaryReader reader(bytes);
+        if (Platform::Serialization::ObjectReader::ReadAbsent(reader)) return {};
+        Platform::Serialization::ObjectReader object(reader);
+        bool noMembers = true;
+        for (std::size_t i = 0; i < object.Count(); ++i)
+            if (object.Length(i) != 0) noMembers = false;
+        object.SkipRest();
+        std::vector<std::string> odd;
+        if (noMembers) odd.emplace_back("it has no members");
+        if (const std::size_t trailing = reader.Remaining(); trailing == 1)
+            odd.emplace_back("1 byte follows the saved game");
+        else if (trailing > 1)
+            odd.push_back(Platform::Format("{0} bytes follow the saved game", trailing));
+        return odd.empty() ? std::string() : odd.size() == 1 ? odd[0] : odd[0] + " and " + odd[1];
+    } catch (const Platform::SerializationException&) {
+        return {};  // not this layout: nothing to say about it
+    }
+}
+
+// Keeps aside a file that decoded but looks damaged, before the first write replaces it.
+void KeepOddFileAside(const DataFolder& folder, const std::filesystem::path& savePath) {
+    const std::vector<std::uint8_t> bytes = folder.FileAccess().ReadAllBytes(savePath);
+    const std::string oddness = OddnessOf(bytes);
+    if (oddness.empty()) return;
+    const KeptCopy kept = KeepAside(folder, bytes);
+    Platform::Log::Warning(
+        Platform::Format("The save data in {0} may be damaged ({1}); kept a copy as {2}",
+                         savePath.string(), oddness, kept.path.string()));
+}
+
+// Reads the saved game in a file: false when there is no file; otherwise true, with the game in
+// `game`, or with null there and the error in `damage` when the file cannot be decoded. Every
+// I/O failure (other than the missing file) passes.
+bool Decode(const std::function<bool(std::shared_ptr<Saving::GameSaveData>&)>& read,
+            const std::string& path, std::shared_ptr<Saving::GameSaveData>& game,
+            std::exception_ptr& damage) {
+    try {
+        if (!read(game)) return false;
+        if (!game)
+            damage = std::make_exception_ptr(
+                Platform::SerializationException("The file '" + path + "' holds no saved game"));
     } catch (const Platform::IOException&) {
         throw;
     } catch (...) {
+        game = nullptr;
         damage = std::current_exception();
     }
-    return nullptr;
+    return true;
 }
 
 }  // namespace
@@ -91,30 +164,28 @@ std::shared_ptr<Saving::GameSaveData> GameSaveDataController::Load(
     const std::filesystem::path savePath = SavePath(folder);
     const std::string path = savePath.string();
     std::exception_ptr damage;
-    try {
-        if (auto game = Decode(
-                [&] {
-                    return deserializer.DeserializeFrom<std::shared_ptr<Saving::GameSaveData>>(
-                        path);
-                },
-                path, damage)) {
-            game->CreateIfNull();
-            return game;
-        }
-    } catch (const Platform::FileNotFoundException&) {
-        return NewGame();
+    std::shared_ptr<Saving::GameSaveData> game;
+    const bool saved = Decode(
+        [&](std::shared_ptr<Saving::GameSaveData>& value) {
+            return deserializer.TryDeserializeFrom(path, value);
+        },
+        path, game, damage);
+    if (!saved) return NewGame();
+    if (game) {
+        KeepOddFileAside(folder, savePath);
+        game->CreateIfNull();
+        return game;
     }
 
     KeepDamagedFileAside(folder, savePath);
 
     std::exception_ptr backupDamage;
     std::shared_ptr<Saving::GameSaveData> backup;
-    try {
-        backup = Decode([&] { return BackupSaveDataController::Load(deserializer, folder); },
-                        BackupSaveDataController::BackupSavePath(folder).string(), backupDamage);
-    } catch (const Platform::FileNotFoundException&) {
-        backup = nullptr;
-    }
+    Decode(
+        [&](std::shared_ptr<Saving::GameSaveData>& value) {
+            return BackupSaveDataController::TryLoad(deserializer, folder, value);
+        },
+        BackupSaveDataController::BackupSavePath(folder).string(), backup, backupDamage);
     if (backup) {
         backup->CreateIfNull();
         Platform::Log::Exception(std::make_exception_ptr(Platform::Exception(
@@ -145,9 +216,17 @@ GameSaveDataController::GameSaveDataController(
     if (!state->serializer) throw Platform::ArgumentNullException("serializer");
     if (!state->gameSaveData) throw Platform::ArgumentNullException("gameSaveData");
     if (!state->timeProvider) throw Platform::ArgumentNullException("timeProvider");
+    if (state->gameSaveData->MetaSaveData)
+        state->status.lastGoodSave = state->gameSaveData->MetaSaveData->LastSaveTimestamp;
 }
 
-GameSaveDataController::~GameSaveDataController() = default;
+GameSaveDataController::~GameSaveDataController() {
+    try {
+        state->retries.Cancel();
+    } catch (...) {
+        Platform::Log::Exception(std::current_exception(), "game save controller");
+    }
+}
 
 const std::shared_ptr<Saving::GameSaveData>& GameSaveDataController::GameSaveData() const noexcept {
     return state->gameSaveData;
@@ -161,17 +240,22 @@ bool GameSaveDataController::IsSavingToDiskThisFrame() const noexcept {
     return state->isSavingToDiskThisFrame;
 }
 
+const SaveStatus& GameSaveDataController::Status() const noexcept { return state->status; }
+
 void GameSaveDataController::Initialize() {
     disposables.Clear();
     isInitialized = false;
     state->isSavingToDiskThisFrame = false;
     state->lastSaveThisSession = state->timeProvider->GetNowUTC();
+    state->retries.Cancel();
+    state->retries = Platform::Tasks::CancellationSource();
+    state->isRetryScheduled = false;
 
     std::vector<Platform::Rx::Observable<Platform::Rx::Unit>> signals;
     for (const auto& controller : saveDataControllers)
         if (controller) signals.push_back(controller->OnSaveDataChangedAsObservable());
     disposables.Add(Platform::Rx::Merge(std::move(signals)).Subscribe([this] {
-        Platform::Tasks::Forget(SaveToDisk(state->gameSaveData));
+        WriteQuietly(state, state->gameSaveData);
     }));
     if (storePurchases) {
         disposables.Add(
@@ -179,29 +263,53 @@ void GameSaveDataController::Initialize() {
                 if (isInitialized) Platform::Tasks::Forget(SaveToCloud(state->gameSaveData));
             }));
     }
-    Platform::Tasks::Forget(SaveToDisk(state->gameSaveData));
+    WriteQuietly(state, state->gameSaveData);
     isInitialized = true;
 }
 
 void GameSaveDataController::Dispose() {
     disposables.Clear();
     isInitialized = false;
+    state->retries.Cancel();
 }
 
 Task<void> GameSaveDataController::SaveToDisk() { return SaveToDisk(state->gameSaveData); }
 
 Task<void> GameSaveDataController::SaveToDisk(std::shared_ptr<Saving::GameSaveData> gameSaveData) {
     if (!gameSaveData) throw Platform::ArgumentNullException("gameSaveData");
+    return RequestWrite(state, std::move(gameSaveData));
+}
+
+Task<void> GameSaveDataController::RequestWrite(const std::shared_ptr<State>& state,
+                                                std::shared_ptr<Saving::GameSaveData> game) {
     if (state->isSavingToDiskThisFrame) return Platform::Tasks::CompletedTask();
-    Stamp(*state, *gameSaveData);
+    Stamp(*state, *game);
     state->isSavingToDiskThisFrame = true;
-    return WriteAtEndOfFrame(state, std::move(gameSaveData));
+    return WriteAtEndOfFrame(state, std::move(game));
+}
+
+namespace {
+
+// Awaits a write whose failure has been recorded and logged already.
+Task<void> Quietly(Task<void> write) {
+    try {
+        co_await write;
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void GameSaveDataController::WriteQuietly(const std::shared_ptr<State>& state,
+                                          std::shared_ptr<Saving::GameSaveData> game) {
+    Platform::Tasks::Forget(Quietly(RequestWrite(state, std::move(game))));
 }
 
 Task<void> GameSaveDataController::SaveToCloud() { return SaveToCloud(state->gameSaveData); }
 
 Task<void> GameSaveDataController::SaveToCloud(std::shared_ptr<Saving::GameSaveData> gameSaveData) {
-    Platform::Tasks::Forget(SaveToDisk(std::move(gameSaveData)));
+    if (!gameSaveData) throw Platform::ArgumentNullException("gameSaveData");
+    WriteQuietly(state, std::move(gameSaveData));
     return Platform::Tasks::CompletedTask();
 }
 
@@ -224,10 +332,14 @@ Task<void> GameSaveDataController::WriteAtEndOfFrame(std::weak_ptr<State> weakSt
                                                      std::shared_ptr<Saving::GameSaveData> game) {
     try {
         co_await Platform::Tasks::WaitForPhase(Platform::Tasks::FramePhase::LastPostLateUpdate);
-    } catch (...) {
-        // No frame loop to wait on, or it shut down: nothing is written, and the next request
-        // starts a new write.
+    } catch (const Platform::OperationCanceledException&) {
+        // The frame loop shut down: nothing is written, and the next request starts a new write.
         if (const auto state = weakState.lock()) state->isSavingToDiskThisFrame = false;
+        throw;
+    } catch (...) {
+        // No frame loop to wait on: a mistake of the caller's, not of the device.
+        if (const auto state = weakState.lock()) state->isSavingToDiskThisFrame = false;
+        Platform::Log::Exception(std::current_exception(), "saving the game");
         throw;
     }
     const auto state = weakState.lock();
@@ -237,10 +349,60 @@ Task<void> GameSaveDataController::WriteAtEndOfFrame(std::weak_ptr<State> weakSt
         state->serializer->SerializeTo(game, SavePath(state->dataFolder).string());
     } catch (...) {
         state->isSavingToDiskThisFrame = false;
+        RecordFailure(state, std::current_exception());
         throw;
     }
     state->isSavingToDiskThisFrame = false;
+    SaveStatus& status = state->status;
+    if (status.consecutiveFailures > 0)
+        Platform::Log::Information(Platform::Format(
+            "Saving the game works again after {0} failed writes", status.consecutiveFailures));
+    ++status.completedWrites;
+    status.consecutiveFailures = 0;
+    status.lastFailure.clear();
+    if (game->MetaSaveData) status.lastGoodSave = game->MetaSaveData->LastSaveTimestamp;
     state->onSaved.OnNext(Platform::Rx::Unit{});
+}
+
+void GameSaveDataController::RecordFailure(const std::shared_ptr<State>& state,
+                                           const std::exception_ptr& error) {
+    SaveStatus& status = state->status;
+    std::string message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        message = failure.what();
+    } catch (...) {
+        message = "unknown error";
+    }
+    // A run of failures logs its first error and any error that differs from the one before.
+    if (status.consecutiveFailures == 0 || message != status.lastFailure)
+        Platform::Log::Exception(error, "saving the game");
+    ++status.failedWrites;
+    ++status.consecutiveFailures;
+    status.lastFailure = std::move(message);
+
+    if (state->isRetryScheduled || state->retries.IsCancellationRequested()) return;
+    state->isRetryScheduled = true;
+    Platform::Tasks::Forget(RetryLater(state, state->retries.Token()));
+}
+
+Task<void> GameSaveDataController::RetryLater(std::weak_ptr<State> weakState,
+                                              Platform::Tasks::CancellationToken token) {
+    try {
+        co_await Platform::Tasks::Delay(RetrySeconds, Platform::Tasks::DelayTiming::Unscaled,
+                                        token);
+    } catch (...) {
+        // Disposed, destroyed or shut down: no more retries.
+        if (const auto state = weakState.lock()) state->isRetryScheduled = false;
+        co_return;
+    }
+    const auto state = weakState.lock();
+    if (!state || token.IsCancellationRequested()) co_return;
+    state->isRetryScheduled = false;
+    // A write that completed since, or one pending now, makes this retry needless.
+    if (!state->status.IsFailing() || state->isSavingToDiskThisFrame) co_return;
+    WriteQuietly(state, state->gameSaveData);
 }
 
 }  // namespace Qor::Falvenor::Saving

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,22 +19,47 @@
 #include "platform/rx/Subject.h"
 #include "platform/rx/Unit.h"
 #include "platform/services/DataFolder.h"
+#include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
 #include "project/Domain/Saving/GameSaveData.h"
 #include "project/Domain/Saving/IStorePurchaseSource.h"
 
 namespace Qor::Falvenor::Saving {
 
+// What the disk writes of a GameSaveDataController have done so far.
+struct SaveStatus {
+    int completedWrites = 0;
+    int failedWrites = 0;
+    // The failed writes since the last one that completed; 0 when the last write completed or
+    // none has run yet.
+    int consecutiveFailures = 0;
+    // The error text of the last failed write while consecutiveFailures is above 0, else empty.
+    std::string lastFailure;
+    // The stamp of the saved game last known to be whole on the device: the last completed
+    // write's LastSaveTimestamp, else the loaded game's (zero when it had none: a new game).
+    Platform::DateTimeOffset lastGoodSave;
+
+    bool IsFailing() const noexcept { return consecutiveFailures > 0; }
+};
+
 // Owns the device copy of the saved game, "data.save" in the data folder.
 //
 // Load (static, once per start-up attempt) reads it:
-//   - a saved game: CreateIfNull, and it is the game;
+//   - a saved game: CreateIfNull, and it is the game. A file that decodes but looks damaged, the
+//     saved game having no members at all (such as a file of 0x00 bytes: the first byte reads as
+//     an object of no members, the rest is ignored) or bytes following the saved game, is taken
+//     all the same (the layout lets older and newer versions load), but its bytes are first kept
+//     aside as below, with the warning "The save data in <path> may be damaged (<what>); kept a
+//     copy as <kept path>", <what> being "it has no members" and/or "<n> bytes follow the saved
+//     game" (joined by " and "), so that the first write cannot destroy what may be the player's
+//     progress;
 //   - no file: a new saved game (all records empty);
 //   - a file that cannot be decoded (bad bytes, a failure while decoding, or only the
 //     absent-object byte FF): its bytes are first kept aside as "data.save.corrupt" in the same
-//     folder ("data.save.corrupt.2", ".3" ... when that name holds other bytes; nothing new when
-//     one holds these bytes, so retries keep one copy), with the warning "Kept the save data that
-//     could not be loaded from <path> as <kept path>". Then the backup is read
+//     folder ("data.save.corrupt.2", ".3" ... when that name is taken: by a file of other bytes,
+//     or by anything that is not a regular file, such as a folder or a link; nothing new when a
+//     regular file there holds these bytes, so retries keep one copy), with the warning "Kept the
+//     save data that could not be loaded from <path> as <kept path>". Then the backup is read
 //     (BackupSaveDataController::Load): a saved game there is used after CreateIfNull, with the
 //     exception log "Failed to load save data from <path>. Using backup save data"; a backup that
 //     is missing or cannot be decoded either gives a new saved game, with the exception log
@@ -56,16 +82,22 @@ namespace Qor::Falvenor::Saving {
 // takes the records of the stamped one (GameSaveData::Set). Times are the time provider's UTC now.
 //
 // A write that fails (the serializer or the file system raised an error) ends that write only:
-// its task fails with the error (logged when nobody awaits it), OnSaved is not raised, the
-// previous file stays as it was (the serializer replaces files atomically), and the next request
-// writes again.
+// its task fails with the error, OnSaved is not raised, the previous file stays as it was (the
+// serializer replaces files atomically), Status() records the failure and the next request
+// writes again. While writes keep failing, the controller requests one itself RetrySeconds of
+// unscaled frame time after each failure, so that a game with nothing changing still saves once
+// the device takes writes again. The log gets the first failure of a run of failures (an
+// exception), a failure whose error text differs from the one before it, and, once a write
+// completes again, "Saving the game works again after <n> failed writes".
 //
-// Dispose ends the subscriptions; a write already pending still runs. Destroying the controller
-// drops a pending write. Main thread only; writes need the running frame loop.
+// Dispose ends the subscriptions and the retries; a write already pending still runs. Destroying
+// the controller drops a pending write. Main thread only; writes need the running frame loop.
 class GameSaveDataController final : public IInitializable, public Platform::Rx::IDisposable {
 public:
     static constexpr std::string_view SaveFileName = "data.save";
     static constexpr std::string_view DamagedSaveFileName = "data.save.corrupt";
+    // The unscaled frame time after a failed write at which the controller writes again.
+    static constexpr double RetrySeconds = 5.0;
     // How often a cloud copy would be uploaded; the upload is switched off.
     static constexpr Platform::TimeSpan CloudSaveInterval{10 * Platform::TimeSpan::TicksPerMinute};
 
@@ -97,6 +129,8 @@ public:
     // Raised after each completed disk write.
     Platform::Rx::Observable<Platform::Rx::Unit> OnSaved();
     bool IsSavingToDiskThisFrame() const noexcept;
+    // What the writes have done so far (since construction).
+    const SaveStatus& Status() const noexcept;
     bool IsInitialized() const noexcept { return isInitialized; }
 
     void Initialize() override;
@@ -118,8 +152,16 @@ private:
     struct State;
 
     static void Stamp(State& state, Saving::GameSaveData& game);
+    static Platform::Tasks::Task<void> RequestWrite(const std::shared_ptr<State>& state,
+                                                    std::shared_ptr<Saving::GameSaveData> game);
     static Platform::Tasks::Task<void> WriteAtEndOfFrame(
         std::weak_ptr<State> weakState, std::shared_ptr<Saving::GameSaveData> game);
+    static void RecordFailure(const std::shared_ptr<State>& state, const std::exception_ptr& error);
+    static Platform::Tasks::Task<void> RetryLater(std::weak_ptr<State> weakState,
+                                                  Platform::Tasks::CancellationToken token);
+    // Starts a write requested by the controller itself; its failure is in Status() and the log.
+    static void WriteQuietly(const std::shared_ptr<State>& state,
+                             std::shared_ptr<Saving::GameSaveData> game);
 
     std::shared_ptr<State> state;
     std::vector<std::shared_ptr<Qor::Saving::ISaveDataController>> saveDataControllers;

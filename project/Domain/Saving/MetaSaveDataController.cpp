@@ -66,9 +66,10 @@ void MetaSaveDataController::OnPurchase(const StorePurchase& purchase) {
 
 void MetaSaveDataController::OnAdsWatchedCount(std::int32_t count) {
     if (!IsInitialized()) return;
+    // While ad-free, the counted mark stays where it is: the rise is counted once ad-free ends.
+    if (isAdFree && isAdFree->Value()) return;
     const std::int64_t rise = std::int64_t{count} - lastAddedAdsWatchedCount;
     lastAddedAdsWatchedCount = count;
-    if (isAdFree && isAdFree->Value()) return;
     const std::int64_t total = SaveData()->TotalAdsWatchedCount + rise;
     SaveData()->TotalAdsWatchedCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(
         total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));

@@ -27,9 +27,10 @@ namespace Qor::Falvenor::Saving {
 //    number whatever its currency, and appends an UnvalidatedPurchaseSaveData (product id,
 //    price, currency code, the time provider's local now); a restored purchase changes nothing;
 //  - a new watched count adds its rise over the count already counted to TotalAdsWatchedCount,
-//    unless the ad-free flag is on: then the rise is passed over for good (advertisements
-//    skipped by the ad-free mode are never counted as watched, not even after it ends). Counts
-//    that arrive while the controller is not initialised are ignored.
+//    unless the ad-free flag is on: then the change is ignored and the count already counted
+//    stays as it was, so advertisements watched while ad-free are counted with the first change
+//    after the ad-free mode ends. Counts that arrive while the controller is not initialised are
+//    ignored.
 //
 // The watched count, the ad-free flag and the purchases are optional: without one, its rule
 // never runs (without a flag, the ad-free mode is off). Dispose marks the controller not

@@ -19,10 +19,10 @@ GameUnitLook Knight() {
     look.skeleton.weaponKind = SkeletonWeapon::Sword;
     look.skeleton.height = 1.25f;
     look.skeleton.width = 1.1f;
-    look.attackDuration = 0.6f;
+    look.world.attackDuration = 0.6f;
     look.ring = Color::FromBytes(255, 206, 64, 220);
     look.healthBar = Color::FromBytes(92, 214, 96);
-    look.colliderRadius = 0.55f;
+    look.world.colliderRadius = 0.55f;
     return look;
 }
 
@@ -36,8 +36,8 @@ GameUnitLook Goblin() {
     look.skeleton.weaponKind = SkeletonWeapon::Claws;
     look.skeleton.height = 0.82f;
     look.skeleton.width = 0.95f;
-    look.attackDuration = 0.7f;
-    look.colliderRadius = 0.42f;
+    look.world.attackDuration = 0.7f;
+    look.world.colliderRadius = 0.42f;
     return look;
 }
 
@@ -50,8 +50,8 @@ GameUnitLook Archer() {
     look.skeleton.eye = Color::FromBytes(30, 30, 30);
     look.skeleton.weaponKind = SkeletonWeapon::Bow;
     look.skeleton.height = 1.0f;
-    look.attackDuration = 0.8f;
-    look.colliderRadius = 0.45f;
+    look.world.attackDuration = 0.8f;
+    look.world.colliderRadius = 0.45f;
     return look;
 }
 
@@ -64,8 +64,8 @@ GameUnitLook Shaman() {
     look.skeleton.eye = Color::FromBytes(250, 240, 90);
     look.skeleton.weaponKind = SkeletonWeapon::Staff;
     look.skeleton.height = 1.05f;
-    look.attackDuration = 0.9f;
-    look.colliderRadius = 0.45f;
+    look.world.attackDuration = 0.9f;
+    look.world.colliderRadius = 0.45f;
     return look;
 }
 
@@ -79,8 +79,8 @@ GameUnitLook Brute() {
     look.skeleton.weaponKind = SkeletonWeapon::Sword;
     look.skeleton.height = 1.55f;
     look.skeleton.width = 1.45f;
-    look.attackDuration = 1.1f;
-    look.colliderRadius = 0.7f;
+    look.world.attackDuration = 1.1f;
+    look.world.colliderRadius = 0.7f;
     return look;
 }
 

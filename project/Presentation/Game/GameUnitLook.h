@@ -5,21 +5,22 @@
 
 #include "platform/core/Color.h"
 #include "platform/world/SkeletonLook.h"
+#include "project/Domain/Game/GameUnitWorldPresenterConfig.h"
 
 namespace Qor::Falvenor::Game::Presentation {
 
 // How one unit type is drawn in the battle: its figure (colours, size, weapon), the lengths of its
-// animations, the colour of the ring it stands on (none for most enemies) and its health bar.
+// animations, the colour of the ring it stands on (none for most enemies) and its health bar; and
+// how it acts in the world (`world`: the attack animation's length, the share of it after the
+// hit, the collider), which the headless presenters take from here too.
 struct GameUnitLook {
     Platform::World::SkeletonLook skeleton;
     float idleDuration = 1.2f;
     float walkDuration = 0.7f;
-    float attackDuration = 0.8f;
-    float attackRecoverTimeFraction = 0.5f;
+    Game::GameUnitWorldPresenterConfig world{.attackDuration = 0.8f};
     // The ring under the unit's feet; alpha 0 draws none.
     Platform::Color ring = Platform::Color::Clear;
     Platform::Color healthBar = Platform::Color::FromBytes(226, 64, 64);
-    float colliderRadius = 0.5f;
 };
 
 // The looks of the game's unit types, so that a player tells the hero from the enemies and the

@@ -47,13 +47,7 @@ void GameUnitWorldPresenter::SetSkeletonAnimation(Platform::World::SkeletonAnima
 }
 
 void GameUnitWorldPresenter::SetAttackRecoverTimeFraction(float fraction) {
-    float kept = fraction;
-    if (std::isnan(fraction))
-        kept = DefaultAttackRecoverTimeFraction;
-    else if (fraction < 0.0f)
-        kept = 0.0f;
-    else if (fraction > MaxAttackRecoverTimeFraction)
-        kept = MaxAttackRecoverTimeFraction;
+    const float kept = GameUnitWorldPresenterConfig::KeptRecoverTimeFraction(fraction);
     if (kept != fraction || std::isnan(fraction)) {
         std::string name;
         try {
@@ -158,31 +152,36 @@ Platform::Tasks::Task<void> GameUnitWorldPresenter::PerformAction(
     std::shared_ptr<IGameUnitActionController>, UnitPtr target) {
     isPerformingAction = true;
     double windUp = 0.0;
+    double recover = 0.0;
     if (auto* animation = skeletonAnimation.Get()) {
         Play(AttackAnimationName, false, true);
-        if (const auto* entry = animation->AnimationState().GetCurrent(0))
-            windUp = static_cast<double>(entry->Duration()) *
-                     (1.0 - static_cast<double>(attackRecoverTimeFraction));
+        if (const auto* entry = animation->AnimationState().GetCurrent(0)) {
+            const double duration = static_cast<double>(entry->Duration());
+            windUp =
+                GameUnitWorldPresenterConfig::WindUpSeconds(duration, attackRecoverTimeFraction);
+            recover =
+                GameUnitWorldPresenterConfig::RecoverSeconds(duration, attackRecoverTimeFraction);
+        }
     }
     if (target) {
         const float targetX = target->Position().x;
         Face(GetNode().Position().x, targetX);
     }
-    return WindUp(Platform::Engine::WeakRef<GameUnitWorldPresenter>(*this), generation, windUp);
+    return WindUp(Platform::Engine::WeakRef<GameUnitWorldPresenter>(*this), generation, windUp,
+                  recover);
 }
 
 Platform::Tasks::Task<void> GameUnitWorldPresenter::WindUp(
-    Platform::Engine::WeakRef<GameUnitWorldPresenter> self, std::uint64_t showing, double seconds) {
+    Platform::Engine::WeakRef<GameUnitWorldPresenter> self, std::uint64_t showing, double seconds,
+    double recoverSeconds) {
     Platform::Tasks::Task<void> hit = Platform::Tasks::Delay(seconds);
     co_await std::move(hit);
     GameUnitWorldPresenter* presenter = self.Get();
     if (presenter == nullptr || presenter->generation != showing || !presenter->unit ||
         !presenter->IsActiveAndEnabled())
         co_return;
-    const double fraction = presenter->attackRecoverTimeFraction;
-    const double recover = fraction < 1.0 ? seconds * fraction / (1.0 - fraction) : 0.0;
     static_cast<void>(presenter->StartRoutine(&GameUnitWorldPresenter::RecoverFromAttack, self,
-                                              showing, recover));
+                                              showing, recoverSeconds));
 }
 
 Platform::Tasks::Task<void> GameUnitWorldPresenter::RecoverFromAttack(

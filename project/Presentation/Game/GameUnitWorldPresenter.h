@@ -17,6 +17,7 @@
 #include "platform/tasks/Task.h"
 #include "platform/tweens/TweenHandle.h"
 #include "platform/world/SkeletonAnimation.h"
+#include "project/Domain/Game/GameUnitWorldPresenterConfig.h"
 #include "project/Domain/Game/IGameUnitController.h"
 #include "project/Domain/Game/IGameUnitWorldPresenter.h"
 
@@ -48,12 +49,14 @@ namespace Qor::Falvenor::Game::Presentation {
 // position, so the battle's area searches find the unit through the presenter.
 //
 // PerformAction(target): "attack" on track 0 (not looping), movement stops; it faces the target
-// (an equal x keeps the facing); after the attack animation's duration x (1 - f) seconds of
-// scaled time (f = AttackRecoverTimeFraction) the task completes and the action's effect
-// follows. If the presenter is then still active and enabled and still shows the same unit, the
-// recovery runs as one of its routines: f x the duration later (for f = 0.5 as long as the
-// wind-up) it plays "idle" (looping) and walks again. An attack whose presenter was disabled or
-// lost its unit before the hit starts no recovery (the next unit resets the flag).
+// (an equal x keeps the facing); after the wind-up of an attack as long as the attack animation,
+// GameUnitWorldPresenterConfig::WindUpSeconds(duration, f) = duration x (1 - f) seconds of scaled
+// time (f = AttackRecoverTimeFraction), the task completes and the action's effect follows. If the
+// presenter is then still active and enabled and still shows the same unit, the recovery runs as
+// one of its routines: RecoverSeconds(duration, f) = f x the duration later (for f = 0.5 as long
+// as the wind-up) it plays "idle" (looping) and walks again. The headless presenters compute
+// both through the same functions from the same per-type config. An attack whose presenter was
+// disabled or lost its unit before the hit starts no recovery (the next unit resets the flag).
 //
 // PlayDeathAnimation(): the node's scale tweens to (0, 0, 0) over 0.25 s of scaled time with the
 // tween runner's default easing, once; the task completes when the tween ends (also when it is
@@ -86,10 +89,13 @@ public:
     static constexpr const char* WalkAnimationName = "walking";
     static constexpr const char* AttackAnimationName = "attack";
     static constexpr float DeathDuration = 0.25f;
-    static constexpr float DefaultAttackRecoverTimeFraction = 0.5f;
+    static constexpr float DefaultAttackRecoverTimeFraction =
+        GameUnitWorldPresenterConfig::DefaultAttackRecoverTimeFraction;
     // The largest share of the attack that may follow the hit; larger values are taken as this.
-    static constexpr float MaxAttackRecoverTimeFraction = 0.95f;
-    static constexpr float DefaultColliderRadius = 0.5f;
+    static constexpr float MaxAttackRecoverTimeFraction =
+        GameUnitWorldPresenterConfig::MaxAttackRecoverTimeFraction;
+    static constexpr float DefaultColliderRadius =
+        GameUnitWorldPresenterConfig::DefaultColliderRadius;
 
     GameUnitWorldPresenter() = default;
     ~GameUnitWorldPresenter() override;
@@ -153,7 +159,7 @@ protected:
 private:
     static Platform::Tasks::Task<void> WindUp(
         Platform::Engine::WeakRef<GameUnitWorldPresenter> self, std::uint64_t showing,
-        double seconds);
+        double seconds, double recoverSeconds);
     static Platform::Tasks::Task<void> RecoverFromAttack(
         Platform::Engine::WeakRef<GameUnitWorldPresenter> self, std::uint64_t showing,
         double recoverDuration, Platform::Tasks::CancellationToken token);

@@ -5,14 +5,19 @@
 #include <string_view>
 #include <utility>
 
+#include "common/Animations/ActiveHandler.h"
+#include "common/Animations/TweenAnimations.h"
+#include "common/Bootstrap/Presentation/BootstrapLoadingBarPresenter.h"
 #include "common/Cameras/SetReactiveAssetCamera.h"
 #include "common/SceneManagement/SceneRoot.h"
 #include "common/UI/TextView.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Vector3.h"
 #include "platform/engine/Node.h"
 #include "platform/services/SeededRandom.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -25,6 +30,8 @@
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Game/GameUnitSpawner.h"
+#include "project/Presentation/Bootstrap/BootstrapRetryTextPresenter.h"
+#include "project/Presentation/Bootstrap/ProgressBarPresenter.h"
 #include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
 #include "project/Presentation/Game/AssignPlayerGameUnitPresenter.h"
 #include "project/Presentation/Game/BattlePixelSnap.h"
@@ -46,6 +53,7 @@ using Game::Presentation::GameUnitLooks;
 using Platform::Color;
 using Platform::Format;
 using Platform::Vector2;
+using Platform::Vector3;
 using Platform::Engine::Node;
 using Platform::Render::FontWeight;
 using Platform::Render::HorizontalAlignment;
@@ -76,6 +84,11 @@ constexpr Color Gold = Color::FromBytes(255, 206, 64);
 constexpr Color Gem = Color::FromBytes(92, 220, 255);
 constexpr Color BarBack = Color::FromBytes(40, 18, 22);
 constexpr Color BarEmpty = Color::FromBytes(90, 30, 34);
+constexpr Color Night = Color::FromBytes(12, 18, 34);
+constexpr Color Dusk = Color::FromBytes(46, 62, 104);
+constexpr Color FarHills = Color::FromBytes(26, 44, 50);
+constexpr Color NearHills = Color::FromBytes(16, 30, 32);
+constexpr Color LoadingFill = Color::FromBytes(255, 190, 60);
 }  // namespace Palette
 
 // --- UI helpers ---
@@ -397,7 +410,144 @@ void KeyIcon(RectTransform& rect) {
              gold, 1.0f);
 }
 
+// --- The loading screen ---
+
+// A full-screen canvas at `sortingOrder`, laid out for the reference size.
+Node& AddOverlayCanvas(Node& node, int sortingOrder) {
+    node.AddComponent<Platform::UI::Canvas>().SetSortingOrder(sortingOrder);
+    auto& scaler = node.AddComponent<Platform::UI::CanvasScaler>();
+    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(Reference);
+    scaler.SetMatchWidthOrHeight(0.0f);
+    return node;
+}
+
+// The sky from night low down to dusk at the top, in bands too close in colour to be seen, with
+// a few stars.
+void BuildSky(Node& screen) {
+    AddImage(Stretch(screen, "Night"), Palette::Night).SetRaycastTarget(true);
+    constexpr int Bands = 24;
+    constexpr float Horizon = 0.35f;
+    for (int i = 0; i < Bands; ++i) {
+        const float from = Horizon + (1.0f - Horizon) * static_cast<float>(i) / Bands;
+        const float to = Horizon + (1.0f - Horizon) * static_cast<float>(i + 1) / Bands;
+        RectTransform& band = Place(screen, Format("Sky {0}", i + 1), {0.0f, from}, {1.0f, to},
+                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+        AddImage(band, Color::Lerp(Palette::Night, Palette::Dusk,
+                                   static_cast<float>(i + 1) / static_cast<float>(Bands)));
+    }
+    constexpr std::array<Vector2, 12> Stars = {
+        Vector2{0.08f, 0.93f}, Vector2{0.21f, 0.84f}, Vector2{0.33f, 0.95f}, Vector2{0.47f, 0.88f},
+        Vector2{0.62f, 0.97f}, Vector2{0.74f, 0.86f}, Vector2{0.88f, 0.92f}, Vector2{0.93f, 0.78f},
+        Vector2{0.12f, 0.72f}, Vector2{0.84f, 0.67f}, Vector2{0.27f, 0.63f}, Vector2{0.69f, 0.74f}};
+    for (std::size_t i = 0; i < Stars.size(); ++i) {
+        const float size = i % 3 == 0 ? 5.0f : 3.0f;
+        RectTransform& star = Place(screen, Format("Star {0}", i + 1), Stars[i], Stars[i],
+                                    {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size});
+        AddImage(star, Color::FromBytes(236, 240, 255, i % 2 == 0 ? 200 : 120), size * 0.5f);
+    }
+}
+
+// Two rows of round hills along the bottom: each the cap of a circle {centre x, how far it rises
+// above the bottom edge, diameter}.
+void BuildHills(Node& screen) {
+    constexpr std::array<Vector3, 4> Far = {
+        Vector3{-40.0f, 330.0f, 560.0f}, Vector3{280.0f, 360.0f, 720.0f},
+        Vector3{600.0f, 320.0f, 560.0f}, Vector3{120.0f, 260.0f, 900.0f}};
+    constexpr std::array<Vector3, 3> Near = {Vector3{40.0f, 220.0f, 760.0f},
+                                             Vector3{470.0f, 250.0f, 800.0f},
+                                             Vector3{260.0f, 150.0f, 1100.0f}};
+    const auto hill = [&screen](std::string name, const Vector3& h, const Color& color) {
+        RectTransform& rect = Place(screen, std::move(name), {0.0f, 0.0f}, {0.0f, 0.0f},
+                                    {0.5f, 1.0f}, {h.x, h.y}, {h.z, h.z});
+        AddImage(rect, color, h.z * 0.5f);
+    };
+    for (std::size_t i = 0; i < Far.size(); ++i)
+        hill(Format("Far Hill {0}", i + 1), Far[i], Palette::FarHills);
+    for (std::size_t i = 0; i < Near.size(); ++i)
+        hill(Format("Near Hill {0}", i + 1), Near[i], Palette::NearHills);
+}
+
+// The crest (a gold ring with crossed swords) and the game's name.
+void BuildTitle(Node& column) {
+    RectTransform& crest = Place(column, "Crest", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                 {0.0f, 170.0f}, {176.0f, 176.0f});
+    AddImage(crest, Palette::Gold.WithAlpha(0.18f), 88.0f);
+    AddImage(Stretch(crest.GetNode(), "Ring", 10.0f, 10.0f, 10.0f, 10.0f), Palette::Gold, 78.0f);
+    AddImage(Stretch(crest.GetNode(), "Face", 18.0f, 18.0f, 18.0f, 18.0f), Palette::Night, 70.0f);
+    AddLabel(Stretch(crest.GetNode(), "Swords", 0.0f, 6.0f, 0.0f, 0.0f), "\xe2\x9a\x94", 84.0f,
+             HorizontalAlignment::Center, Palette::Gold);
+
+    RectTransform& title = Place(column, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                 {0.0f, 20.0f}, {500.0f, 90.0f});
+    AddLabel(Stretch(title.GetNode(), "Shadow", 0.0f, -5.0f, 0.0f, 5.0f), "FALVENOR", 70.0f,
+             HorizontalAlignment::Center, Color::FromBytes(60, 36, 6), FontWeight::Bold);
+    AddLabel(Stretch(title.GetNode(), "Text"), "FALVENOR", 70.0f, HorizontalAlignment::Center,
+             Palette::Gold, FontWeight::Bold);
+    AddLabel(Place(column, "Subtitle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -42.0f},
+                   {500.0f, 34.0f}),
+             "IDLE  BATTLES", 22.0f, HorizontalAlignment::Center, Palette::Muted, FontWeight::Bold);
+}
+
+// The loading bar, the status line under it and the tip at the bottom.
+void BuildLoadingBar(Node& column, const GameSceneSettings& settings) {
+    RectTransform& frame = Place(column, "Loading Bar", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f},
+                                 {0.0f, 250.0f}, {408.0f, 38.0f});
+    AddImage(frame, Palette::Gold.WithAlpha(0.7f), 19.0f);
+    RectTransform& back = Stretch(frame.GetNode(), "Back", 3.0f, 3.0f, 3.0f, 3.0f);
+    AddImage(back, Color::FromBytes(8, 12, 24), 16.0f);
+    auto& slider = back.GetNode().AddComponent<Platform::UI::Slider>();
+    slider.SetInteractable(false);
+    slider.SetMinValue(0.0f);
+    slider.SetMaxValue(1.0f);
+    RectTransform& fillArea = Stretch(back.GetNode(), "Fill Area", 4.0f, 4.0f, 4.0f, 4.0f);
+    RectTransform& fill = Stretch(fillArea.GetNode(), "Fill");
+    AddImage(fill, Palette::LoadingFill, 12.0f);
+    // No side insets: an empty bar leaves the shine no width either.
+    AddImage(Stretch(fill.GetNode(), "Shine", 0.0f, 13.0f, 0.0f, 3.0f),
+             Color{1.0f, 1.0f, 1.0f, 0.28f}, 6.0f);
+    slider.SetFillRect(&fill);
+    slider.SetValue(0.0f);
+    auto& percentage = AddLabel(Stretch(frame.GetNode(), "Percentage"), "0%", 18.0f,
+                                HorizontalAlignment::Center, Color::White, FontWeight::Bold);
+
+    auto& bar = frame.GetNode().AddComponent<ProgressBarPresenter>();
+    bar.SetSlider(&slider);
+    bar.SetPercentageLabel(&percentage);
+    auto& loading =
+        frame.GetNode()
+            .AddComponent<Qor::Bootstrapping::Presentation::BootstrapLoadingBarPresenter>();
+    loading.bootstrapper = settings.runner;
+    loading.fillBar =
+        Platform::Engine::WeakRef<ReactiveAssets::ReactiveAssetReferenceComponent<float>>(bar);
+
+    RectTransform& status = Place(column, "Status", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f},
+                                  {0.0f, 200.0f}, {500.0f, 56.0f});
+    auto& statusLabel = AddLabel(status, "", 20.0f, HorizontalAlignment::Center, Palette::Text);
+    statusLabel.SetWrap(true);
+    auto& retry = status.GetNode().AddComponent<BootstrapRetryTextPresenter>();
+    retry.bootstrapper = settings.runner;
+    retry.label = Platform::Engine::WeakRef<Label>(statusLabel);
+    retry.loadingColor = Palette::Text;
+
+    AddLabel(Place(column, "Tip", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 80.0f},
+                   {500.0f, 30.0f}),
+             "Tip: tap the enemies to strike them!", 17.0f, HorizontalAlignment::Center,
+             Palette::Muted.WithAlpha(0.8f));
+}
+
 }  // namespace
+
+const std::vector<std::pair<std::string, GameUnitLook>>& GameSceneSettings::ShownLooks() const {
+    return unitLooks.empty() ? GameUnitLooks::Known() : unitLooks;
+}
+
+Game::GameUnitWorldPresenterConfigs GameSceneSettings::WorldPresenterConfigs() const {
+    Game::GameUnitWorldPresenterConfigs configs;
+    for (const auto& [id, look] : ShownLooks()) configs.byTypeId.emplace_back(id, look.world);
+    configs.fallback = GameUnitLooks::Fallback().world;
+    return configs;
+}
 
 std::vector<std::pair<std::string, GameUnitLook>> GameSceneSettings::LooksOf(
     const std::vector<std::string>& typeIds) {
@@ -439,7 +589,7 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
 
         Node& body = view.CreateChild("Body");
         auto data = Platform::World::SkeletonData::Unit(look.idleDuration, look.walkDuration,
-                                                        look.attackDuration);
+                                                        look.world.attackDuration);
         auto& skeleton = body.AddComponent<Platform::World::SkeletonAnimation>(data, look.skeleton);
         skeleton.SetSortingLayer(UnitLayer);
         skeleton.AnimationState().SetAnimation(
@@ -467,9 +617,9 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
         snapped.SetSkeleton(&skeleton);
 
         presenter.SetSkeletonAnimation(&skeleton);
-        presenter.SetAttackRecoverTimeFraction(look.attackRecoverTimeFraction);
+        presenter.SetAttackRecoverTimeFraction(look.world.attackRecoverTimeFraction);
         presenter.SetWorldAsset(assets->physicsWorld);
-        presenter.SetColliderRadius(look.colliderRadius);
+        presenter.SetColliderRadius(look.world.colliderRadius);
         presenter.SubPresenters().push_back(
             Game::Presentation::GameUnitWorldPresenter::SubPresenter(unitPresenter));
         presenter.SubPresenters().push_back(
@@ -512,8 +662,7 @@ void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSetting
     auto& assign = units.AddComponent<AssignGameUnitWorldPresenters>();
     assign.Model().AssignAsset(settings.assets->gameController);
     assign.SetPlayerCamera(&camera);
-    const auto& looks = settings.unitLooks.empty() ? GameUnitLooks::Known() : settings.unitLooks;
-    for (const auto& [id, look] : looks)
+    for (const auto& [id, look] : settings.ShownLooks())
         assign.Units().push_back(AssignGameUnitWorldPresenters::Unit{
             id, AssignGameUnitWorldPresenters::PresenterList(
                     UnitTemplate(id, look, settings, &snap), units)});
@@ -543,6 +692,26 @@ void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSetti
     BuildCounter(column, "Keys", 368.0f, ItemIds::GearChestKeys, settings, &KeyIcon);
 }
 
+void GameScenes::BuildLoading(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
+    if (!settings.runner) throw Platform::ArgumentNullException("runner");
+    Node& screen = AddOverlayCanvas(scene.CreateRoot("Loading Screen"), LoadingCanvasOrder);
+    auto& group = screen.AddComponent<Platform::UI::CanvasGroup>();
+    auto& handler = screen.AddComponent<ActiveAnimations::ActiveHandler>();
+    handler.SetHideAnimation(
+        std::make_shared<Animations::FadeOutUIAnimation>(group, LoadingFadeSeconds));
+    BuildSky(screen);
+    BuildHills(screen);
+    Node& column = Column(screen);
+    BuildTitle(column);
+    BuildLoadingBar(column, settings);
+}
+
+void GameScenes::BuildBootstrapBackdrop(Node& loadingObjects) {
+    Node& backdrop =
+        AddOverlayCanvas(loadingObjects.CreateChild("Backdrop"), LoadingCanvasOrder - 1);
+    AddImage(Stretch(backdrop, "Night"), Palette::Night);
+}
+
 void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings settings) {
     if (!settings.assets) throw Platform::ArgumentNullException("assets");
     const auto shared = std::make_shared<const GameSceneSettings>(std::move(settings));
@@ -557,6 +726,7 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     add(SceneIds::Game, &GameScenes::BuildGame);
     add(SceneIds::Pages::Game, &GameScenes::BuildGamePage);
     add(SceneIds::TopBar, &GameScenes::BuildTopBar);
+    if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);
 }
 
 }  // namespace Qor::Falvenor::Presentation

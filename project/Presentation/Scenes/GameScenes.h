@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
+#include "project/Domain/Game/GameUnitWorldPresenterConfig.h"
 #include "project/Presentation/Game/BattlePixelSnap.h"
 #include "project/Presentation/Game/GameUnitLook.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
+
+namespace Qor::Bootstrapping {
+class BootstrapRunner;
+}  // namespace Qor::Bootstrapping
 
 namespace Qor::Falvenor::Presentation {
 
@@ -23,6 +29,16 @@ struct GameSceneSettings {
     std::vector<std::pair<std::string, Game::Presentation::GameUnitLook>> unitLooks;
     // Seeds where the battle scene's trees, rocks and flowers stand.
     std::uint64_t seed = 1;
+    // The start-up whose progress and retries the loading scene shows; none: no loading scene.
+    std::shared_ptr<Qor::Bootstrapping::BootstrapRunner> runner;
+
+    // The looks the battle scene shows its unit types with: unitLooks, or GameUnitLooks::Known()
+    // when it is empty (other types get GameUnitLooks::Fallback()).
+    const std::vector<std::pair<std::string, Game::Presentation::GameUnitLook>>& ShownLooks() const;
+    // How the battle scene's world presenters act for each unit type (the `world` of each shown
+    // look, the fallback look's for every other type): what headless presenters
+    // (Game::HeadlessWorldPresenterSettings::units) take to play the battle as the window does.
+    Game::GameUnitWorldPresenterConfigs WorldPresenterConfigs() const;
 
     // The looks of these types (GameUnitLooks::For), for unitLooks.
     static std::vector<std::pair<std::string, Game::Presentation::GameUnitLook>> LooksOf(
@@ -48,7 +64,15 @@ struct GameSceneSettings {
 // "s_TopBar" (canvas order 20): the soft-currency, hard-currency and gear-chest key counts of
 // the inventory holder, each on a pill with its icon.
 //
-// Every scene's first root carries a SceneRoot.
+// "s_Loading", the start-up's loading screen (canvas order 100, over everything, 540 x 960): a
+// night sky over dark hills, the game's crest and title, a rounded loading bar that fills with
+// the runner's progress (BootstrapLoadingBarPresenter over a ProgressBarPresenter, with the
+// percentage on the bar), under it a status line that turns into a retry notice when a start-up
+// attempt has failed (BootstrapRetryTextPresenter), and a tip. Its only root carries the
+// ActiveHandler that fades it out (LoadingFadeSeconds) when the bootstrap scene hides it.
+//
+// Every scene's first root but the loading screen's carries a SceneRoot (the loading screen is
+// not the scene manager's).
 class GameScenes final {
 public:
     GameScenes() = delete;
@@ -61,10 +85,17 @@ public:
     static constexpr float CameraSize = 7.5f;
     static constexpr int PageCanvasOrder = 0;
     static constexpr int TopBarCanvasOrder = 20;
+    static constexpr int LoadingCanvasOrder = 100;
+    static constexpr float LoadingFadeSeconds = 0.35f;
 
     static void BuildGame(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings);
+    // ArgumentNullException "runner" without a runner.
+    static void BuildLoading(Platform::Engine::Scene scene, const GameSceneSettings& settings);
+    // What the bootstrap scene shows until the loading screen is in (its loading objects): a
+    // canvas just under the loading screen's, filled with the loading screen's night colour.
+    static void BuildBootstrapBackdrop(Platform::Engine::Node& loadingObjects);
 
     // The presenter template of one unit type: a GameUnitWorldPresenter on its root with the
     // look's figure, shadow, ring, health bar and hit flash, drawn under a view that `snap` (if
@@ -73,8 +104,9 @@ public:
         std::string typeId, const Game::Presentation::GameUnitLook& look,
         const GameSceneSettings& settings, Game::Presentation::BattlePixelSnap* snap = nullptr);
 
-    // Registers the builders of "s_Game", "s_GamePage" and "s_TopBar" that the engine has none
-    // for yet. ArgumentNullException "assets" without holders.
+    // Registers the builders of "s_Game", "s_GamePage", "s_TopBar" and, with a runner,
+    // "s_Loading" that the engine has none for yet. ArgumentNullException "assets" without
+    // holders.
     static void Register(Platform::Engine::Engine& engine, GameSceneSettings settings);
 };
 

@@ -3,15 +3,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/falvenor/GameLaunch.h"
 #include "platform/core/Culture.h"
+#include "platform/core/Format.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
 #include "platform/input/InputState.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Files.h"
 #include "platform/tasks/ManualRealTimeClock.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldCamera.h"
 #include "platform/world/WorldServices.h"
@@ -34,14 +40,17 @@ constexpr float Frame = 1.0f / 60.0f;
 // configuration. Frames advance the real-time clock with the game time.
 class LaunchedGame : public ::testing::Test {
 protected:
-    LaunchedGame()
+    explicit LaunchedGame(bool launchNow = true)
         : engine(clock),
           world(Platform::World::WorldServices::Install(engine)),
           ui(engine, std::make_shared<Platform::Render::NullRenderBackend>()),
-          folder(Platform::Services::DataFolder::Resolve(Platform::Services::Files(),
-                                                         data.Path())) {
+          folder(
+              Platform::Services::DataFolder::Resolve(Platform::Services::Files(), data.Path())) {
         world.DrawEachFrameInto([this] { return &ui.FrameDrawList(); });
-        launch = std::make_unique<GameLaunch>(engine, folder, QOR_CONFIG_DIR, 5);
+        if (launchNow) Launch();
+    }
+    void Launch(GameLaunch::Screens screens = GameLaunch::Screens::Drawn) {
+        launch = std::make_unique<GameLaunch>(engine, folder, QOR_CONFIG_DIR, 5, screens);
     }
     ~LaunchedGame() override {
         launch.reset();
@@ -92,6 +101,166 @@ protected:
     Platform::Services::DataFolder folder;
     std::unique_ptr<GameLaunch> launch;
 };
+
+// The loading screen's first root, or null when it is not loaded.
+Platform::Engine::Node* LoadingScreen(const Platform::Engine::Engine& engine) {
+    const Platform::Engine::Scene scene = engine.GetScene("s_Loading");
+    if (!scene.IsLoaded() || scene.RootNodes().empty()) return nullptr;
+    return scene.RootNodes().front();
+}
+
+// The text of the label at `path` under the loading screen's root.
+std::string LoadingScreenText(const Platform::Engine::Engine& engine,
+                              const std::vector<std::string>& path) {
+    Platform::Engine::Node* at = LoadingScreen(engine);
+    for (const std::string& name : path) at = at != nullptr ? at->FindChild(name) : nullptr;
+    if (at == nullptr) throw Platform::InvalidOperationException("No loading screen label.");
+    return at->GetComponent<Platform::UI::Label>()->Text();
+}
+
+// Where the start-up stands, as a player would see it.
+std::string StartUpState(const Platform::Engine::Engine& engine, const GameLaunch& launch) {
+    const Platform::Engine::Scene bootstrap = engine.GetScene("s_Bootstrap");
+    const Platform::Engine::Scene loading = engine.GetScene("s_Loading");
+    std::string state = launch.IsStarted() ? "started" : "starting";
+    state += bootstrap.IsLoaded() ? ", bootstrap scene" : ", no bootstrap scene";
+    if (!loading.IsValid())
+        state += ", no loading screen";
+    else if (!loading.IsLoaded())
+        state += ", loading screen coming";
+    else
+        state += LoadingScreen(engine)->ActiveSelf() ? ", loading screen shown"
+                                                     : ", loading screen hidden";
+    return state;
+}
+
+class LaunchedThrough : public LaunchedGame,
+                        public ::testing::WithParamInterface<GameLaunch::Screens> {
+protected:
+    LaunchedThrough() : LaunchedGame(false) { Launch(GetParam()); }
+};
+
+TEST_P(LaunchedThrough, TheBootstrapSceneStartsTheGameUnderTheLoadingScreenAndThenTakesItAway) {
+    std::vector<std::string> states{StartUpState(engine, *launch)};
+    std::string fullBar;  // what the bar said last while it was shown
+    for (int i = 0; i < 240; ++i) {
+        if (GetParam() == GameLaunch::Screens::Drawn && LoadingScreen(engine) != nullptr &&
+            LoadingScreen(engine)->ActiveSelf())
+            fullBar = LoadingScreenText(engine, {"Column", "Loading Bar", "Percentage"});
+        Step();
+        const std::string state = StartUpState(engine, *launch);
+        if (state != states.back()) states.push_back(state);
+        if (state == "started, bootstrap scene, no loading screen") break;
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"starting, no bootstrap scene, no loading screen",
+                                                "started, bootstrap scene, loading screen coming",
+                                                "started, bootstrap scene, loading screen shown",
+                                                "started, bootstrap scene, loading screen hidden",
+                                                "started, bootstrap scene, no loading screen"}));
+    if (GetParam() == GameLaunch::Screens::Drawn) {
+        EXPECT_EQ(fullBar, "100%");
+    }
+    const Platform::Engine::Scene bootstrap = engine.GetScene("s_Bootstrap");
+    for (Platform::Engine::Node* root : bootstrap.RootNodes())
+        if (root->Name() == "Loading Objects") {
+            EXPECT_FALSE(root->ActiveSelf());
+        }
+    EXPECT_TRUE(engine.GetScene("s_Game").IsLoaded());
+    EXPECT_TRUE(engine.GetScene("s_GamePage").IsLoaded());
+}
+
+// What the battle looks like after each frame from the start on: every unit in play with its
+// place and health, and how many units joined the battle in that frame.
+struct BattleFrames {
+    std::vector<std::string> frames;
+    std::vector<int> joined;
+};
+
+BattleFrames PlayTheFirstSeconds(GameLaunch::Screens screens, int frames) {
+    auto clock = std::make_shared<Platform::Tasks::ManualRealTimeClock>();
+    Platform::Engine::Engine engine(clock);
+    auto& world = Platform::World::WorldServices::Install(engine);
+    Platform::UI::UISystem ui(engine, std::make_shared<Platform::Render::NullRenderBackend>());
+    world.DrawEachFrameInto([&ui] { return &ui.FrameDrawList(); });
+    TempFolder data;
+    const auto folder =
+        Platform::Services::DataFolder::Resolve(Platform::Services::Files(), data.Path());
+    BattleFrames played;
+    {
+        GameLaunch launch(engine, folder, QOR_CONFIG_DIR, 7, screens);
+        int joined = 0;
+        Platform::Rx::Disposable joins;
+        for (int i = 0; i < frames; ++i) {
+            clock->Advance(Frame);
+            engine.Step(Frame);
+            if (!launch.IsStarted()) continue;
+            auto& units = launch.Container()->Get<Game::IGameController>()->ActiveUnits();
+            if (played.frames.empty())
+                joins = units.ObserveAdd().Subscribe(
+                    [&joined](const Platform::Rx::CollectionAddEvent<UnitPtr>&) { ++joined; });
+            std::string line;
+            for (const UnitPtr& unit : units.Items())
+                line += Platform::Format("{0} ({1:F4}, {2:F4}) {3}; ", unit->Config()->TypeId,
+                                         unit->Position().x, unit->Position().y,
+                                         unit->Health().CurrentHealth().Value().ToString("F3"));
+            played.frames.push_back(std::move(line));
+            played.joined.push_back(std::exchange(joined, 0));
+        }
+        joins.Dispose();
+    }
+    Platform::Culture::SetCurrent(Platform::Culture::Invariant());
+    return played;
+}
+
+// The headless run's presenters wind up and recover from attacks as the window's do, and give
+// each unit type the same collider: the two play the same battle, frame by frame, until the
+// first enemy joins after the start. (The window shows it with a new presenter, as the fallen
+// enemy's is still shrinking, and the engine starts a new component a frame later, so that
+// enemy begins to walk a frame after the headless one; from there the two battles drift apart.)
+TEST(LaunchedGameAlike, HeadlessAndInTheWindowTheFirstBlowsFallOnTheSameFrames) {
+    Platform::LogCapture quiet;
+    const BattleFrames window = PlayTheFirstSeconds(GameLaunch::Screens::Drawn, 600);
+    const BattleFrames headless = PlayTheFirstSeconds(GameLaunch::Screens::StandIns, 600);
+    ASSERT_EQ(window.frames.size(), headless.frames.size());
+    std::size_t alike = 0;
+    bool hurt = false;
+    for (; alike < window.frames.size(); ++alike) {
+        ASSERT_EQ(window.joined[alike], headless.joined[alike]) << "frame " << alike;
+        if (alike > 0 && window.joined[alike] > 0) break;  // the first newcomer
+        ASSERT_EQ(window.frames[alike], headless.frames[alike]) << "frame " << alike;
+        hurt = hurt || window.frames[alike].find(" 400.000;") == std::string::npos;
+    }
+    EXPECT_GT(alike, 120u) << "two seconds at least";
+    EXPECT_TRUE(hurt) << "blows were exchanged while the two were compared";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, LaunchedThrough,
+                         ::testing::Values(GameLaunch::Screens::Drawn,
+                                           GameLaunch::Screens::StandIns),
+                         [](const ::testing::TestParamInfo<GameLaunch::Screens>& info) {
+                             return info.param == GameLaunch::Screens::Drawn ? "Drawn" : "StandIns";
+                         });
+
+class LaunchedOverADamagedSave : public LaunchedGame {
+protected:
+    LaunchedOverADamagedSave() : LaunchedGame(false) {
+        // A folder where the saved game should be: every attempt fails to read it.
+        std::filesystem::create_directory(data.Path() / "data.save");
+        Launch();
+    }
+};
+
+TEST_F(LaunchedOverADamagedSave, TheLoadingScreenTellsOfTheRetryAndGoesOnceARetryStartsTheGame) {
+    ASSERT_TRUE(StepUntil([this] { return LoadingScreen(engine) != nullptr; }, 10));
+    Step();
+    EXPECT_FALSE(launch->IsStarted());
+    EXPECT_EQ(LoadingScreenText(engine, {"Column", "Status"}),
+              "Something went wrong. Trying again\xE2\x80\xA6");
+    EXPECT_EQ(LoadingScreenText(engine, {"Column", "Loading Bar", "Percentage"}), "0%");
+    std::filesystem::remove(data.Path() / "data.save");
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 6 * 60));  // the 5 s wait
+    EXPECT_TRUE(StepUntil([this] { return !engine.GetScene("s_Loading").IsValid(); }, 120));
+}
 
 TEST_F(LaunchedGame, StartsAndLoadsTheBattleTheGamePageAndTheTopBar) {
     ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));

@@ -10,6 +10,7 @@
 #include "apps/falvenor/HeadlessGameRun.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Log.h"
+#include "platform/services/DataFolderLock.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace Qor::Falvenor::App {
@@ -89,10 +90,40 @@ TEST_F(HeadlessGameRun, AStartUpThatCannotReadTheSaveFailsTheRunAfterItsMinutes)
     EXPECT_TRUE(lines.empty());
     const auto exceptions = log.Messages(Platform::LogLevel::Exception);
     ASSERT_FALSE(exceptions.empty());
-    EXPECT_EQ(exceptions.back(), "The game did not start within 720 frames.");
+    EXPECT_EQ(exceptions.back(), "The game did not start within 720 frames: Could not read file '" +
+                                     (data.Path() / "data.save").string() + "': Is a directory");
     const auto warnings = log.Messages(Platform::LogLevel::Warning);
     ASSERT_FALSE(warnings.empty()) << "each failed attempt is logged, and retried";
     EXPECT_EQ(warnings.front().rfind("Bootstrapping failed: ", 0), 0u);
+}
+
+TEST_F(HeadlessGameRun, AFolderThatTakesNoWritesFailsTheRunAndItsSummarySaysSo) {
+    options.minutes = 0.2;
+    int status = -1;
+    const auto saved = RunGame(options, status);
+    ASSERT_EQ(status, 0);
+
+    options.dataDir = "/proc";  // takes no file, whoever asks (root too)
+    const auto lines = RunGame(options, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(lines.count("Saved game"), 0u);
+    EXPECT_EQ(lines.at("Saving failed"),
+              "Could not write file '/proc/data.save': No such file or directory; there is no good "
+              "save");
+    EXPECT_EQ(lines.at("Kills"), saved.at("Kills")) << "the battle itself is the same";
+}
+
+TEST_F(HeadlessGameRun, ASecondGameOnTheFolderIsRefusedAndPrintsNothing) {
+    const auto other = Platform::Services::DataFolderLock::Acquire(data.Path());
+    int status = -1;
+    const auto lines = RunGame(options, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(lines.empty());
+    const auto exceptions = log.Messages(Platform::LogLevel::Exception);
+    ASSERT_FALSE(exceptions.empty());
+    EXPECT_EQ(exceptions.back(),
+              "The data folder '" + data.Path().string() + "' is in use by another game");
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "data.save"));
 }
 
 }  // namespace

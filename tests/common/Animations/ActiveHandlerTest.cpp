@@ -10,6 +10,8 @@
 #include "common/Animations/LegacyAnimation.h"
 #include "common/Animations/TweenAnimations.h"
 #include "platform/engine/Engine.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/ReactiveProperty.h"
 #include "platform/tasks/ManualRealTimeClock.h"
 #include "platform/tasks/Waits.h"
 #include "platform/ui/CanvasGroup.h"
@@ -119,6 +121,25 @@ TEST_F(ActiveHandlerTest, DisablingTheHandlerCompletesItsCallAndResetsBoth) {
     EXPECT_EQ(log->size(), 4u);  // the stopped routine never ends
 }
 
+TEST_F(ActiveHandlerTest, AStreamSetsTheStateUntilTheHandlerIsDestroyed) {
+    Platform::Rx::ReactiveProperty<bool> visible(true);
+    Platform::Rx::Disposable follow =
+        handler.SetActive(Platform::Rx::Observable<bool>(visible), /*skip=*/true);
+    EXPECT_TRUE(log->empty());  // the current value is the handler's state already
+    visible.Set(false);
+    EXPECT_FALSE(node.ActiveSelf());
+    visible.Set(true);
+    EXPECT_TRUE(node.ActiveSelf());
+    EXPECT_EQ(*log, (Log{"hide skip", "show reset", "hide reset", "show skip"}));
+
+    node.Destroy();
+    Step();  // the handler is freed at the end of the frame; the subscription outlives it
+    log->clear();
+    visible.Set(false);
+    visible.Set(true);
+    EXPECT_TRUE(log->empty());
+}
+
 TEST_F(AnimationTest, AHandlerSetBeforeItStartsReappliesItsStateWithoutAnimation) {
     Platform::Engine::Node& panel = scene.CreateRoot("Late");
     auto& late = panel.AddComponent<ActiveHandler>();
@@ -192,6 +213,21 @@ TEST_F(AnimationTest, AFadeOutWaitsItsDelayThenFades) {
     EXPECT_TRUE(done);
 }
 
+// The tweens run on the engine the target lives in, even while another engine is the current one.
+TEST_F(AnimationTest, ATweenAnimationRunsOnItsTargetsEngine) {
+    Platform::Engine::Node& panel = scene.CreateRoot("Panel");
+    auto& group = panel.AddComponent<Platform::UI::CanvasGroup>();
+    Platform::Engine::Engine other;  // current from here on, without world services
+    FadeInUIAnimation fade(group, 0.5f);
+    bool done = false;
+    Platform::Tasks::Task<void> routine = fade.Play([&done] { done = true; }, {});
+    other.RunFrames(8, 0.1f);
+    EXPECT_EQ(group.Alpha(), 0.0f);
+    Step(6);
+    EXPECT_EQ(group.Alpha(), 1.0f);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(AnimationTest, ResetCompletesARunningSequence) {
     Platform::Engine::Node& panel = scene.CreateRoot("Panel");
     auto& group = panel.AddComponent<Platform::UI::CanvasGroup>();
@@ -203,15 +239,13 @@ TEST_F(AnimationTest, ResetCompletesARunningSequence) {
     EXPECT_EQ(group.Alpha(), 1.0f);
 }
 
-TEST_F(AnimationTest, SkippingAClipSamplesItAtItsLength) {
+TEST_F(AnimationTest, PlayingAClipStartsItAndEndsAfterItsLength) {
     Platform::Engine::Node& panel = scene.CreateRoot("Panel");
     auto& animation = panel.AddComponent<LegacyAnimation>();
     auto clip = std::make_shared<Platform::Animation::AnimationClip>("grow");
     clip->SetCurve("localScale.x",
                    Platform::Animation::AnimationCurve::Linear(0.0f, 0.0f, 2.0f, 4.0f));
     PlayLegacyAnimation play(animation, clip);
-    play.Skip();
-    EXPECT_EQ(panel.LocalScale().x, 4.0f);  // at 2 s, not at 1 s
     bool done = false;
     Platform::Tasks::Task<void> routine = play.Play([&done] { done = true; }, {});
     EXPECT_EQ(panel.LocalScale().x, 0.0f);
@@ -221,6 +255,33 @@ TEST_F(AnimationTest, SkippingAClipSamplesItAtItsLength) {
     EXPECT_TRUE(done);
     EXPECT_EQ(panel.LocalScale().x, 4.0f);
 }
+
+struct SkipCase {
+    const char* name;
+    float length;  // the clip grows the x scale linearly from 0 at time 0 to 4 at its length
+    float scale;   // the x scale after Skip
+};
+
+class SkippingAClip : public AnimationTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippingAClip, SamplesItAtOneSecondNotAtItsEnd) {
+    const SkipCase& c = GetParam();
+    Platform::Engine::Node& panel = scene.CreateRoot("Panel");
+    auto& animation = panel.AddComponent<LegacyAnimation>();
+    auto clip = std::make_shared<Platform::Animation::AnimationClip>("grow");
+    clip->SetCurve("localScale.x",
+                   Platform::Animation::AnimationCurve::Linear(0.0f, 0.0f, c.length, 4.0f));
+    PlayLegacyAnimation play(animation, clip);
+    play.Skip();
+    EXPECT_EQ(panel.LocalScale().x, c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SkippingAClip,
+                         ::testing::Values(SkipCase{"TwoSecondsIsLeftHalfway", 2.0f, 2.0f},
+                                           SkipCase{"FourSecondsIsLeftAQuarterIn", 4.0f, 1.0f},
+                                           SkipCase{"OneSecondEndsAtItsEnd", 1.0f, 4.0f},
+                                           SkipCase{"HalfASecondHoldsItsLastKey", 0.5f, 4.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EaseCase {
     float (*ease)(float);

@@ -141,6 +141,33 @@ TEST_F(AwaitableSubjectTest, WorkRegisteredDuringTheBlockingPhaseRunsOnlyInALate
     EXPECT_TRUE(next.IsCompletedSuccessfully());
 }
 
+TEST_F(AwaitableSubjectTest, WorkRegisteredUnderAPassedGroupRunsInTheNextDelivery) {
+    CompletionSource<> a, tail, passed;
+    auto blocker = subject.Subscribe([&](const int& v) {
+        if (v != 1) return;
+        BlockWith("a", 0, a);
+        BlockWith("tail", 2, tail);
+    });
+    Task<void> delivery = subject.OnNext(1);
+    a.SetResult();
+    BlockWith("passed", 0, passed);  // while group 2 is awaited: group 0 is behind
+    tail.SetResult();
+    EXPECT_TRUE(delivery.IsCompletedSuccessfully());
+    EXPECT_EQ(log, (Lines{"a start", "a end", "tail start", "tail end"}));
+
+    log.clear();
+    Task<void> next = subject.OnNext(2);  // nobody blocks now: the kept work holds it
+    EXPECT_EQ(log, (Lines{"passed start"}));
+    EXPECT_FALSE(next.IsCompleted());
+    passed.SetResult();
+    EXPECT_TRUE(next.IsCompletedSuccessfully());
+
+    log.clear();
+    Task<void> third = subject.OnNext(3);  // it ran once and is gone
+    EXPECT_TRUE(third.IsCompletedSuccessfully());
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(AwaitableSubjectTest, SubscribeBlockingRunsTheHandlerWhenTheDeliveryReachesItsGroup) {
     CompletionSource<> early;
     std::vector<int> handled;

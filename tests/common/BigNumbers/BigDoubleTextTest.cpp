@@ -80,12 +80,13 @@ INSTANTIATE_TEST_SUITE_P(Suffixes, DisplayText,
 INSTANTIATE_TEST_SUITE_P(
     Negatives, DisplayText,
     ::testing::Values(DisplayCase{-5, "en-US", "-5"}, DisplayCase{-500, "en-US", "-500"},
-                      DisplayCase{-123.4, "en-US", "-123"},  // toward zero, as 123.4 shows 123
-                      DisplayCase{-999.9, "en-US", "-999"},
+                      DisplayCase{-123.4, "en-US", "-124"},  // the floor: away from zero
+                      DisplayCase{-123, "en-US", "-123"}, DisplayCase{-999.9, "en-US", "-1000"},
                       DisplayCase{BigDouble(-1.5, 9), "en-US", "-1.5b"},
                       DisplayCase{-1500, "en-US", "-1.5k"},
                       DisplayCase{BigDouble(-4.56, 40), "en-US", "-45.6B"},
-                      DisplayCase{BigDouble(-1.234, 5), "en-US", "-123k"},
+                      DisplayCase{BigDouble(-1.234, 5), "en-US", "-124k"},
+                      DisplayCase{BigDouble(-1.234, 4), "en-US", "-12.3k"},
                       DisplayCase{BigDouble::Negate(BigDouble::Zero), "en-US", "0"}));
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,6 +38,7 @@ using Lines = std::vector<std::string>;
 class BootstrapRunnerTest : public ::testing::Test {
 protected:
     BootstrapRunnerTest() {
+        entry->frameSource = engine.Handle();
         subscriptions.push_back(runner->OnStartRunning().Subscribe(
             [this] { starts.push_back(engine.GetClock().Time()); }));
         subscriptions.push_back(runner->OnRetry().Subscribe(
@@ -145,6 +146,30 @@ TEST_F(BootstrapRunnerTest, ACompletionAfterRetriesReportsTheLastAttemptsSeconds
     EXPECT_TRUE(runner->IsBootstrapped().Value());
 }
 
+TEST_F(BootstrapRunnerTest, TheLastFailureSaysWhyTheGameHasNotStartedUntilAnAttemptSucceeds) {
+    int attempts = 0;
+    entry->work = [&](ScriptedBootstrapper&, CancellationToken) {
+        ++attempts;
+        if (attempts == 1) return Failed(Platform::InvalidOperationException("store offline"));
+        if (attempts == 2) return Failed(Platform::InvalidOperationException("disk gone"));
+        return Platform::Tasks::CompletedTask();
+    };
+    EXPECT_FALSE(runner->LastFailure());
+    runner->Initialize(timeout);
+    EXPECT_EQ(Platform::MessageOf(runner->LastFailure()), "store offline");
+    RunSeconds(5.5);
+    EXPECT_EQ(Platform::MessageOf(runner->LastFailure()), "disk gone");
+    RunSeconds(6.5);
+    ASSERT_TRUE(runner->IsBootstrapped().Value());
+    EXPECT_FALSE(runner->LastFailure());
+
+    FailEveryAttempt();
+    runner->Initialize(timeout);
+    EXPECT_TRUE(runner->LastFailure());
+    runner->Reset();
+    EXPECT_FALSE(runner->LastFailure());
+}
+
 TEST_F(BootstrapRunnerTest, ARunLongerThanTheTimeoutIsCancelledAndRetriedOnce) {
     std::vector<CompletionSource<>> runs;
     entry->work = [&](ScriptedBootstrapper&, CancellationToken) {
@@ -157,6 +182,7 @@ TEST_F(BootstrapRunnerTest, ARunLongerThanTheTimeoutIsCancelledAndRetriedOnce) {
     ASSERT_GE(info.size(), 2u);
     EXPECT_EQ(info[info.size() - 2], "Bootstrapping timed out");
     EXPECT_EQ(info.back(), "Initialization failed. Retrying in 00:00:05. Retry Attempt number 1");
+    EXPECT_EQ(Platform::MessageOf(runner->LastFailure()), "Bootstrapping timed out");
     EXPECT_EQ(retryCountsAtRetry, (std::vector<int>{0}));
     ASSERT_EQ(runs.size(), 1u);
     // The cancelled attempt now fails: it does not start a second retry.
@@ -168,6 +194,33 @@ TEST_F(BootstrapRunnerTest, ARunLongerThanTheTimeoutIsCancelledAndRetriedOnce) {
     EXPECT_TRUE(crash->lines.empty());  // timeouts never go to the crash reporter
     runs[1].SetResult();
     EXPECT_TRUE(runner->IsBootstrapped().Value());
+}
+
+TEST_F(BootstrapRunnerTest, ATimedOutAttemptsProgressLogStaysSubscribedUntilReset) {
+    std::vector<CompletionSource<>> runs;
+    entry->work = [&](ScriptedBootstrapper&, CancellationToken) {
+        runs.emplace_back();
+        return runs.back().Task();
+    };
+    const auto progressLines = [this] {
+        Lines lines;
+        for (const std::string& line : log.Messages(LogLevel::Information))
+            if (line.rfind("Bootstrapping progress: ", 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    runner->Initialize(TimeSpan::FromSeconds(3));
+    RunSeconds(3 + 5);  // the first attempt times out; after the retry delay the second starts
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(progressLines(), (Lines{"Bootstrapping progress: 0", "Bootstrapping progress: 0"}));
+
+    log.Clear();
+    runs[1].SetResult();  // both logs write the new progress; the second attempt's log ends
+    ASSERT_TRUE(runner->IsBootstrapped().Value());
+    EXPECT_EQ(progressLines(), (Lines{"Bootstrapping progress: 1", "Bootstrapping progress: 1"}));
+
+    log.Clear();
+    runner->Reset();  // ends the timed-out attempt's log before the tree's progress falls to 0
+    EXPECT_TRUE(progressLines().empty());
 }
 
 TEST_F(BootstrapRunnerTest, TheAttemptsTokenIsCancelledByTheTimeout) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/tasks/CompletionSource.h"
+#include "platform/tasks/Forget.h"
 #include "tests/common/Bootstrap/BootstrapTestSupport.h"
 #include "tests/support/Assertions.h"
 
@@ -56,7 +58,9 @@ private:
 class InitializerTest : public ::testing::Test {
 protected:
     InitializerTest() {
+        entry->frameSource = engine.Handle();
         engine.RegisterScene("s_Loading", [this](Scene scene) {
+            if (!withRoot) return;
             Node& root = scene.CreateRoot("LoadingRoot");
             if (withHandler) handler = &root.AddComponent<StandInActiveHandler>();
         });
@@ -84,6 +88,7 @@ protected:
         std::make_shared<TestRunner>(TestRunner::AssetList{}, entry);
     BootstrapInitializer* initializer = nullptr;
     StandInActiveHandler* handler = nullptr;
+    bool withRoot = true;
     bool withHandler = true;
     LogCapture log;
 };
@@ -115,6 +120,7 @@ TEST(BootstrapInitializer, HidesTheLoadingSceneThroughTheScenesFrameworksActiveH
     });
     engine.CreateScene("s_Bootstrap");
     auto entry = std::make_shared<ScriptedBootstrapper>();
+    entry->frameSource = engine.Handle();
     auto runner = std::make_shared<TestRunner>(TestRunner::AssetList{}, entry);
     auto& initializer = engine.CreateNode("Initializer").AddComponent<BootstrapInitializer>();
     initializer.bootstrapper = runner;
@@ -151,6 +157,57 @@ TEST_F(InitializerTest, ALoadingSceneWithoutAnActiveHandlerIsLogged) {
             "The loading scene \"s_Loading\" has no active handler on its first root object."}));
     EXPECT_TRUE(LoadingSceneLoaded());
 }
+
+// A loading scene that the hiding sequence cannot hide: the loading objects are hidden all the
+// same, and what went wrong is logged.
+struct UnhideableLoadingScene {
+    const char* name;
+    const char* sceneName;  // the initializer's loading scene
+    bool withRoot;          // whether the loading scene's builder makes its root
+    bool unloadedBeforeHiding;
+    std::vector<std::string> exceptions;
+};
+
+void PrintTo(const UnhideableLoadingScene& c, std::ostream* os) { *os << c.name; }
+
+class UnhideableLoadingSceneTest : public InitializerTest,
+                                   public ::testing::WithParamInterface<UnhideableLoadingScene> {};
+
+TEST_P(UnhideableLoadingSceneTest, IsLoggedAfterTheLoadingObjectsAreHidden) {
+    const auto& c = GetParam();
+    initializer->loadingSceneName = c.sceneName;
+    withRoot = c.withRoot;
+    Start();
+    engine.Step(0.5f);  // the loading scene (if any) is built; the delay has not passed
+    if (c.unloadedBeforeHiding) {
+        ASSERT_TRUE(LoadingSceneLoaded());
+        Platform::Tasks::Forget(engine.Unload("s_Loading"));
+    }
+    engine.RunFrames(2, 0.5f);
+    EXPECT_FALSE(spinner.ActiveSelf());
+    EXPECT_EQ(log.Messages(LogLevel::Exception), c.exceptions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, UnhideableLoadingSceneTest,
+    ::testing::Values(UnhideableLoadingScene{"NeverRegistered",
+                                             "s_Missing",
+                                             true,
+                                             false,
+                                             {"Scene \"s_Missing\" is not registered.",
+                                              "The loading scene \"s_Missing\" is not loaded."}},
+                      UnhideableLoadingScene{"UnloadedBeforeTheDelayEnded",
+                                             "s_Loading",
+                                             true,
+                                             true,
+                                             {"The loading scene \"s_Loading\" is not loaded."}},
+                      UnhideableLoadingScene{
+                          "WithoutARootObject",
+                          "s_Loading",
+                          false,
+                          false,
+                          {"The loading scene \"s_Loading\" has no root object."}}),
+    [](const ::testing::TestParamInfo<UnhideableLoadingScene>& info) { return info.param.name; });
 
 TEST_F(InitializerTest, DestroyingTheInitializerCancelsTheSequence) {
     Start();

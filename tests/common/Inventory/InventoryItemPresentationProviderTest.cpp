@@ -208,6 +208,66 @@ TEST_F(PresentationTest, ObservableFormSkipsAViewDestroyedMeanwhile) {
     EXPECT_EQ(label->Text(), "2");
 }
 
+// Every amount type through the typed observable form, with the text of 2 and of 5 it shows.
+template <class T>
+struct FollowedAmount;
+template <>
+struct FollowedAmount<std::int32_t> {
+    static std::int32_t Of(int amount) { return amount; }
+    static constexpr const char* two = "<mspace=0.56em>2</mspace>";
+    static constexpr const char* five = "<mspace=0.56em>5</mspace>";
+};
+template <>
+struct FollowedAmount<float> {
+    static float Of(int amount) { return static_cast<float>(amount); }
+    static constexpr const char* two = "<mspace=0.56em>2</mspace>";
+    static constexpr const char* five = "<mspace=0.56em>5</mspace>";
+};
+template <>
+struct FollowedAmount<BigDouble> {
+    static BigDouble Of(int amount) { return BigDouble(amount); }
+    static constexpr const char* two = "2";
+    static constexpr const char* five = "5";
+};
+
+template <class T>
+class TypedObservableForm : public PresentationTest {};
+
+using AmountTypes = ::testing::Types<std::int32_t, float, BigDouble>;
+TYPED_TEST_SUITE(TypedObservableForm, AmountTypes);
+
+TYPED_TEST(TypedObservableForm, FollowsTheAmountUntilDisposed) {
+    using Amount = FollowedAmount<TypeParam>;
+    InventoryItemPresentationProvider provider({GemConfig()});
+    Platform::Rx::ReactiveProperty<TypeParam> amount(Amount::Of(2));
+    Disposable follow = provider.template Present<TypeParam>(
+        "gem", "{amount}", *this->view, Platform::Rx::Observable<TypeParam>(amount));
+    EXPECT_EQ(this->label->Text(), Amount::two);
+    amount.Set(Amount::Of(5));
+    EXPECT_EQ(this->label->Text(), Amount::five);
+    follow.Dispose();
+    amount.Set(Amount::Of(2));
+    EXPECT_EQ(this->label->Text(), Amount::five);
+}
+
+TYPED_TEST(TypedObservableForm, SkipsAViewDestroyedMeanwhile) {
+    using Amount = FollowedAmount<TypeParam>;
+    InventoryItemPresentationProvider provider({GemConfig()});
+    // A view on a node of its own, drawing into the fixture's label, which outlives it.
+    auto& shortLived = this->scene.CreateRoot("Short-lived").template AddComponent<UI::TextView>();
+    shortLived.SetLabel(*this->label);
+    Platform::Rx::ReactiveProperty<TypeParam> amount(Amount::Of(2));
+    Disposable follow = provider.template Present<TypeParam>(
+        "gem", "{amount}", shortLived, Platform::Rx::Observable<TypeParam>(amount));
+    EXPECT_EQ(this->label->Text(), Amount::two);
+
+    shortLived.GetNode().Destroy();
+    this->engine.RunFrames(1);
+    amount.Set(Amount::Of(5));
+
+    EXPECT_EQ(this->label->Text(), Amount::two);
+}
+
 // ---- Images, colours and sprites -------------------------------------------------------------
 
 TEST_F(PresentationTest, ImageTakesTheVariantForItsLargerSide) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/core/Exceptions.h"
+#include "platform/services/FileError.h"
+#include "platform/services/LocalFileSystem.h"
 #include "tests/platform/services/TempFolder.h"
 #include "tests/support/Assertions.h"
 
@@ -48,6 +53,15 @@ TEST_F(FilesTest, ReadAllTextDropsOnlyALeadingByteOrderMark) {
     EXPECT_EQ(files.ReadAllText(folder / "b.txt"), "\xEF\xBB");
 }
 
+TEST_F(FilesTest, TryReadAnswersNothingForAMissingFileOrFolder) {
+    WriteRaw(folder / "a.txt", "\xEF\xBB\xBFhi");
+    EXPECT_EQ(files.TryReadAllBytes(folder / "a.txt"), Bytes("\xEF\xBB\xBFhi"));
+    EXPECT_EQ(files.TryReadAllText(folder / "a.txt"), "hi");
+    EXPECT_EQ(files.TryReadAllBytes(folder / "missing.save"), std::nullopt);
+    EXPECT_EQ(files.TryReadAllText(folder / "missing.json"), std::nullopt);
+    EXPECT_EQ(files.TryReadAllBytes(folder / "nope" / "x"), std::nullopt);
+}
+
 TEST_F(FilesTest, ExistsOnlyForFiles) {
     WriteRaw(folder / "file", "x");
     std::filesystem::create_directory(folder / "sub");
@@ -57,6 +71,32 @@ TEST_F(FilesTest, ExistsOnlyForFiles) {
     EXPECT_FALSE(files.Exists(folder / "sub"));
     EXPECT_FALSE(files.Exists(folder / "missing"));
     EXPECT_FALSE(files.Exists(folder / "file" / "below"));
+}
+
+TEST_F(FilesTest, KindOfDoesNotFollowLinks) {
+    WriteRaw(folder / "file", "x");
+    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::create_symlink(folder / "file", folder / "link");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(files.KindOf(folder / "file"), EntryKind::RegularFile);
+    EXPECT_EQ(files.KindOf(folder / "sub"), EntryKind::Folder);
+    EXPECT_EQ(files.KindOf(folder / "link"), EntryKind::Link);
+    EXPECT_EQ(files.KindOf(folder / "fifo"), EntryKind::Other);
+    EXPECT_EQ(files.KindOf(folder / "missing"), EntryKind::None);
+    EXPECT_EQ(files.KindOf(folder / "file" / "below"), EntryKind::None);
+}
+
+// The limit is the file system's parameter; Files passes ReadLimit.
+TEST_F(FilesTest, AReadTakesAFileUpToItsLimitAndNoMore) {
+    LocalFileSystem local;
+    WriteRaw(folder / "ten", "0123456789");
+    EXPECT_EQ(local.TryReadAll(folder / "ten", 10), Bytes("0123456789"));
+    try {
+        (void)local.TryReadAll(folder / "ten", 9);
+        FAIL() << "no error";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), FileError::TooLarge);
+    }
 }
 
 TEST_F(FilesTest, DeleteSaysWhetherThereWasAFile) {
@@ -123,9 +163,27 @@ struct FailureCase {
 void Nothing(const TempFolder&) {}
 void MakeSub(const TempFolder& f) { std::filesystem::create_directory(f / "sub"); }
 void MakeFile(const TempFolder& f) { WriteRaw(f / "f", "x"); }
+// A FIFO with no writer: opening it for reading the usual way would wait for ever.
+void MakeFifo(const TempFolder& f) {
+    if (::mkfifo((f / "fifo").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+}
+// A link to an endless device: reading it the usual way would never end.
+void MakeLinkToZero(const TempFolder& f) {
+    std::filesystem::create_symlink("/dev/zero", f / "zero");
+}
+void MakeDanglingLink(const TempFolder& f) {
+    std::filesystem::create_symlink(f / "nowhere", f / "dangling");
+}
+// A sparse file one byte above the read limit (it takes no room on the disk).
+void MakeHugeFile(const TempFolder& f) {
+    WriteRaw(f / "huge", "");
+    std::filesystem::resize_file(f / "huge", Files::ReadLimit + 1);
+}
 
 void Read(const Files& files, const std::filesystem::path& p) { files.ReadAllBytes(p); }
 void ReadText(const Files& files, const std::filesystem::path& p) { files.ReadAllText(p); }
+void TryRead(const Files& files, const std::filesystem::path& p) { files.TryReadAllBytes(p); }
+void TryReadText(const Files& files, const std::filesystem::path& p) { files.TryReadAllText(p); }
 void Write(const Files& files, const std::filesystem::path& p) { files.WriteAllTextAtomic(p, "x"); }
 void Remove(const Files& files, const std::filesystem::path& p) { files.Delete(p); }
 void List(const Files& files, const std::filesystem::path& p) { files.List(p); }
@@ -167,6 +225,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Could not read file '", "': Is a directory"},
                       FailureCase{"ReadBelowAFile", MakeFile, "f/x", Read, Expected::OtherIO,
                                   "Could not read file '", "': Not a directory"},
+                      FailureCase{"TryReadFolder", MakeSub, "sub", TryRead, Expected::OtherIO,
+                                  "Could not read file '", "': Is a directory"},
+                      FailureCase{"TryReadTextBelowAFile", MakeFile, "f/x", TryReadText,
+                                  Expected::OtherIO, "Could not read file '", "': Not a directory"},
+                      FailureCase{"ReadAFifo", MakeFifo, "fifo", Read, Expected::OtherIO,
+                                  "Could not read file '", "': Not a regular file"},
+                      FailureCase{"ReadALinkToADevice", MakeLinkToZero, "zero", ReadText,
+                                  Expected::OtherIO, "Could not read file '",
+                                  "': Not a regular file"},
+                      FailureCase{"ReadADanglingLink", MakeDanglingLink, "dangling", Read,
+                                  Expected::FileNotFound, "Could not find file '", "'."},
+                      FailureCase{"ReadAFileAboveTheLimit", MakeHugeFile, "huge", Read,
+                                  Expected::OtherIO, "Could not read file '",
+                                  "': File too large to read whole (more than 67108864 bytes)"},
                       FailureCase{"WriteIntoMissingFolder", Nothing, "nope/x", Write,
                                   Expected::OtherIO, "Could not write file '",
                                   "': No such file or directory"},

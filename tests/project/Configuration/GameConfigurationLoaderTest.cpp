@@ -15,7 +15,9 @@
 
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "platform/core/Exceptions.h"
+#include "platform/services/ScriptedRandom.h"
 #include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Domain/Gear/GearController.h"
 #include "tests/platform/services/TempFolder.h"
 #include "tests/support/Assertions.h"
 
@@ -106,6 +108,24 @@ TEST(GameConfiguration, TheGamesDataHasItsFirstDataSet) {
     EXPECT_EQ(slotConfigs.size(), 6u);  // one shared configuration per slot
 
     EXPECT_FALSE(assets.startingInventory->Value()->StartingInventory.Items().empty());
+}
+
+// A piece rolls each stat change between ValueMax - ValueMin (the highest draw) and ValueMax (the
+// lowest): every shipped stat change gains at least 1 at its worst and ValueMax at its best.
+TEST(GameConfiguration, EveryGearStatChangeRollsAGainOfAtLeastOne) {
+    const GameConfigurationAssets assets = GameConfigurationLoader().Load(GameConfigFolder());
+    for (const auto& gear : *assets.gear->Value()) {
+        for (const Gear::GearConfig::StatChange& change : gear->StatChanges) {
+            Platform::Services::ScriptedRandom highestDraw{1.0f};
+            Platform::Services::ScriptedRandom lowestDraw{0.0f};
+            Gear::GearController::StatChange worst;
+            Gear::GearController::StatChange best;
+            worst.Set(change, BigDouble::One, highestDraw);
+            best.Set(change, BigDouble::One, lowestDraw);
+            EXPECT_GE(worst.Value().ToDouble(), 1.0) << gear->TypeId << " " << change.StatId;
+            EXPECT_EQ(best.Value(), change.ValueMax) << gear->TypeId << " " << change.StatId;
+        }
+    }
 }
 
 TEST(GameConfiguration, AContainerBuiltFromTheAssetsBindsEveryRecordUnderTheEmptyKey) {
@@ -246,6 +266,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "number above 0, found 0"},
         SpoilCase{"AStageWithoutKills", "levels.json", "/3/stages/5/TargetEnemyKillCount", "0",
                   "[3].stages[5].TargetEnemyKillCount: expected a number above 0, found 0"},
+        SpoilCase{"AStageThatSpawnsNothing", "levels.json",
+                  "/1/stages/1/UnitSpawnerConfig/TargetSpawnCount", "0",
+                  "[1].stages[1].UnitSpawnerConfig.TargetSpawnCount: expected a whole number from "
+                  "1 to 2147483647, found 0"},
+        SpoilCase{"AUnitWithoutActions", "units.json", "/1/actionIds", "[]",
+                  "[1].actionIds: expected at least one action"},
+        SpoilCase{"NoDamageFromStrength", "unit-stats.json", "/DamagePerStrength", "0",
+                  "DamagePerStrength: expected a number above 0, found 0"},
+        SpoilCase{"NoSpeedFromAgility", "unit-stats.json", "/MovementSpeedPerAgility", "\"0\"",
+                  "MovementSpeedPerAgility: expected a number above 0, found \"0\""},
         SpoilCase{"AKeyChanceAboveOne", "loot.json", "/KeyDropChance", "1.5",
                   "KeyDropChance: expected a chance from 0 to 1, found 1.5"},
         SpoilCase{"ANegativeLootSpread", "loot.json", "/GoldDropMin", "11",

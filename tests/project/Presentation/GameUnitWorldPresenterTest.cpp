@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "project/Domain/Game/GameUnitColliders.h"
+#include "project/Domain/Game/HeadlessGameUnitWorldPresenter.h"
 #include "tests/project/Domain/Game/BattleFixture.h"
 #include "tests/project/Presentation/PresentationFixture.h"
 #include "tests/support/Assertions.h"
@@ -211,6 +215,89 @@ TEST(GameUnitWorldPresenter, UnitsInPlayWhenTheSceneLoadsAgainKeepTheirPlaces) {
     EXPECT_EQ(shown.PresenterOf(orc).GetNode().Position().x, orc->Position().x);
     shown.battle.Run(1.5);
     EXPECT_EQ(orc->Position(), (Platform::Vector2{3, 0}));
+}
+
+// What a fight of the hero against a standing orc comes to, frame by frame: whether the hero
+// stands in an attack, where it is, and the orc's health.
+template <class Performing>
+std::vector<std::string> Fight(Game::Testing::Battle& battle, const UnitPtr& hero,
+                               const UnitPtr& orc, Performing performing) {
+    std::vector<std::string> frames;
+    for (int i = 0; i < 60; ++i) {
+        battle.engine.Step(0.05f);
+        frames.push_back(Platform::Format(
+            "{0} at {1:F3}, orc {2}", performing() ? "attacking" : "walking", hero->Position().x,
+            orc->Health().CurrentHealth().Value().ToString("F0")));
+    }
+    return frames;
+}
+
+// The hero and the orc of Fight, in `battle`.
+std::pair<UnitPtr, UnitPtr> FightersIn(Game::Testing::Battle& battle) {
+    using Game::Testing::Battle;
+    using Game::Testing::Stat;
+    battle.Bind(Action("slash", "Attack", 2, 1.5f, {1}));
+    const UnitPtr hero = battle.Spawn(
+        Battle::Unit("hero", {Stat("MaxHealth", 10), Stat("Damage", 1), Stat("MovementSpeed", 1)},
+                     {"slash"}),
+        {10, 10}, GameUnitSide::Player);
+    const UnitPtr orc =
+        battle.Spawn(Battle::Unit("orc", {Stat("MaxHealth", 100)}), {13, 10}, GameUnitSide::Enemy);
+    battle.game->player.Set(hero);
+    return {hero, orc};
+}
+
+TEST(GameUnitWorldPresenter, WindsUpAndRecoversOnTheFramesOfAHeadlessPresenterOfItsLook) {
+    // 0.9 s of attack, a quarter of it after the hit: the hit 0.675 s after the use began. One
+    // engine at a time: the battle's units read the current engine's clock.
+    const ShownBattle::Looks looks{{"hero", LookWithAttack(0.9f, 0.25f)},
+                                   {"orc", LookWithAttack(1.0f)}};
+    std::vector<std::string> window;
+    Game::HeadlessWorldPresenterSettings settings;
+    {
+        ShownBattle shown(looks);
+        settings.units = shown.settings.WorldPresenterConfigs();
+        const auto [hero, orc] = FightersIn(shown.battle);
+        shown.Load();
+        window = Fight(shown.battle, hero, orc, [&shown, hero = hero] {
+            return shown.PresenterOf(hero).IsPerformingAction();
+        });
+    }
+    std::vector<std::string> headless;
+    {
+        Game::Testing::Battle battle{settings};
+        const auto [hero, orc] = FightersIn(battle);
+        headless = Fight(battle, hero, orc, [hero = hero] {
+            return dynamic_cast<Game::HeadlessGameUnitWorldPresenter&>(*hero->World().Value())
+                .IsPerformingAction();
+        });
+    }
+    EXPECT_EQ(window, headless);
+    EXPECT_NE(std::find_if(window.begin(), window.end(),
+                           [](const std::string& frame) {
+                               return frame.starts_with("attacking") && frame.ends_with("orc 99");
+                           }),
+              window.end())
+        << "the hero hit the orc";
+}
+
+TEST(GameSceneSettings, GiveTheHeadlessPresentersTheWorldOfTheLooksTheBattleShows) {
+    GameSceneSettings settings;
+    Game::GameUnitWorldPresenterConfigs known = settings.WorldPresenterConfigs();
+    ASSERT_EQ(known.byTypeId.size(), Game::Presentation::GameUnitLooks::Known().size());
+    for (std::size_t i = 0; i < known.byTypeId.size(); ++i) {
+        EXPECT_EQ(known.byTypeId[i].first, Game::Presentation::GameUnitLooks::Known()[i].first);
+        EXPECT_EQ(known.byTypeId[i].second,
+                  Game::Presentation::GameUnitLooks::Known()[i].second.world);
+    }
+    EXPECT_EQ(known.For("knight").attackDuration, 0.6f);
+    EXPECT_EQ(known.For("brute").colliderRadius, 0.7f);
+    EXPECT_EQ(known.fallback, Game::Presentation::GameUnitLooks::Fallback().world);
+    settings.unitLooks = {{"hero", LookWithAttack(0.9f, 0.25f)}};
+    const auto given = settings.WorldPresenterConfigs();
+    ASSERT_EQ(given.byTypeId.size(), 1u);
+    EXPECT_EQ(given.For("hero"), (Game::GameUnitWorldPresenterConfig{0.9f, 0.25f, 0.5f}));
+    EXPECT_EQ(given.For("knight"), Game::Presentation::GameUnitLooks::Fallback().world);
 }
 
 struct FractionCase {

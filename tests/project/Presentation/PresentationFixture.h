@@ -31,8 +31,8 @@ inline GameUnitLook LookWithAttack(float attack, float fraction = 0.5f) {
     GameUnitLook look;
     look.idleDuration = 1.0f;
     look.walkDuration = 1.0f;
-    look.attackDuration = attack;
-    look.attackRecoverTimeFraction = fraction;
+    look.world.attackDuration = attack;
+    look.world.attackRecoverTimeFraction = fraction;
     return look;
 }
 

@@ -121,17 +121,31 @@ TEST(BattleFlow, APlayerKilledInsideAnAreaAttackRestartsOnlyAfterTheAttackHasWal
 TEST(BattleFlow, AStartThatNamesNoPlayableStageIsRefusedBeforeAnythingChanges) {
     FlowBattle f({Level("zero", {}), Level("one", {3, 3})});
     f.levelSelection->Initialize();
+    f.Defeat(f.Enemy({1, 1}));
     const UnitPtr player = f.game->PlayerUnit().Value();
+    const UnitPtr enemy = f.Enemy({2, 2});
+    ASSERT_NE(player, nullptr);
     EXPECT_THROW_MESSAGE(f.game->StartLevel(f.levelSelection->Levels()[1], 3),
                          Platform::ArgumentOutOfRangeException,
                          "Stage index 3 is not a playable stage of a level with 3 stages.");
     EXPECT_THROW_MESSAGE(f.game->StartLevel(f.levelSelection->Levels()[1], 0),
                          Platform::ArgumentOutOfRangeException,
                          "Stage index 0 is not a playable stage of a level with 3 stages.");
+    EXPECT_THROW_MESSAGE(f.game->StartLevel(f.levelSelection->Levels()[0], 1),
+                         Platform::ArgumentOutOfRangeException,
+                         "Stage index 1 is not a playable stage of a level with 1 stages.");
     EXPECT_THROW_MESSAGE(f.game->StartLevel(nullptr, 1), Platform::ArgumentNullException,
                          "Value cannot be null.");
+    // The running level goes on as it was: the same player's unit and enemy in play, no new run,
+    // and its stage countdown still counts.
+    EXPECT_EQ(f.game->PlayerUnit().Value(), player);
+    EXPECT_TRUE(player->Health().IsAlive());
+    EXPECT_EQ(f.game->ActiveUnits().Items(), (std::vector<UnitPtr>{player, enemy}));
+    EXPECT_EQ(f.spawner->enables, 1);
     EXPECT_EQ(f.stages->CurrentStageIndex().Value(), 1);
-    (void)player;
+    EXPECT_EQ(f.stages->UnitsLeftToDefeat().Value(), BigDouble(2));
+    f.Defeat(enemy);
+    EXPECT_EQ(f.stages->UnitsLeftToDefeat().Value(), BigDouble(1));
 }
 
 TEST(BattleFlow, AWatchEndsWithItsRunSoARestartHappensOncePerDeath) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/ScriptedRandom.h"
@@ -107,7 +111,7 @@ TEST(HeadlessWorldPresenter, UnitsInPlayBeforeThePresentersAreShownInListOrder) 
     const auto a = battle.Spawn(config, {0, 0}, GameUnitSide::Enemy);
     const auto b = battle.Spawn(config, {5, 0}, GameUnitSide::Enemy);
     battle.presenters = std::make_unique<HeadlessGameUnitWorldPresenters>(
-        battle.units->ActiveControllers(), *battle.world);
+        battle.units->ActiveControllers(), *battle.world, battle.engine.Handle());
     std::vector<Platform::Physics2D::ColliderRef> hits;
     battle.world->OverlapCircle({2.5f, 0}, 3.0f, hits);
     ASSERT_EQ(hits.size(), 2u);
@@ -115,11 +119,17 @@ TEST(HeadlessWorldPresenter, UnitsInPlayBeforeThePresentersAreShownInListOrder) 
     EXPECT_EQ(FindWorldPresenter(*battle.world, hits[1])->GameUnit(), b);
 }
 
-TEST(HeadlessWorldPresenter, AWindUpDelaysTheEffectAndTheUnitStandsUntilItHasRecovered) {
+// A unit type whose attack lasts `duration` seconds, `fraction` of them after the hit.
+HeadlessWorldPresenterSettings WithAttack(std::string typeId, float duration, float fraction,
+                                          float radius = 0.5f) {
     HeadlessWorldPresenterSettings settings;
-    settings.actionWindUpSeconds = 0.5f;
-    settings.actionRecoverSeconds = 0.5f;
-    Battle battle{settings};
+    settings.units.byTypeId.emplace_back(std::move(typeId),
+                                         GameUnitWorldPresenterConfig{duration, fraction, radius});
+    return settings;
+}
+
+TEST(HeadlessWorldPresenter, AWindUpDelaysTheEffectAndTheUnitStandsUntilItHasRecovered) {
+    Battle battle{WithAttack("hero", 1.0f, 0.5f)};
     battle.Bind(Action("slash", "Attack", 2, 5, {1}));
     const auto player = battle.Spawn(
         Battle::Unit("hero", {Stat("MaxHealth", 10), Stat("Damage", 3), Stat("MovementSpeed", 1)},
@@ -145,15 +155,85 @@ TEST(HeadlessWorldPresenter, AWindUpDelaysTheEffectAndTheUnitStandsUntilItHasRec
     (void)enemy;
 }
 
-TEST(HeadlessWorldPresenter, RefusesNegativeTimes) {
+TEST(HeadlessWorldPresenter, EachUnitTypeHasItsOwnAttackAndCollider) {
+    // The hero's attack: 0.8 s, a quarter of it after the hit, so a wind-up of 0.6 s and a
+    // recovery of 0.2 s. The orc, not named, has the fallback: no attack animation, radius 0.5.
+    Battle battle{WithAttack("hero", 0.8f, 0.25f, 0.7f)};
+    battle.Bind(Action("slash", "Attack", 3, 5, {1}));
+    const auto player =
+        battle.Spawn(Battle::Unit("hero", {Stat("MaxHealth", 10), Stat("Damage", 3)}, {"slash"}),
+                     {0, 0}, GameUnitSide::Player);
+    const auto orc =
+        battle.Spawn(Battle::Unit("orc", {Stat("MaxHealth", 10)}), {2, 0}, GameUnitSide::Enemy);
+    battle.game->player.Set(player);
+    EXPECT_EQ(PresenterOf(player).Collider().Radius(), 0.7f);
+    EXPECT_EQ(PresenterOf(orc).Collider().Radius(), 0.5f);
+    EventLog log(*battle.damage);
+    battle.engine.RunUntil([&] { return PresenterOf(player).IsPerformingAction(); }, 0.2f, 40);
+    battle.Run(0.4, 0.2f);
+    EXPECT_TRUE(log.events.empty());
+    battle.Run(0.2, 0.2f);  // 0.6 s after the use began: the hit lands
+    EXPECT_EQ(log.events, (std::vector<std::string>{"attack:orc", "damage:orc:3"}));
+    EXPECT_TRUE(PresenterOf(player).IsPerformingAction());
+    battle.Run(0.2, 0.2f);  // 0.2 s after the hit: recovered
+    EXPECT_FALSE(PresenterOf(player).IsPerformingAction());
+}
+
+// A setting the presenters refuse, and the parameter they name.
+struct RefusedSetting {
+    const char* name;
+    HeadlessWorldPresenterSettings settings;
+    const char* parameter;
+    const char* message;
+};
+
+void PrintTo(const RefusedSetting& c, std::ostream* os) { *os << c.name; }
+
+HeadlessWorldPresenterSettings Refused(void (*change)(HeadlessWorldPresenterSettings&)) {
+    HeadlessWorldPresenterSettings settings = WithAttack("hero", 0.8f, 0.5f);
+    change(settings);
+    return settings;
+}
+
+constexpr const char* TimeMessage =
+    "The time must be a finite number of seconds that is not negative.";
+
+class HeadlessWorldPresenterRefusal : public ::testing::TestWithParam<RefusedSetting> {};
+
+TEST_P(HeadlessWorldPresenterRefusal, NamesTheSetting) {
+    const auto& c = GetParam();
     Platform::Engine::Engine engine;
     Platform::Physics2D::PhysicsWorld2D world;
-    HeadlessWorldPresenterSettings settings;
-    settings.lingerSeconds = -1;
-    EXPECT_THROW_MESSAGE(HeadlessGameUnitWorldPresenter(world, settings),
-                         Platform::ArgumentOutOfRangeException,
-                         "The time must be a finite number of seconds that is not negative.");
+    EXPECT_THROW_MESSAGE(HeadlessGameUnitWorldPresenter(world, c.settings),
+                         Platform::ArgumentOutOfRangeException, c.message);
+    try {
+        HeadlessGameUnitWorldPresenter presenter(world, c.settings);
+    } catch (const Platform::ArgumentOutOfRangeException& error) {
+        EXPECT_EQ(error.ParamName(), c.parameter);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, HeadlessWorldPresenterRefusal,
+    ::testing::Values(RefusedSetting{"NegativeLinger",
+                                     Refused([](auto& s) { s.lingerSeconds = -1; }),
+                                     "lingerSeconds", TimeMessage},
+                      RefusedSetting{"NegativeFallbackAttack", Refused([](auto& s) {
+                                         s.units.fallback.attackDuration = -0.1f;
+                                     }),
+                                     "attackDuration", TimeMessage},
+                      RefusedSetting{"InfiniteAttackOfAType", Refused([](auto& s) {
+                                         s.units.byTypeId[0].second.attackDuration =
+                                             std::numeric_limits<float>::infinity();
+                                     }),
+                                     "attackDuration", TimeMessage},
+                      RefusedSetting{"NotANumberRadius", Refused([](auto& s) {
+                                         s.units.byTypeId[0].second.colliderRadius =
+                                             std::numeric_limits<float>::quiet_NaN();
+                                     }),
+                                     "colliderRadius",
+                                     "The radius must be a finite number that is not negative."}),
+    [](const ::testing::TestParamInfo<RefusedSetting>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace Qor::Falvenor::Game

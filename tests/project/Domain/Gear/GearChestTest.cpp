@@ -70,7 +70,7 @@ struct Chest {
             configs.push_back(
                 workshop.Bind(Testing::Gear("cap", GearSlot::Head, {Change("Wisdom", 0, 10)})));
             configs.push_back(workshop.Bind(Testing::Gear(
-                "boots", GearSlot::Shoes, {Change("Agility", 0, 4), Change("MaxHealth", 10, 30)})));
+                "boots", GearSlot::Shoes, {Change("Agility", 4, 4), Change("MaxHealth", 10, 30)})));
         }
         inventory->Add(std::string(ItemIds::GearChestKeys), BigDouble(keys));
         selectedEquipment->Set(equipment);
@@ -108,7 +108,7 @@ TEST(GearChest, SpendsAKeyRollsAChosenTypeAndEquipsIt) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Config()->TypeId, "boots");
     EXPECT_EQ(shown->StatChanges().at(0)->Value(), BigDouble(2));
-    EXPECT_EQ(shown->StatChanges().at(1)->Value(), BigDouble(30));
+    EXPECT_EQ(shown->StatChanges().at(1)->Value(), BigDouble(20));
     EXPECT_EQ(c.random->Remaining(), 0u);
 
     c.popUp->EquipGear();

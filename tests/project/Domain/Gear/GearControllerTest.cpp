@@ -34,7 +34,7 @@ struct RollCase {
 
 class GearRoll : public ::testing::TestWithParam<RollCase> {};
 
-TEST_P(GearRoll, LiesBetweenMinimumAndMaximumByTheDraw) {
+TEST_P(GearRoll, FallsBelowTheMaximumByTheMinimumTimesTheDraw) {
     const RollCase& c = GetParam();
     ScriptedRandom random{c.u};
     GearController::StatChange change;
@@ -46,17 +46,21 @@ TEST_P(GearRoll, LiesBetweenMinimumAndMaximumByTheDraw) {
     EXPECT_EQ(random.Remaining(), 0u);
 }
 
+// Value = Round((ValueMax - ValueMin x u) x multiplier): with multiplier 1 a roll lies between
+// ValueMax - ValueMin and ValueMax, not between ValueMin and ValueMax.
 INSTANTIATE_TEST_SUITE_P(
     Values, GearRoll,
-    ::testing::Values(RollCase{"LowestDrawGivesTheMinimum", 0, 10, 0.0f, 1, 0},
-                      RollCase{"HighestDrawGivesTheMaximum", 0, 10, 1.0f, 1, 10},
-                      RollCase{"HalfwayFromTwoToTen", 2, 10, 0.5f, 1, 6},
-                      RollCase{"EqualBoundsGiveThatValue", 10, 10, 0.3f, 1, 10},
-                      RollCase{"HalvesRoundAwayFromZero", 3, 10, 0.5f, 1, 7},
-                      RollCase{"NegativeHalvesRoundAwayFromZero", -5, -4, 0.5f, 1, -5},
-                      RollCase{"RoundsToTheNearestWhole", 0, 10, 0.26f, 1, 3},
-                      RollCase{"MultiplierScalesTheRoll", 2, 10, 0.25f, 3, 12},
-                      RollCase{"MultiplierBeforeRounding", 0, 1, 0.5f, 3, 2}),
+    ::testing::Values(RollCase{"LowestDrawGivesTheMaximum", 4, 10, 0.0f, 1, 10},
+                      RollCase{"HighestDrawGivesTheMaximumLessTheMinimum", 4, 10, 1.0f, 1, 6},
+                      RollCase{"ZeroMinimumAlwaysGivesTheMaximum", 0, 10, 0.7f, 1, 10},
+                      RollCase{"HalfwayWithTwoAndTen", 2, 10, 0.5f, 1, 9},
+                      RollCase{"EqualBoundsReachDownToZero", 10, 10, 1.0f, 1, 0},
+                      RollCase{"EqualBoundsByTheDraw", 10, 10, 0.3f, 1, 7},
+                      RollCase{"HalvesRoundAwayFromZero", 3, 10, 0.5f, 1, 9},
+                      RollCase{"NegativeHalvesRoundAwayFromZero", 1, -4, 0.5f, 1, -5},
+                      RollCase{"RoundsToTheNearestWhole", 10, 10, 0.24f, 1, 8},
+                      RollCase{"MultiplierScalesTheRoll", 2, 10, 0.25f, 3, 29},
+                      RollCase{"MultiplierBeforeRounding", 1, 1, 0.5f, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RangeCase {
@@ -70,14 +74,14 @@ struct RangeCase {
 
 class SeededGearRolls : public ::testing::TestWithParam<RangeCase> {};
 
-// Rolls of one stat change with a seeded source stay within the configured range times the
-// multiplier, and both ends of the range come up.
+// Rolls of one stat change with a seeded source stay between (ValueMax - ValueMin) and ValueMax
+// times the multiplier, and both ends come up.
 TEST_P(SeededGearRolls, StayWithinTheRangeAndReachBothEnds) {
     const RangeCase& c = GetParam();
     GearWorkshop workshop(std::make_shared<SeededRandom>(2024));
     workshop.Bind(
         Testing::Gear("ring", GearSlot::Accessory, {Change("Damage", c.valueMin, c.valueMax)}));
-    const double low = c.valueMin * c.multiplier;
+    const double low = (c.valueMax - c.valueMin) * c.multiplier;
     const double high = c.valueMax * c.multiplier;
     bool sawLow = false;
     bool sawHigh = false;
@@ -95,10 +99,10 @@ TEST_P(SeededGearRolls, StayWithinTheRangeAndReachBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, SeededGearRolls,
-                         ::testing::Values(RangeCase{"FromZero", 0, 3, 1},
-                                           RangeCase{"Narrow", 5, 7, 1},
-                                           RangeCase{"Negative", -6, -2, 1},
-                                           RangeCase{"Scaled", 1, 4, 10}),
+                         ::testing::Values(RangeCase{"DownToZero", 3, 3, 1},
+                                           RangeCase{"Narrow", 2, 7, 1},
+                                           RangeCase{"Negative", 4, -2, 1},
+                                           RangeCase{"Scaled", 3, 4, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GearFactory, RollsEachStatChangeInOrderWithItsOwnDraw) {
@@ -107,7 +111,7 @@ TEST(GearFactory, RollsEachStatChangeInOrderWithItsOwnDraw) {
     const auto config = workshop.Bind(Testing::Gear(
         "plate", GearSlot::Chest,
         {Change("Vitality", 10, 20), Change("MaxHealth", 100, 200, Mode::AddPostMultiply),
-         Change("Strength", 0, 4, Mode::AddToMultiplier)}));
+         Change("Strength", 4, 4, Mode::AddToMultiplier)}));
 
     const auto gear = workshop.factory->Create("plate", BigDouble::One);
 
@@ -118,14 +122,14 @@ TEST(GearFactory, RollsEachStatChangeInOrderWithItsOwnDraw) {
                          std::to_string(static_cast<long long>(change->Value().ToDouble())) + " " +
                          std::to_string(static_cast<int>(change->Mode())));
     EXPECT_EQ(rolled,
-              (std::vector<std::string>{"Vitality 10 0", "MaxHealth 200 3", "Strength 2 1"}));
+              (std::vector<std::string>{"Vitality 20 0", "MaxHealth 100 3", "Strength 2 1"}));
     EXPECT_EQ(random->Remaining(), 0u);
 }
 
 TEST(GearFactory, ADisposedPieceIsTheNextOneHandedOutAndReusesItsRecords) {
     GearWorkshop workshop(std::make_shared<SeededRandom>(1));
-    workshop.Bind(Testing::Gear("cap", GearSlot::Head, {Change("Wisdom", 1, 1)}));
-    workshop.Bind(Testing::Gear("belt", GearSlot::Belt, {Change("Agility", 3, 3)}));
+    workshop.Bind(Testing::Gear("cap", GearSlot::Head, {Testing::Fixed("Wisdom", 1)}));
+    workshop.Bind(Testing::Gear("belt", GearSlot::Belt, {Testing::Fixed("Agility", 3)}));
 
     const auto first = workshop.factory->Create("cap", BigDouble::One);
     const auto record = first->StatChanges().at(0);
@@ -145,7 +149,7 @@ TEST(GearFactory, ADisposedPieceIsTheNextOneHandedOutAndReusesItsRecords) {
 
 TEST(GearFactory, DisposingAPieceTwiceReturnsItOnce) {
     GearWorkshop workshop(std::make_shared<SeededRandom>(1));
-    workshop.Bind(Testing::Gear("cap", GearSlot::Head, {Change("Wisdom", 1, 1)}));
+    workshop.Bind(Testing::Gear("cap", GearSlot::Head, {Testing::Fixed("Wisdom", 1)}));
     const auto gear = workshop.factory->Create("cap", BigDouble::One);
     gear->Dispose();
     gear->Dispose();

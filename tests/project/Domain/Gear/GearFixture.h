@@ -23,9 +23,15 @@ inline std::shared_ptr<GearSlotConfig> Slot(GearSlot slot) {
     return config;
 }
 
+// A stat change that rolls between valueMax - valueMin and valueMax.
 inline GearConfig::StatChange Change(std::string statId, double valueMin, double valueMax,
                                      Mode mode = Mode::Add) {
     return {std::move(statId), BigDouble(valueMin), BigDouble(valueMax), mode};
+}
+
+// A stat change that always rolls `value`: no spread below its maximum.
+inline GearConfig::StatChange Fixed(std::string statId, double value, Mode mode = Mode::Add) {
+    return Change(std::move(statId), 0, value, mode);
 }
 
 inline std::shared_ptr<GearConfig> Gear(std::string typeId, GearSlot slot,

@@ -22,21 +22,21 @@ namespace Qor::Falvenor::Heroes {
 namespace {
 
 using Gear::GearSlot;
-using Gear::Testing::Change;
+using Gear::Testing::Fixed;
 using Gear::Testing::Mode;
 using Testing::Hero;
 using Testing::HeroBattle;
 using Testing::UnitPtr;
 using GearPtr = std::shared_ptr<Gear::IGearController>;
 
-// Gear types whose values are fixed (equal bounds), on the battle's container.
+// Gear types whose values are fixed (no spread below the maximum), on the battle's container.
 struct Armory {
     Armory() {
         b.battle.container->Bind<Gear::GearControllerFactory>(factory);
-        Add(Gear::Testing::Gear("helm", GearSlot::Head, {Change("Strength", 5, 5)}));
+        Add(Gear::Testing::Gear("helm", GearSlot::Head, {Fixed("Strength", 5)}));
         Add(Gear::Testing::Gear("crown", GearSlot::Head,
-                                {Change("Strength", 7, 7), Change("Vitality", 2, 2)}));
-        Add(Gear::Testing::Gear("boots", GearSlot::Shoes, {Change("Strength", 100, 100)}));
+                                {Fixed("Strength", 7), Fixed("Vitality", 2)}));
+        Add(Gear::Testing::Gear("boots", GearSlot::Shoes, {Fixed("Strength", 100)}));
     }
 
     void Add(std::shared_ptr<Gear::GearConfig> config) {
@@ -159,9 +159,9 @@ class HeroGearModes : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(HeroGearModes, EachStatChangeAppliesItsMode) {
     const ModeCase& c = GetParam();
     Armory a;
-    a.Add(Gear::Testing::Gear(
-        "charm", GearSlot::Accessory,
-        {Change("Strength", c.value, c.value, c.mode), Change("Strength", 3, 3, Mode::Add)}));
+    a.Add(
+        Gear::Testing::Gear("charm", GearSlot::Accessory,
+                            {Fixed("Strength", c.value, c.mode), Fixed("Strength", 3, Mode::Add)}));
     const auto equipment = a.Equipment("knight");
     const UnitPtr unit = a.b.Player("knight");
     equipment->EquipGear(a.Roll("charm"));
@@ -196,7 +196,7 @@ TEST(HeroGear, RefusesPiecesItCannotPlace) {
 
 TEST(HeroGear, AnUnknownStatFailsInTheUnitsStats) {
     Armory a;
-    a.Add(Gear::Testing::Gear("amulet", GearSlot::Accessory, {Change("Luck", 1, 1)}));
+    a.Add(Gear::Testing::Gear("amulet", GearSlot::Accessory, {Fixed("Luck", 1)}));
     const auto equipment = a.Equipment("knight");
     a.b.Player("knight");
     EXPECT_THROW_MESSAGE(equipment->EquipGear(a.Roll("amulet")), Platform::KeyNotFoundException,

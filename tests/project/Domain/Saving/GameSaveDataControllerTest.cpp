@@ -247,6 +247,118 @@ INSTANTIATE_TEST_SUITE_P(AtEveryStepBeforeTheRename, FailedWrite,
                                  Platform::Services::AtomicWriteStepName(info.param));
                          });
 
+// ---- what the writes did: the status, the retries and the log of a run of failures ----
+
+TEST_F(GameSaveWrites, TheStatusStartsFromTheLoadedGamesLastSave) {
+    StartUp();
+    EXPECT_EQ(controller->Status().lastGoodSave, DateTimeOffset{}) << "a new game has none";
+    Frame();
+    EXPECT_EQ(controller->Status().completedWrites, 1);
+    EXPECT_EQ(controller->Status().lastGoodSave, At("2024-05-01T10:00:00Z"));
+
+    controller.reset();
+    time->SetFakeNow(At("2024-05-02T08:00:00Z"));
+    StartUp();
+    const SaveStatus& status = controller->Status();
+    EXPECT_EQ(status.lastGoodSave, At("2024-05-01T10:00:00Z")) << "the file's own stamp";
+    EXPECT_EQ(status.completedWrites, 0);
+    EXPECT_FALSE(status.IsFailing());
+}
+
+// Each row: the step that fails and the error, as a full or refusing device gives them.
+struct FailingDevice {
+    const char* name;
+    AtomicWriteStep step;
+    std::errc error;
+    const char* text;
+};
+
+class FailingWrites : public GameSaveWrites, public ::testing::WithParamInterface<FailingDevice> {};
+
+TEST_P(FailingWrites, AreRecordedRetriedUntilOneGoesThroughAndLoggedOncePerRun) {
+    const auto& c = GetParam();
+    StartUp();
+    Frame();
+    const DateTimeOffset good = At("2024-05-01T10:00:00Z");
+    time->SetFakeNow(At("2024-05-01T10:05:00Z"));
+
+    LogCapture log;
+    faults->FailAt(c.step, c.error);
+    inventory->Add("soft-currency", BigDouble(1));
+    Frame();
+    const SaveStatus& status = controller->Status();
+    EXPECT_TRUE(status.IsFailing());
+    EXPECT_EQ(status.consecutiveFailures, 1);
+    EXPECT_EQ(status.lastFailure, "Could not write file '" + SaveFile() + "': " + c.text);
+    EXPECT_EQ(status.lastGoodSave, good) << "the file still holds the first write";
+
+    // Nothing changes any more; the controller tries again every RetrySeconds by itself.
+    const int framesPerRetry = static_cast<int>(GameSaveDataController::RetrySeconds * 60) + 1;
+    for (int i = 0; i < 3 * framesPerRetry; ++i) Frame();
+    EXPECT_EQ(status.consecutiveFailures, 4);
+    EXPECT_EQ(status.failedWrites, 4);
+    EXPECT_EQ(log.Messages(LogLevel::Exception).size(), 1u) << "one log for a run of one error";
+
+    faults->Disarm();
+    for (int i = 0; i < framesPerRetry; ++i) Frame();
+    EXPECT_FALSE(status.IsFailing());
+    EXPECT_EQ(status.lastFailure, "");
+    EXPECT_EQ(status.completedWrites, 2);
+    EXPECT_EQ(status.lastGoodSave, At("2024-05-01T10:05:00Z"));
+    EXPECT_EQ(FileGame()->InventorySaveData->ItemAmountsPerUniqueId.At("soft-currency"),
+              BigDouble(1))
+        << "the retry wrote the change that had failed";
+    EXPECT_EQ(log.Messages(LogLevel::Information),
+              std::vector<std::string>{"Saving the game works again after 4 failed writes"});
+
+    for (int i = 0; i < 2 * framesPerRetry; ++i) Frame();
+    EXPECT_EQ(writes, 2) << "no retry once a write went through";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FullOrRefusingDevices, FailingWrites,
+    ::testing::Values(FailingDevice{"AFullDisk", AtomicWriteStep::Write,
+                                    std::errc::no_space_on_device, "No space left on device"},
+                      FailingDevice{"AReadOnlyFolder", AtomicWriteStep::CreateTemporary,
+                                    std::errc::read_only_file_system, "Read-only file system"},
+                      FailingDevice{"ADeniedFolder", AtomicWriteStep::CreateTemporary,
+                                    std::errc::permission_denied, "Permission denied"},
+                      FailingDevice{"AFailingRename", AtomicWriteStep::Rename, std::errc::io_error,
+                                    "Input/output error"}),
+    [](const ::testing::TestParamInfo<FailingDevice>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(GameSaveWrites, AnotherErrorInARunOfFailuresIsLoggedToo) {
+    StartUp();
+    Frame();
+    LogCapture log;
+    faults->FailAt(AtomicWriteStep::Write, std::errc::no_space_on_device);
+    inventory->Add("soft-currency", BigDouble(1));
+    Frame();
+    inventory->Add("soft-currency", BigDouble(1));
+    Frame();
+    faults->FailAt(AtomicWriteStep::CreateTemporary, std::errc::read_only_file_system);
+    inventory->Add("soft-currency", BigDouble(1));
+    Frame();
+    EXPECT_EQ(controller->Status().consecutiveFailures, 3);
+    const auto logged = log.Messages(LogLevel::Exception);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "Could not write file '" + SaveFile() + "': No space left on device");
+    EXPECT_EQ(logged[1], "Could not write file '" + SaveFile() + "': Read-only file system");
+}
+
+TEST_F(GameSaveWrites, DisposeEndsTheRetries) {
+    StartUp();
+    Frame();
+    faults->FailAt(AtomicWriteStep::Rename);
+    inventory->Add("soft-currency", BigDouble(1));
+    Frame();
+    controller->Dispose();
+    for (int i = 0; i < 60 * 20; ++i) Frame();
+    EXPECT_EQ(controller->Status().failedWrites, 1);
+}
+
 TEST_F(GameSaveWrites, SaveToDiskCompletesAfterTheWriteOrAtOnceWhenOneIsPending) {
     StartUp();
     Frame();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -7,6 +8,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/serialization/BinaryReader.h"
+#include "platform/serialization/BinaryWriter.h"
+#include "platform/serialization/ObjectLayout.h"
 #include "project/Domain/Saving/BackupSaveDataController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "tests/project/Domain/Saving/SaveTestSupport.h"
@@ -153,6 +157,45 @@ TEST_F(LoadFailures, AFileThatCannotBeReadFailsTheStartUp) {
     EXPECT_THROW(GameSaveDataController::Load(*serializer, dataFolder), Platform::IOException);
 }
 
+// Nothing but a regular file is read: a FIFO (which would block the start-up for ever) or a link
+// to an endless device (which would be read without bound) is an unreadable save, whose error
+// names the file.
+enum class Special { Fifo, LinkToZero, Folder };
+
+class SpecialSaveFiles : public ::testing::TestWithParam<Special>, protected SaveFolder {};
+
+TEST_P(SpecialSaveFiles, AreRefusedAtOnceAsAnUnreadableSave) {
+    switch (GetParam()) {
+        case Special::Fifo:
+            ASSERT_EQ(::mkfifo(SaveFile().c_str(), 0600), 0);
+            break;
+        case Special::LinkToZero:
+            std::filesystem::create_symlink("/dev/zero", SaveFile());
+            break;
+        case Special::Folder:
+            std::filesystem::create_directory(SaveFile());
+            break;
+    }
+    const std::string why = GetParam() == Special::Folder ? "Is a directory" : "Not a regular file";
+    EXPECT_THROW_MESSAGE(GameSaveDataController::Load(*serializer, dataFolder),
+                         Platform::IOException, "Could not read file '" + SaveFile() + "': " + why);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.save"}) << "nothing kept or written";
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlaceOfTheSave, SpecialSaveFiles,
+                         ::testing::Values(Special::Fifo, Special::LinkToZero, Special::Folder),
+                         [](const ::testing::TestParamInfo<Special>& info) {
+                             switch (info.param) {
+                                 case Special::Fifo:
+                                     return std::string("AFifo");
+                                 case Special::LinkToZero:
+                                     return std::string("ALinkToDevZero");
+                                 case Special::Folder:
+                                     return std::string("AFolder");
+                             }
+                             return std::string();
+                         });
+
 TEST_F(LoadFailures, ABackupThatCannotBeReadFailsTheStartUp) {
     WriteRaw(SaveFile(), "garbage");
     std::filesystem::create_directory(BackupFile());
@@ -183,6 +226,155 @@ TEST_F(LoadFailures, RetriesKeepOneCopyAndAnotherDamageGetsTheNextName) {
     EXPECT_EQ(ReadRaw(folder / "data.save.corrupt.2"), "garbage two");
 }
 
+// ---- files that decode but look damaged: taken, with a warning and a copy kept aside ----
+
+// The saved game of `softCurrency` re-framed with its first `members` members only (an older
+// version's file), or with `extra` encoded after its 13 (a newer version's).
+std::string Reframed(double softCurrency, std::size_t members, const std::string& extra = {}) {
+    const std::string whole = SaveFolder::EncodedGame(softCurrency);
+    const std::vector<std::uint8_t> bytes(whole.begin(), whole.end());
+    Platform::Serialization::BinaryReader reader(bytes);
+    Platform::Serialization::ObjectReader object(reader);
+    std::vector<std::string> encodings;
+    for (std::size_t i = 0; i < object.Count(); ++i) {
+        const auto member = object.Next().ReadBytes(object.Length(i));
+        encodings.emplace_back(member.begin(), member.end());
+    }
+    encodings.resize(members);
+    if (!extra.empty()) encodings.push_back(extra);
+    std::string framed(1, static_cast<char>(encodings.size()));
+    for (const auto& encoding : encodings) {
+        std::uint8_t length[5];
+        const std::size_t used = Platform::Serialization::BinaryWriter::EncodeVarInt32(
+            static_cast<std::int32_t>(encoding.size()), length);
+        framed.append(reinterpret_cast<const char*>(length), used);
+    }
+    for (const auto& encoding : encodings) framed += encoding;
+    return framed;
+}
+
+struct OddFileCase {
+    const char* name;
+    std::string bytes;
+    double softCurrency;  // what the game holds after loading; 0 for a new game
+    const char* oddness;  // "" when the file is taken without a word
+};
+
+class OddFiles : public ::testing::TestWithParam<OddFileCase>, protected SaveFolder {};
+
+TEST_P(OddFiles, AreLoadedButKeptAsideWithAWarningBeforeAnyWrite) {
+    const auto& c = GetParam();
+    WriteRaw(SaveFile(), c.bytes);
+    LogCapture log;
+
+    const auto game = GameSaveDataController::Load(*serializer, dataFolder);
+
+    ASSERT_TRUE(game && game->InventorySaveData);
+    const auto& amounts = game->InventorySaveData->ItemAmountsPerUniqueId;
+    if (c.softCurrency == 0)
+        EXPECT_TRUE(amounts.IsEmpty());
+    else
+        EXPECT_EQ(amounts.At("soft-currency"), BigDouble(c.softCurrency));
+    EXPECT_TRUE(log.Messages(LogLevel::Exception).empty());
+    EXPECT_EQ(ReadRaw(SaveFile()), c.bytes) << "the file itself waits for the first write";
+
+    const std::string kept = (folder / "data.save.corrupt").string();
+    if (std::string(c.oddness).empty()) {
+        EXPECT_TRUE(log.Messages(LogLevel::Warning).empty());
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.save"});
+        return;
+    }
+    EXPECT_EQ(log.Messages(LogLevel::Warning),
+              std::vector<std::string>{"The save data in " + SaveFile() + " may be damaged (" +
+                                       c.oddness + "); kept a copy as " + kept});
+    EXPECT_EQ(ReadRaw(kept), c.bytes);
+
+    GameSaveDataController::Load(*serializer, dataFolder);  // a start-up retry
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data.save", "data.save.corrupt"}))
+        << "one copy of the same bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DecodableButDamaged, OddFiles,
+    ::testing::Values(OddFileCase{"PageOfZeroBytes", std::string(4096, '\0'), 0,
+                                  "it has no members and 4095 bytes follow the saved game"},
+                      OddFileCase{"OneZeroByte", std::string(1, '\0'), 0, "it has no members"},
+                      OddFileCase{"OnlyEmptyMembers", std::string("\x0D") + std::string(13, '\0'),
+                                  0, "it has no members"},
+                      OddFileCase{"TrailingBytes", SaveFolder::EncodedGame(10) + "junk", 10,
+                                  "4 bytes follow the saved game"},
+                      OddFileCase{"OneTrailingByte",
+                                  SaveFolder::EncodedGame(10) + std::string(1, '\0'), 10,
+                                  "1 byte follows the saved game"},
+                      OddFileCase{"AnOlderShorterFile", Reframed(10, 5), 10, ""},
+                      OddFileCase{"ANewerLongerFile", Reframed(10, 13, "new member"), 10, ""},
+                      OddFileCase{"AWholeGame", SaveFolder::EncodedGame(10), 10, ""}),
+    [](const ::testing::TestParamInfo<OddFileCase>& info) { return std::string(info.param.name); });
+
+// ---- a copy's name taken by something else ----
+
+enum class Occupant { Folder, LinkToAFile, DanglingLink, Fifo, OtherBytes, TheSameBytes };
+
+struct TakenNameCase {
+    const char* name;
+    Occupant occupant;
+    const char* keptAs;  // the name the damaged bytes end up in
+    bool warned;         // whether a new copy was made (and the warning given)
+};
+
+class TakenNames : public ::testing::TestWithParam<TakenNameCase>, protected SaveFolder {};
+
+TEST_P(TakenNames, AreSkippedForTheNextFreeName) {
+    const auto& c = GetParam();
+    Platform::Services::Testing::TempFolder elsewhere;
+    WriteRaw(elsewhere / "target", "someone else's");
+    const auto occupied = folder / "data.save.corrupt";
+    switch (c.occupant) {
+        case Occupant::Folder:
+            std::filesystem::create_directory(occupied);
+            break;
+        case Occupant::LinkToAFile:
+            std::filesystem::create_symlink(elsewhere / "target", occupied);
+            break;
+        case Occupant::DanglingLink:
+            std::filesystem::create_symlink(elsewhere / "nowhere", occupied);
+            break;
+        case Occupant::Fifo:
+            ASSERT_EQ(::mkfifo(occupied.c_str(), 0600), 0);
+            break;
+        case Occupant::OtherBytes:
+            WriteRaw(occupied, "other damage");
+            break;
+        case Occupant::TheSameBytes:
+            WriteRaw(occupied, "garbage");
+            break;
+    }
+    WriteRaw(SaveFile(), "garbage");
+    LogCapture log;
+
+    const auto game = GameSaveDataController::Load(*serializer, dataFolder);
+
+    ASSERT_TRUE(game) << "the start-up goes on";
+    const std::string kept = (folder / c.keptAs).string();
+    EXPECT_EQ(ReadRaw(kept), "garbage");
+    EXPECT_EQ(log.Messages(LogLevel::Warning).size(), c.warned ? 1u : 0u);
+    EXPECT_EQ(ReadRaw(elsewhere / "target"), "someone else's") << "a link is never followed";
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "nowhere"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByAnythingButTheSameBytes, TakenNames,
+    ::testing::Values(
+        TakenNameCase{"AFolder", Occupant::Folder, "data.save.corrupt.2", true},
+        TakenNameCase{"ALinkToAFile", Occupant::LinkToAFile, "data.save.corrupt.2", true},
+        TakenNameCase{"ADanglingLink", Occupant::DanglingLink, "data.save.corrupt.2", true},
+        TakenNameCase{"AFifo", Occupant::Fifo, "data.save.corrupt.2", true},
+        TakenNameCase{"OtherBytes", Occupant::OtherBytes, "data.save.corrupt.2", true},
+        TakenNameCase{"TheSameBytes", Occupant::TheSameBytes, "data.save.corrupt", false}),
+    [](const ::testing::TestParamInfo<TakenNameCase>& info) {
+        return std::string(info.param.name);
+    });
+
 TEST(BackupSaveDataControllerLoad, GivesTheBackupAsDecodedAndFailsWithoutOne) {
     SaveFolder files;
     EXPECT_THROW(BackupSaveDataController::Load(*files.serializer, files.dataFolder),
@@ -195,6 +387,17 @@ TEST(BackupSaveDataControllerLoad, GivesTheBackupAsDecodedAndFailsWithoutOne) {
     EXPECT_EQ(backup->InventorySaveData->ItemAmountsPerUniqueId.At("soft-currency"), BigDouble(20));
     EXPECT_EQ(BackupSaveDataController::BackupSavePath(files.dataFolder).string(),
               files.BackupFile());
+}
+
+TEST(BackupSaveDataControllerLoad, TryLoadAnswersAMissingBackupWithFalse) {
+    SaveFolder files;
+    std::shared_ptr<GameSaveData> backup;
+    EXPECT_FALSE(BackupSaveDataController::TryLoad(*files.serializer, files.dataFolder, backup));
+    EXPECT_EQ(backup, nullptr);
+    WriteRaw(files.BackupFile(), SaveFolder::EncodedGame(20));
+    ASSERT_TRUE(BackupSaveDataController::TryLoad(*files.serializer, files.dataFolder, backup));
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(backup->InventorySaveData->ItemAmountsPerUniqueId.At("soft-currency"), BigDouble(20));
 }
 
 }  // namespace

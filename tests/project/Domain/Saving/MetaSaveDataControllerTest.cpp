@@ -53,8 +53,8 @@ protected:
         std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false);
     std::shared_ptr<FakeStorePurchases> purchases = std::make_shared<FakeStorePurchases>();
     std::shared_ptr<SessionManagement::SessionProvider> sessions =
-        std::make_shared<SessionManagement::SessionProvider>(4, DateTimeOffset{},
-                                                             TimeSpan::FromMinutes(10), time);
+        std::make_shared<SessionManagement::SessionProvider>(
+            4, DateTimeOffset{}, TimeSpan::FromMinutes(10), time, engine.Handle());
     std::shared_ptr<MetaSaveDataController> controller;
     Platform::Rx::Disposable signal;
     int signals = 0;
@@ -81,7 +81,7 @@ TEST_F(MetaRecord, AWatchedAdvertisementRaisesTheRecordWithTheCounter) {
     EXPECT_EQ(record->TotalAdsWatchedCount, 10);
 }
 
-TEST_F(MetaRecord, AdvertisementsSkippedByTheAdFreeModeAreNeverCounted) {
+TEST_F(MetaRecord, AdvertisementsWatchedWhileAdFreeCountOnceItEnds) {
     MakeController();
     controller->Initialize();
     adFree->Set(true);
@@ -91,8 +91,12 @@ TEST_F(MetaRecord, AdvertisementsSkippedByTheAdFreeModeAreNeverCounted) {
     EXPECT_EQ(record->TotalAdsWatchedCount, 7);
     EXPECT_EQ(signals, 0);
     adFree->Set(false);
-    adsWatched->Set(10);  // one watched advertisement, not three
-    EXPECT_EQ(record->TotalAdsWatchedCount, 8);
+    EXPECT_EQ(record->TotalAdsWatchedCount, 7);  // the end of ad-free itself counts nothing
+    adsWatched->Set(10);                         // the two watched while ad-free and this one
+    EXPECT_EQ(record->TotalAdsWatchedCount, 10);
+    EXPECT_EQ(signals, 1);
+    adsWatched->Set(11);
+    EXPECT_EQ(record->TotalAdsWatchedCount, 11);
 }
 
 TEST_F(MetaRecord, CountsBeforeInitializeAndAfterDisposeAreIgnored) {
@@ -153,7 +157,7 @@ protected:
         game = GameSaveDataController::Load(*serializer, dataFolder);
         sessions = std::make_shared<SessionManagement::SessionProvider>(
             game->MetaSaveData->SessionCount, game->MetaSaveData->LastSessionTimestamp,
-            TimeSpan::FromMinutes(10), time);
+            TimeSpan::FromMinutes(10), time, engine.Handle());
         record = game->MetaSaveData;
         MakeController();
         saving = std::make_shared<GameSaveDataController>(
