@@ -148,6 +148,8 @@ public:
             if (TTemplate* live = instance.Get()) shown.push_back(live);
         return shown;
     }
+    // The idle instances under the list's key (shared by every list of that key).
+    int PoolSize() { return core.Manager().GetPoolSize(core.Key()); }
     std::size_t FilledCount() const noexcept { return filledActiveComponents.size(); }
     std::size_t AddedCount() const noexcept { return addedActiveComponents.Count(); }
 

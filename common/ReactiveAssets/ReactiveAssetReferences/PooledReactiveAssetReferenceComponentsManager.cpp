@@ -10,8 +10,12 @@ using Platform::Engine::Node;
 void PooledReactiveAssetReferenceComponentsManager::ReturnToPool(
     const std::string& key, Platform::Engine::Component& target) {
     Node& node = target.GetNode();
+    // An object that goes with its scene (or the root that is going) is not kept.
+    if (node.IsDestroying()) return;
+    Node& holder = HolderFor(key, node.GetEngine());
+    if (holder.IsDestroying()) return;
+    node.SetParent(&holder, true);
     pooledObjects[key].emplace_back(node);
-    node.SetParent(&HolderFor(key, node.GetEngine()), true);
 }
 
 Node& PooledReactiveAssetReferenceComponentsManager::HolderFor(const std::string& key,

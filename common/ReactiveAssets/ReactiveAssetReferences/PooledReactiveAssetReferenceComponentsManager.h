@@ -12,7 +12,8 @@ namespace Qor::ReactiveAssets {
 // The one keyed pool of the game. Idle objects live under a root object that survives scene
 // changes, RootName, made at the first return (again if it has been destroyed), with one holder
 // object per key named after the key; a list in a scene that is loaded again finds its old
-// instances waiting. Objects destroyed while idle are dropped when they come up.
+// instances waiting. Objects destroyed while idle are dropped when they come up; an object
+// returned while it is being destroyed (its scene unloading), or while the root is, is not kept.
 //
 // Dispose destroys the root (at the end of the frame) and with it every holder and idle object;
 // the manager is not used afterwards. Main thread only.

@@ -663,12 +663,19 @@ void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSetting
     auto& assign = units.AddComponent<AssignGameUnitWorldPresenters>();
     assign.Model().AssignAsset(settings.assets->gameController);
     assign.SetPlayerCamera(&camera);
+    // Each type's presenters come from the shared pool; a copy is made inactive, so that its
+    // presenter's first delivery is its unit.
+    const auto presenters = [&](Platform::Engine::Template unitTemplate) {
+        AssignGameUnitWorldPresenters::PresenterList::Template made(std::move(unitTemplate));
+        made.SetActive(false);
+        return AssignGameUnitWorldPresenters::PresenterList(settings.assets->pooledComponents,
+                                                            std::move(made), units);
+    };
     for (const auto& [id, look] : settings.ShownLooks())
         assign.Units().push_back(AssignGameUnitWorldPresenters::Unit{
-            id, AssignGameUnitWorldPresenters::PresenterList(
-                    UnitTemplate(id, look, settings, &snap), units)});
-    assign.FallbackPresenters() = AssignGameUnitWorldPresenters::PresenterList(
-        UnitTemplate("fallback", GameUnitLooks::Fallback(), settings, &snap), units);
+            id, presenters(UnitTemplate(id, look, settings, &snap))});
+    assign.FallbackPresenters() =
+        presenters(UnitTemplate("fallback", GameUnitLooks::Fallback(), settings, &snap));
 }
 
 void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings) {

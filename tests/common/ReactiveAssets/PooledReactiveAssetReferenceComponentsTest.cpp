@@ -287,3 +287,37 @@ TEST_F(PooledListTest, AnActiveTemplateIsCopiedActive) {
 
 }  // namespace
 }  // namespace Qor::Tests
+
+namespace Qor::Tests {
+namespace {
+
+// A presenter that clears its list when it is disabled, as a presenter whose model goes away
+// does; its scene's unload disables it while the shown instances are being destroyed.
+class ListOwner final : public Platform::Engine::Component {
+public:
+    LevelList* list = nullptr;
+
+protected:
+    void OnDisable() override {
+        if (list != nullptr) list->Clear();
+    }
+};
+
+TEST_F(PooledListTest, InstancesGoingWithTheirSceneAreNotPooled) {
+    engine.RegisterScene("s_Popup", [](Platform::Engine::Scene) {});
+    Platform::Tasks::Task<void> load = engine.LoadAdditive("s_Popup");
+    engine.RunFrames(2);
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    Node& content = engine.GetScene("s_Popup").CreateRoot("Content");
+    LevelList list(managerAsset, LevelTemplate(), content);
+    list.Fill({1, 2});
+    content.AddComponent<ListOwner>().list = &list;
+    Platform::Tasks::Task<void> unload = engine.Unload("s_Popup");
+    engine.RunFrames(2);
+    EXPECT_TRUE(unload.IsCompletedSuccessfully());
+    EXPECT_EQ(manager->GetPoolSize("s_PopupLevel"), 0);
+    EXPECT_TRUE(list.FilledActiveComponents().empty());
+}
+
+}  // namespace
+}  // namespace Qor::Tests
