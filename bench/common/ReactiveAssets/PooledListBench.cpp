@@ -90,5 +90,29 @@ void BM_PooledListClearAndFill100FromWarmPool(benchmark::State& state) {
 }
 BENCHMARK(BM_PooledListClearAndFill100FromWarmPool);
 
+// Filling 100 presenters into an empty list from a pool that holds 100 idle instances (the clear
+// that returns them runs outside the timing).
+void BM_PooledListFill100FromWarmPool(benchmark::State& state) {
+    Page page;
+    page.list.Fill(page.first);
+    page.list.Clear();
+    page.list.Fill(page.first);
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.list.Clear();
+        const std::size_t before = Testing::AllocationCount();
+        state.ResumeTiming();
+        page.list.Fill(page.second);
+        state.PauseTiming();
+        allocations += Testing::AllocationCount() - before;
+        state.ResumeTiming();
+    }
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_PooledListFill100FromWarmPool);
+
 }  // namespace
 }  // namespace Qor::Benchmarks
