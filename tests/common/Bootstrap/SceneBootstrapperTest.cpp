@@ -279,6 +279,11 @@ TEST_F(SceneBootstrapperTest, APlainSceneBootstrapperInjectsFromTheProjectContai
 }
 
 TEST_F(SceneBootstrapperTest, DestructionResetsTheBootstrapperAndEndsTheStartUpQuietly) {
+    int runs = 0;
+    MatchBootstrapper::script = [&runs](ScriptedBootstrapper&, CancellationToken) {
+        ++runs;
+        return Platform::Tasks::CompletedTask();
+    };
     projectDone.emplace();
     BootstrapProject();
     auto& component = AddBootstrapper();
@@ -288,12 +293,11 @@ TEST_F(SceneBootstrapperTest, DestructionResetsTheBootstrapperAndEndsTheStartUpQ
     component.GetNode().Destroy();
     engine.RunFrames(1);
     EXPECT_EQ(MatchBootstrapper::resets, 1);  // made and reset at once, at destruction
-    ASSERT_NE(MatchBootstrapper::last, nullptr);
     EXPECT_FALSE(task.IsCompleted());
     projectDone->SetResult();
     engine.RunFrames(1);
     EXPECT_TRUE(task.IsCompletedSuccessfully());
-    EXPECT_EQ(MatchBootstrapper::last->runs, 0);
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(SceneBootstrapperTest, TheWaitForTheSceneEndsWhenTheComponentIsDestroyed) {
