@@ -156,6 +156,59 @@ struct RasterOf {
     }
     CoverageMask operator()(const Render::Sprite&) const { return {}; }
     CoverageMask operator()(const Render::TextRun&) const { return {}; }
+    CoverageMask operator()(const Render::Triangles& s) const {
+        // The union's coverage: each pixel takes the largest coverage any triangle gives it, so
+        // overlaps and shared edges are covered once.
+        const Rect bounds = Render::Bounds(s);
+        CoverageMask mask = Raster(bounds, 1.0f, [](Vector2) { return 1e9f; });
+        if (mask.alpha.empty()) return mask;
+        const std::size_t whole = s.indices.size() / 3 * 3;
+        for (std::size_t i = 0; i < whole; i += 3) {
+            const int ia = s.indices[i];
+            const int ib = s.indices[i + 1];
+            const int ic = s.indices[i + 2];
+            const auto count = static_cast<int>(s.vertices.size());
+            if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
+            const Vector2 a = s.vertices[static_cast<std::size_t>(ia)];
+            const Vector2 b = s.vertices[static_cast<std::size_t>(ib)];
+            const Vector2 c = s.vertices[static_cast<std::size_t>(ic)];
+            const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            // A triangle without area covers nothing of its own.
+            if (!std::isfinite(area) || area == 0.0f) continue;
+            const float sign = area < 0.0f ? -1.0f : 1.0f;
+            const auto edge = [sign](Vector2 p, Vector2 from, Vector2 to) {
+                return sign * ((to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x));
+            };
+            const int left = std::max(
+                0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}) - 1.0f)) - mask.x);
+            const int right = std::min(
+                mask.width, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}) + 1.0f)) - mask.x);
+            const int top = std::max(
+                0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}) - 1.0f)) - mask.y);
+            const int bottom =
+                std::min(mask.height,
+                         static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}) + 1.0f)) - mask.y);
+            for (int row = top; row < bottom; ++row) {
+                for (int column = left; column < right; ++column) {
+                    const Vector2 p{static_cast<float>(mask.x + column) + 0.5f,
+                                    static_cast<float>(mask.y + row) + 0.5f};
+                    const bool inside =
+                        edge(p, a, b) >= 0.0f && edge(p, b, c) >= 0.0f && edge(p, c, a) >= 0.0f;
+                    const float nearest =
+                        std::min({SegmentDistance(p, a, b), SegmentDistance(p, b, c),
+                                  SegmentDistance(p, c, a)});
+                    const float distance = inside ? -nearest : nearest;
+                    const auto value = static_cast<std::uint8_t>(
+                        std::lround(std::clamp(0.5f - distance, 0.0f, 1.0f) * 255.0f));
+                    std::uint8_t& at = mask.alpha[static_cast<std::size_t>(row) *
+                                                      static_cast<std::size_t>(mask.width) +
+                                                  static_cast<std::size_t>(column)];
+                    at = std::max(at, value);
+                }
+            }
+        }
+        return mask;
+    }
 };
 
 }  // namespace
