@@ -1,7 +1,8 @@
 // The game's headless start-up, from nothing to the first frame of the battle: the configuration
 // assets read from assets/config, the engine and the project's runner made, the start-up tree run
 // until the battle's player unit is in play and the battle scene is loaded (its presentation
-// shows the units), and one more frame of the battle, at whose end the saved game is written. It must stay within 100 ms, on a first launch (no saved game) and on a later one.
+// shows the units), and one more frame of the battle, at whose end the saved game is written. It
+// must stay within 100 ms, on a first launch (no saved game) and on a later one.
 #include "project/Configuration/GameConfigurationLoader.h"
 // (first: its headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
 
@@ -59,6 +60,7 @@ int StartToFirstBattleFrame(const std::filesystem::path& folder) {
     Platform::Engine::Engine engine;
     auto runner = ProjectBootstrapRunner::Create(std::move(assets));
     auto& project = *runner->Project();
+    project.engine = engine.Handle();
     project.dataFolder.emplace(Platform::Services::Files(), folder);
     project.applicationVersion = "bench";
     project.languageTag = "en-US";
