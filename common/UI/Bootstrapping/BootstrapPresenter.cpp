@@ -23,6 +23,9 @@ void BootstrapPresenter::OnStart() {
         [this](const float& progress) { OnProgress(progress); }));
     subscriptions.Add(
         bootstrapper->OnRetry().Subscribe([this](const Platform::Rx::Unit&) { OnRetry(); }));
+    // Attempts that failed before the loading screen was there: as their last retry left it.
+    if (const std::int32_t retries = bootstrapper->RetryCount().Value(); retries > 0)
+        ShowFailures(retries - 1);
 }
 
 void BootstrapPresenter::OnProgress(float progress) {
@@ -32,10 +35,13 @@ void BootstrapPresenter::OnProgress(float progress) {
 }
 
 void BootstrapPresenter::OnRetry() {
+    ShowFailures(bootstrapper ? bootstrapper->RetryCount().Value() : 0);
+}
+
+void BootstrapPresenter::ShowFailures(std::int32_t earlierFailures) {
     Show(initalLoadingTextContainer, false);
-    const std::int32_t retries = bootstrapper ? bootstrapper->RetryCount().Value() : 0;
-    Show(genericErrorContainer, retries < 2);
-    Show(networkErrorContainer, retries > 1);
+    Show(genericErrorContainer, earlierFailures < 2);
+    Show(networkErrorContainer, earlierFailures > 1);
 }
 
 Platform::Tasks::Task<void> BootstrapPresenter::LoadBar(Platform::Tasks::CancellationToken token) {

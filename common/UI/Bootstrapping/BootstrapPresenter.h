@@ -27,7 +27,8 @@ namespace Qor::UI::Bootstrapping {
 // A retry (raised for a failed attempt before the runner counts it, so RetryCount is the number
 // of earlier failures) hides the initial loading text and shows the generic error panel for the
 // first and second failures, the network error panel from the third on. The panels are never
-// hidden again by the presenter.
+// hidden again by the presenter. A presenter that starts after attempts have already failed (the
+// loading scene came later than a quick failure) shows the panels as the latest retry would have.
 class BootstrapPresenter final : public Platform::Engine::Component {
 public:
     static constexpr float DEFAULT_LOADING_TIME = 3.0f;
@@ -52,6 +53,7 @@ protected:
 private:
     void OnProgress(float progress);
     void OnRetry();
+    void ShowFailures(std::int32_t earlierFailures);
     Platform::Tasks::Task<void> LoadBar(Platform::Tasks::CancellationToken token);
 
     Platform::Rx::CompositeDisposable subscriptions;
