@@ -82,10 +82,9 @@ TEST_F(ButtonPalettes, ASwitcherFollowsItsStream) {
                                         palettes.primary, palettes.inactive};
     Platform::Rx::Subject<bool> claimable;
     std::vector<Color> shown;
-    auto watched = apply->Model().Subscribe(
-        [&shown](const std::shared_ptr<ButtonColorPalette>& p) {
-            if (p) shown.push_back(p->Base.Value());
-        });
+    auto watched = apply->Model().Subscribe([&shown](const std::shared_ptr<ButtonColorPalette>& p) {
+        if (p) shown.push_back(p->Base.Value());
+    });
     auto subscription = switcher.SetActive(Platform::Rx::Observable<bool>(claimable));
     claimable.OnNext(false);
     claimable.OnNext(true);
@@ -111,8 +110,9 @@ TEST_F(ButtonPalettes, ASwitcherCannotSetAReferenceBoundToAnAsset) {
     EXPECT_EQ(frame->GetColor(), palettes.blue->Get(ShadeType::Shade400));
     const auto errors = log.Messages(Platform::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Cannot set value of ReactiveAssetReference that is bound to asset", 0),
-              0u);
+    EXPECT_EQ(
+        errors[0].rfind("Cannot set value of ReactiveAssetReference that is bound to asset", 0),
+        0u);
 }
 
 TEST_F(UITest, AGameButtonsFaceSinksOntoItsBevelWhenPressed) {
