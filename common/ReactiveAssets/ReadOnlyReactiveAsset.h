@@ -62,6 +62,12 @@ public:
     // such asset under (GetValueType(), Id()) when it is built.
     virtual bool HasDefaultValue() const = 0;
 
+    // Sets the value from a type-erased one, converted by the rules of GetValue, as the
+    // bootstrapping container pushes a bound value: true when set (subscribers are told as by
+    // SetValue); false, and nothing changes, for an asset whose value cannot be set (a read-only
+    // view). A value of a type that does not convert is an InvalidCastException.
+    virtual bool SetUntypedValue(const AnyValue&) { return false; }
+
 protected:
     explicit ReadOnlyReactiveAsset(std::string id = {}) : id(std::move(id)) {}
 
