@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/BigNumbers/BigDouble.h"
+#include "common/BigNumbers/ReactiveBigDouble.h"
 #include "common/Initalizables/Object.h"
 #include "common/Inventory/IInventoryItem.h"
 #include "common/Inventory/InventoryItemEvent.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -128,9 +129,10 @@ Platform::Rx::Disposable ReadOnlyReactiveAsset<void>::Subscribe(
         return typed->Subscribe(std::move(observer));
     if constexpr (isSharedPointer<U>) {
         if (GetValueType().IsAssignableTo<BoundTypeOf<U>>()) {
-            return SubscribeUntyped([observer = std::move(observer)](const AnyValue& value) {
-                observer.OnNext(value.template As<U>());
-            });
+            // Shared: an observer is move-only, and the untyped subscription is a std::function.
+            auto shared = std::make_shared<Platform::Rx::Observer<U>>(std::move(observer));
+            return SubscribeUntyped(
+                [shared](const AnyValue& value) { shared->OnNext(value.template As<U>()); });
         }
     }
     throw Platform::InvalidCastException(
