@@ -7,20 +7,21 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/rx/Operators.h"
 #include "platform/tasks/Forget.h"
 #include "platform/tasks/Waits.h"
 
 namespace Qor::ActionSequences {
 
 ActionSequenceManager::ActionSequenceManager(Platform::Tasks::FramePhase frameTiming)
-    : frameTiming(frameTiming),
-      isAnySequenceRunning(
-          Platform::Rx::Select(runningSequenceCount,
-                               [](const std::int32_t& count) { return count > 0; }),
-          false) {}
+    : frameTiming(frameTiming) {}
 
 ActionSequenceManager::~ActionSequenceManager() { Dispose(); }
+
+void ActionSequenceManager::AddRunning(std::int32_t delta) {
+    const std::int32_t count = runningSequenceCount.Value() + delta;
+    runningSequenceCount.Set(count);
+    isAnySequenceRunning.Set(count > 0);
+}
 
 std::shared_ptr<ActionSequence> ActionSequenceManager::Take() {
     if (pool.empty()) return std::make_shared<ActionSequence>();
@@ -36,7 +37,7 @@ void ActionSequenceManager::Return(const std::shared_ptr<ActionSequence>& sequen
 
 IActionSequence& ActionSequenceManager::Get(const Key& key) {
     if (auto* found = actionSequencesBeingBuilt.Find(key)) return **found;
-    runningSequenceCount.Set(runningSequenceCount.Value() + 1);
+    AddRunning(1);
     std::shared_ptr<ActionSequence> sequence = Take();
     actionSequencesBeingBuilt.Add(key, sequence);
     return *sequence;
@@ -83,7 +84,7 @@ Platform::Tasks::Task<void> ActionSequenceManager::RunSequence(
     auto manager = weak.lock();
     if (!manager) co_return;
     manager->Return(sequence);
-    manager->runningSequenceCount.Set(manager->runningSequenceCount.Value() - 1);
+    manager->AddRunning(-1);
     if (failure) Platform::Log::Exception(failure, "ActionSequenceManager");
 }
 

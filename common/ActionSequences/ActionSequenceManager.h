@@ -11,7 +11,6 @@
 #include "platform/core/OrderedMap.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
-#include "platform/rx/ReadOnlyReactiveProperty.h"
 #include "platform/tasks/CancellationSource.h"
 #include "platform/tasks/FramePhase.h"
 
@@ -66,8 +65,11 @@ private:
 
     Platform::Tasks::FramePhase frameTiming;
     std::vector<std::shared_ptr<ActionSequence>> pool;
+    void AddRunning(std::int32_t delta);
+
     Platform::Rx::ReactiveProperty<std::int32_t> runningSequenceCount{0};
-    Platform::Rx::ReadOnlyReactiveProperty<bool> isAnySequenceRunning;
+    // True while the count is above zero; set with it, so it never lags behind.
+    Platform::Rx::ReactiveProperty<bool> isAnySequenceRunning{false};
     Platform::OrderedMap<Key, std::shared_ptr<ActionSequence>> actionSequencesBeingBuilt;
     std::unordered_map<std::string, std::shared_ptr<ActionSequence>>
         nestedActionSequencesBeingBuilt;
