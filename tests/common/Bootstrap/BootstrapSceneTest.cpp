@@ -10,6 +10,7 @@
 #include "common/Bootstrap/ComponentBootstrapper.h"
 #include "common/Bootstrap/IActiveHandler.h"
 #include "common/Bootstrap/LoadBootstrapScene.h"
+#include "common/Bootstrap/Presentation/BootstrapLoadingBarPresenter.h"
 #include "common/ReactiveAssets/BasicTypes/IntReactiveAsset.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -275,6 +276,88 @@ TEST(ComponentBootstrapper, ForwardsToTheBootstrapperItMakesOnce) {
     empty.makeNone = true;
     EXPECT_THROW_MESSAGE((void)empty.IsCompleted(), Platform::NullReferenceException,
                          "The component bootstrapper has no bootstrapper.");
+}
+
+// A bar presenter over a float model that shows nothing; the test reads its model.
+class FillBar final : public ReactiveAssets::ReactiveAssetReferenceComponent<float> {
+protected:
+    void OnModelChanged(const float&) override {}
+};
+
+// An entry bootstrapper whose progress the test sets.
+class ProgressStub final : public ScriptedBootstrapper {
+public:
+    ProgressStub()
+        : ScriptedBootstrapper(
+              [this](ScriptedBootstrapper&, CancellationToken) { return never.Task(); }) {}
+    Platform::Rx::IReadOnlyReactiveProperty<float>& Progress() override { return progress; }
+    Platform::Rx::ReactiveProperty<float> progress{0.0f};
+    CompletionSource<> never;
+};
+
+class LoadingBarTest : public ::testing::Test {
+protected:
+    LoadingBarTest() {
+        runner->Initialize(Platform::TimeSpan::FromSeconds(600));
+        engine.Step(0.0625f);
+        barNode.SetActive(false);
+        fill = &barNode.AddComponent<FillBar>();
+        bar = &barNode.AddComponent<Bootstrapping::Presentation::BootstrapLoadingBarPresenter>();
+        bar->bootstrapper = runner;
+        bar->fillBar = *fill;
+        bar->moveDuration = 0.25f;
+    }
+    float Fill() const { return fill->Model().Value(); }
+
+    LogCapture quiet;
+    Engine engine;
+    Scene scene = engine.CreateScene("s_Loading");
+    std::shared_ptr<ProgressStub> entry = std::make_shared<ProgressStub>();
+    std::shared_ptr<TestRunner> runner =
+        std::make_shared<TestRunner>(TestRunner::AssetList{}, entry);
+    Node& barNode = engine.CreateNode("Bar");
+    FillBar* fill = nullptr;
+    Bootstrapping::Presentation::BootstrapLoadingBarPresenter* bar = nullptr;
+};
+
+TEST_F(LoadingBarTest, MovesTowardsEachProgressValueOverTheMoveDuration) {
+    fill->Model().Set(0.8f);
+    barNode.SetActive(true);
+    EXPECT_EQ(Fill(), 0.0f);  // set to 0, then moving to the current progress, 0
+    entry->progress.Set(1.0f);
+    EXPECT_EQ(Fill(), 0.25f);  // the first step at once, with this frame's time
+    std::vector<float> steps;
+    for (int i = 0; i < 4; ++i) {
+        engine.Step(0.0625f);
+        steps.push_back(Fill());
+    }
+    EXPECT_EQ(steps, (std::vector<float>{0.5f, 0.75f, 1.0f, 1.0f}));
+}
+
+TEST_F(LoadingBarTest, ANewValueRestartsTheMoveFromTheCurrentPosition) {
+    barNode.SetActive(true);
+    entry->progress.Set(1.0f);
+    engine.Step(0.0625f);
+    ASSERT_EQ(Fill(), 0.5f);
+    entry->progress.Set(0.0f);
+    EXPECT_EQ(Fill(), 0.375f);
+    engine.RunFrames(4, 0.0625f);
+    EXPECT_EQ(Fill(), 0.0f);
+}
+
+TEST_F(LoadingBarTest, WithoutADurationTheBarJumpsAndDisablingStopsTheMove) {
+    bar->moveDuration = 0.0f;
+    barNode.SetActive(true);
+    entry->progress.Set(0.5f);
+    EXPECT_EQ(Fill(), 0.5f);
+    bar->moveDuration = 0.25f;
+    entry->progress.Set(1.0f);
+    barNode.SetActive(false);
+    const float stopped = Fill();
+    engine.RunFrames(4, 0.0625f);
+    EXPECT_EQ(Fill(), stopped);
+    entry->progress.Set(0.0f);  // no longer watched
+    EXPECT_EQ(Fill(), stopped);
 }
 
 }  // namespace
