@@ -190,10 +190,26 @@ TEST_F(ActionSequencesTest, DisposingEndsTheLoop) {
     EXPECT_TRUE(capture.Messages(Platform::LogLevel::Exception).empty());
 }
 
+// The parameter named by the ArgumentOutOfRangeException that `call` throws, with its text.
+template <class Call>
+std::string RefusedArgument(Call call) {
+    try {
+        call();
+    } catch (const Platform::ArgumentOutOfRangeException& error) {
+        return error.ParamName() + ": " + error.what();
+    }
+    return "none";
+}
+
 TEST(ActionSequence, ANegativeIndexIsRefused) {
     ActionSequence sequence;
-    EXPECT_THROW(sequence.Insert(-1, 0, {}), Platform::ArgumentOutOfRangeException);
-    EXPECT_THROW(sequence.InsertCallback(0, -2, {}), Platform::ArgumentOutOfRangeException);
+    EXPECT_EQ(RefusedArgument([&] { sequence.Insert(-1, 0, {}); }),
+              "index: Specified argument was out of the range of valid values.");
+    EXPECT_EQ(RefusedArgument([&] { sequence.InsertCallback(0, -2, {}); }),
+              "subIndex: Specified argument was out of the range of valid values.");
+    EXPECT_EQ(RefusedArgument([&] { sequence.Count(-1); }),
+              "index: Specified argument was out of the range of valid values.");
+    EXPECT_EQ(sequence.Count(3), 0);
 }
 
 }  // namespace

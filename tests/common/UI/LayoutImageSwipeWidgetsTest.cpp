@@ -129,6 +129,15 @@ TEST_F(UITest, AnInverseMaskableImageIsDrawnOutsideTheMaskWithOneMaterialPerBase
     EXPECT_EQ(second->GetInt("_Glow"), 2);
     EXPECT_EQ(second->GetInt(Platform::UI::Material::StencilComparison), 6);
     EXPECT_FALSE(other->HasProperty(Platform::UI::Material::StencilComparison));
+
+    // Images drawn with one material share one copy of it.
+    auto& another = Place(window.GetNode(), "Other Shade", {0, 0, 10, 10})
+                        .GetNode()
+                        .AddComponent<InverseMaskableImage>();
+    EXPECT_EQ(another.GetMaterialForRendering(), kept);
+    another.SetMaterial(other);
+    EXPECT_EQ(another.GetMaterialForRendering(), second);
+    EXPECT_EQ(InverseMaskableImage::InverseMaterialOf(other), second);
 }
 
 TEST(UiLineGraphic, ThreePointsMakeTenVerticesAndSixTrianglesJoiningTheSegments) {
