@@ -237,6 +237,21 @@ TEST_P(MasksAndGradients, OverlappingTrianglesLayTheirColourOnOnce) {
     EXPECT_PIXEL(image, 3, 60, Background);
 }
 
+TEST_P(MasksAndGradients, TrianglesThatShareAnEdgeLeaveNoSeamAlongIt) {
+    DrawList list;
+    // A square cut along its diagonal, and a thin slanted band (a stroke of a line graphic)
+    // cut along its length.
+    const Vector2 vertices[] = {{8, 8},   {40, 8},  {40, 40}, {8, 40},
+                                {44, 60}, {60, 44}, {62, 46}, {46, 62}};
+    const int indices[] = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+    list.FillTriangles(vertices, indices, Color::White);
+    const Image image = Draw(list);
+    for (int i = 10; i < 38; i += 3) EXPECT_PIXEL(image, i, i, Color::White);
+    for (int i = 47; i < 59; i += 2) EXPECT_PIXEL(image, i, 105 - i, Color::White);
+    EXPECT_PIXEL(image, 4, 20, Background);
+    EXPECT_PIXEL(image, 50, 50, Background);
+}
+
 TEST_P(MasksAndGradients, AVerticalGradientRunsFromTheTopColourToTheBottomOne) {
     DrawList list;
     list.PushGradient(LinearGradient{{32, 0}, {32, Size}, Color::Red, Color::Blue});
