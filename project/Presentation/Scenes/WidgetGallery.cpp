@@ -466,9 +466,9 @@ void BuildGraphics(Node& screen, const Built& built) {
     Node& pages = PlaceTopLeft(card, "Pager", {20.0f, 156.0f}, {288.0f, 64.0f}).GetNode();
     pages.SetActive(false);
     const GameButtonParts previous = Button(pages, "Previous", "\xE2\x80\xB9", {0.0f, 10.0f},
-                                            {40.0f, 44.0f}, built.palettes.secondary, 26.0f);
+                                            {40.0f, 44.0f}, built.palettes.secondary, 34.0f);
     const GameButtonParts next = Button(pages, "Next", "\xE2\x80\xBA", {248.0f, 10.0f},
-                                        {40.0f, 44.0f}, built.palettes.secondary, 26.0f);
+                                        {40.0f, 44.0f}, built.palettes.secondary, 34.0f);
     RectTransform& page = PlaceTopLeft(pages, "Page", {48.0f, 0.0f}, {192.0f, 64.0f});
     AddImage(page, Look::Well, 14.0f, true);
     AddLabel(PlaceTopLeft(page.GetNode(), "Hero", {0.0f, 6.0f}, {192.0f, 30.0f}), "Knight", 20.0f,
@@ -493,7 +493,7 @@ void BuildGraphics(Node& screen, const Built& built) {
     dotsView.Set(std::string("Saving"));
     auto& dots = connecting.GetNode().AddComponent<Qor::UI::TextTrailingDotsAnimator>();
     dots.textView = WeakRef<Qor::UI::TextView>(dotsView);
-    dots.intervalTimeSeconds = 0.1f;
+    dots.intervalTimeSeconds = 0.13f;  // three dots when the screenshot is taken
     RectTransform& field = PlaceTopLeft(card, "Name Field", {130.0f, 234.0f}, {178.0f, 42.0f});
     AddImage(field, Look::Well, 12.0f, true);
     auto& input = field.GetNode().AddComponent<Platform::UI::TextInput>();
@@ -510,19 +510,22 @@ void BuildAccount(Node& screen, const Built& built) {
     Node& card = Card(screen, "Account", {24.0f, 1082.0f}, {672.0f, 176.0f});
     card.SetActive(false);
     const auto& p = built.palettes;
-    Caption(card, "Player ID", {20.0f, 52.0f}, {180.0f, 20.0f});
-    RectTransform& id = PlaceTopLeft(card, "User Id", {20.0f, 72.0f}, {190.0f, 36.0f});
+    // Two rows: the player's id, its copy button, the language and terms buttons on the first;
+    // the version and the spotlit support button on the second.
+    Caption(card, "Player ID", {20.0f, 50.0f}, {180.0f, 18.0f}, HorizontalAlignment::Left,
+            Look::Muted, 13.0f);
+    RectTransform& id = PlaceTopLeft(card, "User Id", {20.0f, 68.0f}, {190.0f, 36.0f});
     auto& idView =
         AddTextView(id, "ID: {0}", 20.0f, HorizontalAlignment::Left, Look::Text, FontWeight::Bold);
     const GameButtonParts copy =
-        Button(card, "Copy", "COPY", {200.0f, 66.0f}, {96.0f, 46.0f}, p.secondary, 18.0f);
+        Button(card, "Copy", "COPY", {210.0f, 62.0f}, {96.0f, 48.0f}, p.secondary, 18.0f);
     auto& userIdText = id.GetNode().AddComponent<Qor::UI::UserIdText>();
     userIdText.userIdTextView = WeakRef<Qor::UI::TextView>(idView);
     userIdText.copyButton = WeakRef<Platform::UI::Button>(*copy.button);
     userIdText.clipboard = built.settings->clipboard;
     userIdText.Model().AssignAsset(built.userId);
 
-    RectTransform& version = PlaceTopLeft(card, "Version", {20.0f, 124.0f}, {260.0f, 30.0f});
+    RectTransform& version = PlaceTopLeft(card, "Version", {20.0f, 128.0f}, {260.0f, 30.0f});
     auto& versionView =
         AddTextView(version, "Version {0}", 15.0f, HorizontalAlignment::Left, Look::Muted);
     auto& versionText = version.GetNode().AddComponent<Qor::UI::VersionText>();
@@ -530,20 +533,23 @@ void BuildAccount(Node& screen, const Built& built) {
     versionText.applicationInfo = built.settings->applicationInfo;
 
     const GameButtonParts language =
-        Button(card, "Language", "", {330.0f, 56.0f}, {150.0f, 52.0f}, p.secondary, 19.0f);
+        Button(card, "Language", "", {322.0f, 62.0f}, {158.0f, 48.0f}, p.secondary, 19.0f);
     language.label->GetNode().AddComponent<Qor::UI::TextView>();
     auto& locale = language.label->GetNode().AddComponent<Qor::UI::LocaleButtonHandler>();
     locale.SetLocaleName("English");
 
     const GameButtonParts terms =
-        Button(card, "Terms", "TERMS", {496.0f, 56.0f}, {156.0f, 52.0f}, p.secondary, 19.0f);
+        Button(card, "Terms", "TERMS", {496.0f, 62.0f}, {156.0f, 48.0f}, p.secondary, 19.0f);
     auto& link = terms.button->GetNode().AddComponent<Qor::UI::OpenLinkButton>();
     link.ResetInEditor();
     link.url = "https://falvenor.example/terms";
     link.linkOpener = built.settings->linkOpener;
 
+    // A gold ring round the support button: it shows through the spotlight's window.
+    RectTransform& ring = PlaceTopLeft(card, "Spotlight Ring", {491.0f, 114.0f}, {166.0f, 56.0f});
+    AddImage(ring, Look::Title, 16.0f);
     const GameButtonParts support =
-        Button(card, "Support", "SUPPORT", {496.0f, 114.0f}, {156.0f, 52.0f}, p.primary, 19.0f);
+        Button(card, "Support", "SUPPORT", {496.0f, 118.0f}, {156.0f, 48.0f}, p.primary, 19.0f);
     auto& mail = support.button->GetNode().AddComponent<Qor::UI::SendSupportMailLinkButton>();
     mail.ResetInEditor();
     mail.mailAdress = "support@falvenor.example";
@@ -555,17 +561,17 @@ void BuildAccount(Node& screen, const Built& built) {
 
     // An onboarding spotlight: the card veiled, but for a rounded window over the support
     // button, with a hint beside it.
-    RectTransform& hole = PlaceTopLeft(card, "Spotlight", {490.0f, 108.0f}, {168.0f, 64.0f});
-    AddImage(hole, Color::White, 18.0f);
+    RectTransform& hole = PlaceTopLeft(card, "Spotlight", {491.0f, 114.0f}, {166.0f, 56.0f});
+    AddImage(hole, Color::White, 16.0f);
     hole.GetNode().AddComponent<Platform::UI::Mask>().SetShowMaskGraphic(false);
     auto& veil = Place(hole.GetNode(), "Veil", {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f},
-                       {-490.0f, 108.0f}, {672.0f, 176.0f})
+                       {-491.0f, 114.0f}, {672.0f, 176.0f})
                      .GetNode()
                      .AddComponent<Qor::UI::InverseMaskableImage>();
-    veil.SetColor(Color::FromBytes(4, 6, 14, 150));
+    veil.SetColor(Color::FromBytes(4, 6, 14, 118));
     veil.SetCornerRadius(22.0f);
     veil.SetRaycastTarget(false);
-    RectTransform& hint = PlaceTopLeft(card, "Hint", {300.0f, 122.0f}, {180.0f, 38.0f});
+    RectTransform& hint = PlaceTopLeft(card, "Hint", {292.0f, 124.0f}, {180.0f, 38.0f});
     AddImage(hint, Color::White, 12.0f);
     AddLabel(Stretch(hint.GetNode(), "Text", 8.0f, 0.0f, 8.0f, 0.0f), "Need help? Tap here", 14.0f,
              HorizontalAlignment::Center, Color::FromBytes(30, 36, 56), FontWeight::Bold);
