@@ -6,6 +6,7 @@
 
 #include "common/ReactiveAssets/ReactiveAsset.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
 #include "platform/rx/Subject.h"
 #include "platform/ui/UIGradient.h"
 #include "project/Presentation/ColorPalettes/ApplyButtonColorPalette.h"
@@ -108,11 +109,11 @@ TEST_F(ButtonPalettes, ASwitcherCannotSetAReferenceBoundToAnAsset) {
                                palettes.primary, palettes.inactive}
         .SetActive(true);
     EXPECT_EQ(frame->GetColor(), palettes.blue->Get(ShadeType::Shade400));
-    const auto errors = log.Messages(Platform::LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(
-        errors[0].rfind("Cannot set value of ReactiveAssetReference that is bound to asset", 0),
-        0u);
+    EXPECT_EQ(log.Messages(Platform::LogLevel::Error),
+              (std::vector<std::string>{
+                  "Cannot set value of ReactiveAssetReference that is bound to asset " +
+                  apply->Model().Describe() + " \"claim-palette\" (" +
+                  Platform::TypeNameOf(*asset) + ")"}));
 }
 
 TEST_F(UITest, AGameButtonsFaceSinksOntoItsBevelWhenPressed) {
