@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Utf.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputState.h"
 #include "platform/render/FixedAdvanceFontMetrics.h"
 #include "platform/render/TextLayout.h"
