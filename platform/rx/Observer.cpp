@@ -17,7 +17,7 @@ void ObserverNode::Error(const std::exception_ptr& error) {
 
 void ObserverNode::Completed() {}
 
-std::unique_ptr<ObserverNode> NodeOrIgnoring(std::unique_ptr<ObserverNode> node) {
+NodePtr NodeOrIgnoring(NodePtr node) {
     if (node) return node;
     return std::make_unique<IgnoringNode>();
 }

@@ -29,9 +29,29 @@ public:
     virtual void Completed();
 };
 
+// How a holder of a node lets go of it: a node made for its observer is destroyed with it; a node
+// lent by a ReusableObserver (owned = false) belongs to its lender and is left untouched.
+struct NodeRelease {
+    bool owned = true;
+
+    NodeRelease() noexcept = default;
+    explicit NodeRelease(bool owned) noexcept : owned(owned) {}
+    // A node made with std::make_unique is owned.
+    template <class U>
+    requires std::convertible_to<U*, ObserverNode*> NodeRelease(const std::default_delete<U>&)
+    noexcept {}
+
+    void operator()(ObserverNode* node) const noexcept {
+        if (owned) delete node;
+    }
+};
+
+// A node as observers and subscriber lists hold it.
+using NodePtr = std::unique_ptr<ObserverNode, NodeRelease>;
+
 // The node of an observer that was given nothing: ignores values and completion, rethrows
 // errors. Subscriber lists store one for an empty Observer so that delivery never tests.
-std::unique_ptr<ObserverNode> NodeOrIgnoring(std::unique_ptr<ObserverNode> node);
+NodePtr NodeOrIgnoring(NodePtr node);
 
 // Tells `error` to the node, or rethrows it when there is no node.
 void TellError(ObserverNode* node, const std::exception_ptr& error);
@@ -136,7 +156,8 @@ StoredHandler<F> Store(F handler) {
 //
 // Shape and cost: the handlers live in one node (Detail::ObserverNode), allocated when the
 // observer is made and handed as it is to the subscriber list, which calls it through one
-// virtual call per value. An observer is move-only: it owns its node. A default-made or
+// virtual call per value. An observer is move-only: it owns its node, unless a ReusableObserver
+// lent it (then nothing is allocated and the lender keeps the node). A default-made or
 // moved-from observer holds no node and behaves as one given nothing.
 template <class T>
 class Observer {
@@ -172,7 +193,7 @@ public:
 
     // An observer over a node made elsewhere (an operator's own node). The node's Next must take
     // a `const T*`.
-    static Observer FromNode(std::unique_ptr<Detail::ObserverNode> node) noexcept {
+    static Observer FromNode(Detail::NodePtr node) noexcept {
         Observer observer;
         observer.node = std::move(node);
         return observer;
@@ -194,12 +215,31 @@ public:
 
     // The node, for a subscriber list to keep; never null (an empty observer gives a node that
     // behaves as it did). The observer is empty afterwards.
-    std::unique_ptr<Detail::ObserverNode> TakeNode() && {
-        return Detail::NodeOrIgnoring(std::move(node));
+    Detail::NodePtr TakeNode() && { return Detail::NodeOrIgnoring(std::move(node)); }
+
+private:
+    Detail::NodePtr node;
+};
+
+// A value handler kept by its owner across subscriptions, for an owner that subscribes and ends
+// its subscription again and again (a presenter at each activation): Lend() gives an observer
+// that calls this object's handler, and subscribing it allocates no node. The subscriptions
+// refer to this object, which neither copies nor moves; it must outlive every subscription made
+// with a lent observer that is not disposed yet (a disposed one never calls it again, even while
+// a delivery runs). Lent observers are told errors and completion as a value-only observer is
+// (errors rethrown, completion ignored).
+template <class T, class F>
+requires std::invocable<F&, const T&>
+class ReusableObserver {
+public:
+    explicit ReusableObserver(F onNext) : node(std::move(onNext)) {}
+
+    Observer<T> Lend() noexcept {
+        return Observer<T>::FromNode(Detail::NodePtr(&node, Detail::NodeRelease(false)));
     }
 
 private:
-    std::unique_ptr<Detail::ObserverNode> node;
+    Detail::NextNode<T, F> node;
 };
 
 }  // namespace Qor::Platform::Rx

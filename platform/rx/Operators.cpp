@@ -50,7 +50,7 @@ void MergeSourceObserver::Completed() {
     if (--state->active == 0) state->Complete();
 }
 
-Disposable MergeSources(std::unique_ptr<ObserverNode> down, const void* sources, std::size_t count,
+Disposable MergeSources(NodePtr down, const void* sources, std::size_t count,
                         SubscribeSource subscribe) {
     auto state = std::make_shared<MergeSourceObserver::State>(std::move(down));
     state->active = count;
@@ -162,8 +162,7 @@ void SwitchState::KeepInner(std::uint64_t of, Disposable subscription) {
     if (!stopped && generation == of) inner.Set(std::move(subscription));
 }
 
-std::unique_ptr<ObserverNode> SwitchState::InnerObserver(std::shared_ptr<SwitchState> state,
-                                                         std::uint64_t generation) {
+NodePtr SwitchState::InnerObserver(std::shared_ptr<SwitchState> state, std::uint64_t generation) {
     return std::make_unique<SwitchInnerObserver>(std::move(state), generation);
 }
 

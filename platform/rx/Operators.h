@@ -41,12 +41,12 @@ namespace Detail {
 // downstream, to which errors and completion pass straight on. Compiled once (Operators.cpp).
 class RelayBase : public ObserverNode {
 public:
-    explicit RelayBase(std::unique_ptr<ObserverNode> down) noexcept : down(std::move(down)) {}
+    explicit RelayBase(NodePtr down) noexcept : down(std::move(down)) {}
     void Error(const std::exception_ptr& error) override;
     void Completed() override;
 
 protected:
-    std::unique_ptr<ObserverNode> down;  // never null
+    NodePtr down;  // never null
 };
 
 // The observer downstream as a relay's function sees it: values of R.
@@ -63,8 +63,7 @@ private:
 template <class T, class R, class F>
 class RelayNode final : public RelayBase {
 public:
-    RelayNode(std::unique_ptr<ObserverNode> down, F onNext)
-        : RelayBase(std::move(down)), onNext(std::move(onNext)) {}
+    RelayNode(NodePtr down, F onNext) : RelayBase(std::move(down)), onNext(std::move(onNext)) {}
     void Next(const void* value) override {
         onNext(Downstream<R>(*down), *static_cast<const T*>(value));
     }
@@ -106,8 +105,7 @@ std::vector<Observable<T>> CollectSources(Rest&&... sources) {
 // (Operators.cpp).
 class MultiSourceState {
 public:
-    explicit MultiSourceState(std::unique_ptr<ObserverNode> down) noexcept
-        : down(std::move(down)) {}
+    explicit MultiSourceState(NodePtr down) noexcept : down(std::move(down)) {}
     MultiSourceState(const MultiSourceState&) = delete;
     MultiSourceState& operator=(const MultiSourceState&) = delete;
     virtual ~MultiSourceState();
@@ -120,7 +118,7 @@ public:
     // The handle of the whole subscription: it stops this state.
     static Disposable StopOnDispose(std::shared_ptr<MultiSourceState> state);
 
-    std::unique_ptr<ObserverNode> down;  // never null
+    NodePtr down;  // never null
     std::vector<Disposable> subscriptions;
     bool stopped = false;
 };
@@ -145,16 +143,15 @@ private:
 
 // Merge without its value type: subscribes `subscribe(sources, index, observer)` for each of the
 // `count` sources in order, until the merge stops; completes at once for none.
-using SubscribeSource = Disposable (*)(const void* sources, std::size_t index,
-                                       std::unique_ptr<ObserverNode> observer);
-Disposable MergeSources(std::unique_ptr<ObserverNode> down, const void* sources, std::size_t count,
+using SubscribeSource = Disposable (*)(const void* sources, std::size_t index, NodePtr observer);
+Disposable MergeSources(NodePtr down, const void* sources, std::size_t count,
                         SubscribeSource subscribe);
 
 // What First keeps per subscription apart from its value type and predicate (Operators.cpp):
 // the ends of the source and the handle of the subscription.
 class FirstState {
 public:
-    explicit FirstState(std::unique_ptr<ObserverNode> down, bool withPredicate) noexcept
+    explicit FirstState(NodePtr down, bool withPredicate) noexcept
         : down(std::move(down)), withPredicate(withPredicate) {}
     // Tells the first value and completes, once.
     void Take(const void* value);
@@ -166,7 +163,7 @@ public:
     bool done = false;
 
 private:
-    std::unique_ptr<ObserverNode> down;
+    NodePtr down;
     Disposable upstream;
     bool withPredicate;
 };
@@ -199,7 +196,7 @@ private:
 // What Switch keeps per subscription, apart from the value type (Operators.cpp).
 class SwitchState {
 public:
-    explicit SwitchState(std::unique_ptr<ObserverNode> down) noexcept : down(std::move(down)) {}
+    explicit SwitchState(NodePtr down) noexcept : down(std::move(down)) {}
     void Stop();
     void Fail(const std::exception_ptr& error);
     void Complete();
@@ -209,8 +206,7 @@ public:
     // Keeps the subscription to the inner stream of `generation` if it is still current.
     void KeepInner(std::uint64_t generation, Disposable subscription);
     // The observer of the inner stream of `generation`.
-    static std::unique_ptr<ObserverNode> InnerObserver(std::shared_ptr<SwitchState> state,
-                                                       std::uint64_t generation);
+    static NodePtr InnerObserver(std::shared_ptr<SwitchState> state, std::uint64_t generation);
     static Disposable Start(const std::shared_ptr<SwitchState>& state, Disposable outer);
 
     bool stopped = false;
@@ -218,7 +214,7 @@ public:
 private:
     friend class SwitchInnerObserver;
 
-    std::unique_ptr<ObserverNode> down;
+    NodePtr down;
     Disposable outerSubscription;
     SerialDisposable inner;
     std::uint64_t generation = 0;  // which inner stream is current
@@ -423,8 +419,7 @@ Observable<T> Merge(std::vector<Observable<T>> sources) {
     return Observable<T>::Create([sources = std::move(sources)](Observer<T> down) {
         return Detail::MergeSources(
             std::move(down).TakeNode(), &sources, sources.size(),
-            [](const void* list, std::size_t index,
-               std::unique_ptr<Detail::ObserverNode> observer) {
+            [](const void* list, std::size_t index, Detail::NodePtr observer) {
                 return (*static_cast<const std::vector<Observable<T>>*>(list))[index].Subscribe(
                     Observer<T>::FromNode(std::move(observer)));
             });

@@ -2,7 +2,7 @@
 
 namespace Qor::Platform::Rx::Detail {
 
-Disposable PropertyCore::Subscribe(std::unique_ptr<ObserverNode> observer, const void* current) {
+Disposable PropertyCore::Subscribe(NodePtr observer, const void* current) {
     if (disposed) {
         observer->Completed();
         return {};

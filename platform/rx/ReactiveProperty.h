@@ -21,7 +21,7 @@ public:
     void Tell(const void* value) {
         if (!disposed) subscribers.OnNextLatest(value);
     }
-    Disposable Subscribe(std::unique_ptr<ObserverNode> observer, const void* current);
+    Disposable Subscribe(NodePtr observer, const void* current);
     void Dispose();
 
     bool IsDisposed() const noexcept { return disposed; }

@@ -8,8 +8,7 @@ void DerivedPropertyCore::SourceObserver::Error(const std::exception_ptr& error)
 
 void DerivedPropertyCore::SourceObserver::Completed() { core.End(State::Completed, nullptr); }
 
-Disposable DerivedPropertyCore::Subscribe(std::unique_ptr<ObserverNode> observer,
-                                          const void* current) {
+Disposable DerivedPropertyCore::Subscribe(NodePtr observer, const void* current) {
     switch (state) {
         case State::Running:
             if (current != nullptr) return subscribers.AddAndSend(std::move(observer), current);

@@ -37,7 +37,7 @@ public:
     void Tell(const void* value) { subscribers.OnNextLatest(value); }
 
     // `current` is the address of the value, or null while there is none.
-    Disposable Subscribe(std::unique_ptr<ObserverNode> observer, const void* current);
+    Disposable Subscribe(NodePtr observer, const void* current);
     // Keeps the subscription to the source unless the source ended during Subscribe.
     void Keep(Disposable& kept, Disposable subscription);
     void Dispose(Disposable& sourceSubscription);

@@ -18,7 +18,7 @@ void SubjectCore::OnCompleted() {
     subscribers.OnCompleted();
 }
 
-Disposable SubjectCore::Subscribe(std::unique_ptr<ObserverNode> observer) {
+Disposable SubjectCore::Subscribe(NodePtr observer) {
     switch (state) {
         case State::Running:
             return subscribers.Add(std::move(observer));

@@ -23,7 +23,7 @@ public:
     }
     void OnError(std::exception_ptr error);
     void OnCompleted();
-    Disposable Subscribe(std::unique_ptr<ObserverNode> observer);
+    Disposable Subscribe(NodePtr observer);
     void Dispose();
 
     std::size_t ObserverCount() const noexcept { return subscribers.Count(); }

@@ -19,7 +19,7 @@ void SubscriberListState::ReleaseDead() noexcept {
         tombstones = 0;
         for (std::size_t i = 0; i < slots.size(); ++i) {
             if (!slots[i].dead || !slots[i].observer) continue;
-            std::unique_ptr<ObserverNode> released = std::move(slots[i].observer);
+            NodePtr released = std::move(slots[i].observer);
             released.reset();
         }
     }
@@ -59,7 +59,7 @@ SubscriberListCore::~SubscriberListCore() {
     }
 }
 
-Disposable SubscriberListCore::Add(std::unique_ptr<ObserverNode> observer) {
+Disposable SubscriberListCore::Add(NodePtr observer) {
     if (!state) state = std::make_shared<State>();
     State& s = *state;
     const std::uint64_t id = s.nextId++;
@@ -68,8 +68,7 @@ Disposable SubscriberListCore::Add(std::unique_ptr<ObserverNode> observer) {
     return Disposable(std::weak_ptr<SubscriptionSource>(state), id);
 }
 
-Disposable SubscriberListCore::AddAndSend(std::unique_ptr<ObserverNode> observer,
-                                          const void* first) {
+Disposable SubscriberListCore::AddAndSend(NodePtr observer, const void* first) {
     ObserverNode* const added = observer.get();
     Disposable handle = Add(std::move(observer));
     const State::Delivery delivery(*state);

@@ -20,7 +20,7 @@ public:
     struct Slot {
         std::uint64_t id;
         bool dead;
-        std::unique_ptr<ObserverNode> observer;  // the node stays in place while the slots grow
+        NodePtr observer;  // the node stays in place while the slots grow
     };
 
     std::vector<Slot> slots;  // ascending ids
@@ -78,8 +78,8 @@ public:
     ~SubscriberListCore();
 
     // `observer` must not be null (Observer<T>::TakeNode never gives a null one).
-    Disposable Add(std::unique_ptr<ObserverNode> observer);
-    Disposable AddAndSend(std::unique_ptr<ObserverNode> observer, const void* first);
+    Disposable Add(NodePtr observer);
+    Disposable AddAndSend(NodePtr observer, const void* first);
 
     // The delivery loop is inline, laid out off the straight path: a value costs one virtual
     // call per subscriber and no other call; a list that never had a subscriber costs a test.
@@ -146,7 +146,8 @@ private:
 // observers are released when the outermost delivery unwinds. Nothing is leaked either way.
 //
 // Cost: subscribing allocates the observer's node (once, when the Observer is made; the list
-// keeps that node) and the list's state on the first subscription; delivering does not (no
+// keeps that node; none for an observer a ReusableObserver lent) and the list's state on the
+// first subscription; delivering does not (no
 // snapshot copy: the count at the start of a delivery is the snapshot, and disposed subscribers
 // are tombstones removed once no delivery runs). Each value is one virtual call per subscriber.
 // Not thread-safe; no locks.

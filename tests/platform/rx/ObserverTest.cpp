@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/rx/Operators.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subject.h"
 #include "tests/platform/rx/RxTestSupport.h"
@@ -142,6 +143,110 @@ TEST(ObserverAllocation, SubscribingAllocatesOneNodeWhateverTheHandlersCapture) 
                       [captured, &sum](const std::exception_ptr&) { sum += captured[1]; },
                       [captured, &sum] { sum += captured[2]; }));
     EXPECT_EQ(AllocationCount() - before, 1u);
+}
+
+// ---- reusable observers ---------------------------------------------------------------------
+
+// A handler that keeps a running sum, so that a test sees whether the lent node is the same one
+// from subscription to subscription.
+struct Summing {
+    EventLog* log;
+    int sum = 0;
+    void operator()(const int& value) {
+        sum += value;
+        log->Write(std::to_string(sum));
+    }
+};
+
+TEST(ReusableObserver, LentObserverIsToldEachSubscriptionsValuesByTheSameHandler) {
+    EventLog log;
+    ReusableObserver<int, Summing> reusable(Summing{&log});
+    ReactiveProperty<int> property(1);
+    Subject<int> subject;
+    for (int round = 0; round < 2; ++round) {
+        Disposable a = property.Subscribe(reusable.Lend());
+        Disposable b = subject.Subscribe(reusable.Lend());
+        property.Set(property.Value() + 1);
+        subject.OnNext(10);
+        a.Dispose();
+        b.Dispose();
+        property.Set(property.Value() + 1);
+        subject.OnNext(100);
+    }
+    // 1, 2, 10; then the property's 3 at the next subscription, 4, 10.
+    EXPECT_EQ(log.Text(), "1 3 13 16 20 30");
+}
+
+TEST(ReusableObserver, LenderOutlivesTheListsAndRelaysThatHeldItsNode) {
+    EventLog log;
+    ReusableObserver<int, Summing> reusable(Summing{&log});
+    Subject<int> source;
+    {
+        Disposable kept;
+        Subject<int> gone;
+        kept = gone.Subscribe(reusable.Lend());
+        gone.OnNext(1);
+    }  // the list goes with its subscriber still attached
+    {
+        Disposable relayed = Select(Observable<int>(source), [](int value) {
+                                 return value * 10;
+                             }).Subscribe(reusable.Lend());
+        source.OnNext(2);
+    }  // the relay that held the lent node is released
+    source.OnNext(3);
+    Disposable again = source.Subscribe(reusable.Lend());
+    source.OnNext(4);
+    EXPECT_EQ(log.Text(), "1 21 25");
+}
+
+TEST(ReusableObserver, LentObserverDisposedDuringADeliveryIsNotToldAgain) {
+    EventLog log;
+    ReusableObserver<int, Summing> reusable(Summing{&log});
+    Subject<int> subject;
+    Disposable lent;
+    Disposable first = subject.Subscribe([&lent](const int&) { lent.Dispose(); });
+    lent = subject.Subscribe(reusable.Lend());
+    subject.OnNext(1);
+    subject.OnNext(2);
+    EXPECT_EQ(log.Text(), "");
+    EXPECT_EQ(subject.ObserverCount(), 1u);
+}
+
+TEST(ReusableObserver, LentObserverRethrowsErrorsAndIgnoresCompletion) {
+    EventLog log;
+    ReusableObserver<int, Summing> reusable(Summing{&log});
+    Subject<int> failing;
+    Disposable a = failing.Subscribe(reusable.Lend());
+    EXPECT_THROW_MESSAGE(failing.OnError(broken), InvalidOperationException, "broken");
+    Subject<int> completing;
+    Disposable b = completing.Subscribe(reusable.Lend());
+    completing.OnNext(5);
+    completing.OnCompleted();
+    completing.OnNext(6);
+    EXPECT_EQ(log.Text(), "5");
+}
+
+TEST(ObserverAllocation, SubscribingALentObserverAllocatesNothing) {
+    struct Adding {
+        int* total;
+        void operator()(const int& value) const { *total += value; }
+    };
+    int total = 0;
+    ReusableObserver<int, Adding> reusable(Adding{&total});
+    Subject<int> subject;
+    ReactiveProperty<int> property(7);
+    std::vector<Disposable> kept;
+    MakeRoom(subject, kept);
+    MakeRoom(property, kept);
+    const std::size_t before = AllocationCount();
+    for (int i = 1; i <= 10; ++i) {
+        Disposable a = subject.Subscribe(reusable.Lend());
+        Disposable b = property.Subscribe(reusable.Lend());
+        subject.OnNext(i);
+        a.Dispose();
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(total, 55 + 10 * 7);
 }
 
 TEST(ObserverAllocation, DeliveringAllocatesNothing) {
