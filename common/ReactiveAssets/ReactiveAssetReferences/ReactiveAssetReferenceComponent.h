@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Disposable.h"
+#include "platform/rx/Observer.h"
 
 namespace Qor::ReactiveAssets {
 
@@ -35,7 +36,8 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 //   3. OnModelChangedToNull() when the model is empty.
 // Enable: subscribes to the slot (the current model is delivered at once). Disable: ends that
 // subscription and runs the delivery with T's empty value (for a plain T, OnModelChanged(T{})).
-// The slot keeps its model, so enabling again delivers it again.
+// The slot keeps its model, so enabling again delivers it again. The presenter keeps one handler
+// for its whole life, so subscribing to an unbound slot at an enable allocates nothing.
 //
 // A disable inside the first delivery of an enable (an OnModelChanged that deactivates its own
 // node) is safe: the new subscription ends as soon as it exists, no later model is delivered, and
@@ -93,8 +95,7 @@ protected:
     void OnEnable() override {
         isEnabling = true;
         isDisablingDuringEnablingSubscriptionCallback = false;
-        subscription = model.Subscribe(
-            Platform::Rx::Observer<T>([this](const T& value) { OnModelChangedInternal(value); }));
+        subscription = model.Subscribe(modelObserver.Lend());
         if (isDisablingDuringEnablingSubscriptionCallback) subscription.Dispose();
         isEnabling = false;
     }
@@ -124,7 +125,15 @@ private:
         if (empty) OnModelChangedToNull();
     }
 
+    // Hands each delivered model to the presenter; one handler for the presenter's whole life, so
+    // that an activation allocates nothing. Declared before the subscription, which ends first.
+    struct DeliverModel {
+        ReactiveAssetReferenceComponent* presenter;
+        void operator()(const T& value) const { presenter->OnModelChangedInternal(value); }
+    };
+
     ReactiveAssetReference<T> model;
+    Platform::Rx::ReusableObserver<T, DeliverModel> modelObserver{DeliverModel{this}};
     Platform::Rx::Disposable subscription;
     Platform::Rx::CompositeDisposable modelSubscriptions;
     bool isEnabling = false;

@@ -10,6 +10,7 @@
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
 #include "platform/engine/Engine.h"
 #include "platform/tasks/ManualRealTimeClock.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Assertions.h"
 
 namespace Qor::Tests {
@@ -129,6 +130,35 @@ TEST_F(PooledListTest, ReusedInstancesComeFromThePoolLastReturnedFirst) {
     EXPECT_EQ(shown.Parent(), parent);
     EXPECT_EQ(shown.LocalScale(), (Platform::Vector3{2.0f, 2.0f, 1.0f}));
     EXPECT_EQ(manager->GetPoolSize("s_PageLevel"), 2);
+}
+
+// Taking instances from a warm pool, activating them (each presenter subscribes to its model)
+// and giving them back allocates nothing once every instance has been shown and pooled.
+TEST_F(PooledListTest, FillingAndClearingFromAWarmPoolAllocatesNothing) {
+    LevelList::Template quiet(Platform::Engine::Template(
+        "Level", [](Node& root) { root.AddComponent<LevelPresenter>(); }));
+    quiet.SetActive(false);
+    LevelList list(managerAsset, std::move(quiet), *parent);
+    std::vector<int> first;
+    std::vector<int> second;
+    for (int i = 0; i < 8; ++i) {
+        first.push_back(i + 1);
+        second.push_back(100 + i);
+    }
+    list.Fill(first);
+    list.Clear();
+    list.Fill(second);
+    list.Clear();
+    const std::size_t before = Qor::Testing::AllocationCount();
+    for (int round = 0; round < 10; ++round) {
+        list.Fill(first);
+        list.Fill(second);
+        list.Clear();
+    }
+    list.Fill(first);
+    EXPECT_EQ(Qor::Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(Models(list), first);
+    EXPECT_EQ(manager->GetPoolSize("s_PageLevel"), 0);
 }
 
 TEST_F(PooledListTest, TheLimitStopsAFillBeforeTheInstanceItWouldTake) {
