@@ -197,13 +197,16 @@ int Engine::RunUntil(const std::function<bool()>& condition, float deltaTime, in
 }
 
 void Engine::RunStarts() {
-    for (std::size_t i = 0; i < pendingStart.Size(); ++i) {
-        Component* component = pendingStart.At(i);
-        if (component == nullptr) continue;
-        pendingStart.Remove(*component);
-        if (!component->enabledCalled || component->started) continue;
-        component->started = true;
-        Detail::Guarded(*component->node, [component] { component->OnStart(); });
+    {
+        const decltype(pendingStart)::Walk walk(pendingStart);
+        for (std::size_t i = 0; i < pendingStart.Size(); ++i) {
+            Component* component = pendingStart.At(i);
+            if (component == nullptr) continue;
+            pendingStart.Remove(*component);
+            if (!component->enabledCalled || component->started) continue;
+            component->started = true;
+            Detail::Guarded(*component->node, [component] { component->OnStart(); });
+        }
     }
     pendingStart.Compact();
 }
@@ -223,15 +226,18 @@ void Engine::RunComponents(Tasks::FramePhase phase) {
         call = &Component::OnLateUpdate;
     else
         return;
-    // Components enabled during the walk are appended past `count`; they are not started.
-    const std::size_t count = active.Size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = active.At(i);
-        if (component == nullptr || !component->started) continue;
-        try {
-            (component->*call)();
-        } catch (...) {
-            Log::Exception(std::current_exception(), component->node->Name());
+    {
+        // Components enabled during the walk are appended past `count`; they are not started.
+        const decltype(active)::Walk walk(active);
+        const std::size_t count = active.Size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = active.At(i);
+            if (component == nullptr || !component->started) continue;
+            try {
+                (component->*call)();
+            } catch (...) {
+                Log::Exception(std::current_exception(), component->node->Name());
+            }
         }
     }
     active.Compact();

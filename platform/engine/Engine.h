@@ -207,6 +207,8 @@ private:
     // Lifecycle (Lifecycle.cpp).
     void Reconcile(Component& component);
     void ReconcileTree(Node& top);
+    // `node` and its descendants in hierarchy order, appended to `out`.
+    static void CollectSubtree(Node& node, std::vector<Node*>& out);
     void Deactivate(Component& component);
     void Attach(Node& node, std::unique_ptr<Component> component);
     static void RefreshActivity(Node& node) noexcept;
@@ -259,6 +261,7 @@ private:
     Detail::ComponentList<&Component::activeSlot> active;  // enable order
     Detail::ComponentList<&Component::startSlot> pendingStart;
     int componentWalks = 0;
+    std::vector<Node*> walkOrder;  // ReconcileTree's scratch stack
 
     int buildDepth = 0;
     std::vector<Component*> building;

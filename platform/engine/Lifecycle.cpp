@@ -11,11 +11,6 @@ namespace Qor::Platform::Engine {
 
 namespace {
 
-void CollectPreOrder(Node& node, std::vector<Node*>& out) {
-    out.push_back(&node);
-    for (Node* child : node.Children()) CollectPreOrder(*child, out);
-}
-
 void CancelQuietly(std::optional<Tasks::CancellationSource>& source, const Node& node) noexcept {
     if (!source) return;
     Tasks::CancellationSource canceled = *source;
@@ -65,13 +60,28 @@ void Engine::Deactivate(Component& component) {
     Detail::Guarded(node, [&component] { component.OnDisable(); });
 }
 
+// The subtree's order is taken before any callback runs, into the engine's scratch stack: a
+// nested walk (a callback that activates another node) appends its own order past this one and
+// trims it when it ends, so that walking allocates nothing once the stack has grown.
 void Engine::ReconcileTree(Node& top) {
-    std::vector<Node*> order;
-    CollectPreOrder(top, order);
-    for (Node* node : order) {
+    const std::size_t begin = walkOrder.size();
+    CollectSubtree(top, walkOrder);
+    const std::size_t end = walkOrder.size();
+    struct Trim {
+        std::vector<Node*>& order;
+        std::size_t size;
+        ~Trim() { order.resize(size); }
+    } trim{walkOrder, begin};
+    for (std::size_t k = begin; k < end; ++k) {
+        Node& node = *walkOrder[k];
         // By index: a callback may attach further components (they reconcile themselves).
-        for (std::size_t i = 0; i < node->components.size(); ++i) Reconcile(*node->components[i]);
+        for (std::size_t i = 0; i < node.components.size(); ++i) Reconcile(*node.components[i]);
     }
+}
+
+void Engine::CollectSubtree(Node& node, std::vector<Node*>& out) {
+    out.push_back(&node);
+    for (const auto& child : node.children) CollectSubtree(*child, out);
 }
 
 void Engine::Attach(Node& node, std::unique_ptr<Component> owned) {
@@ -96,7 +106,7 @@ void Engine::EndBuild(const std::vector<Node*>& tops) {
     std::vector<Component*> pending = std::move(building);
     building.clear();
     std::vector<Node*> order;
-    for (Node* top : tops) CollectPreOrder(*top, order);
+    for (Node* top : tops) CollectSubtree(*top, order);
     for (Node* node : order) {
         for (std::size_t i = 0; i < node->components.size(); ++i) {
             Component& component = *node->components[i];
@@ -137,7 +147,7 @@ void Engine::TearDown(const std::vector<Node*>& tops) {
     std::vector<Node*> order;
     for (Node* top : tops) {
         if (top->tearingDown) continue;
-        CollectPreOrder(*top, order);
+        CollectSubtree(*top, order);
     }
     for (Node* node : order) node->tearingDown = true;
     for (Node* node : order) {

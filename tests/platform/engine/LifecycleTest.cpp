@@ -11,6 +11,7 @@
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "tests/platform/engine/EngineTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Assertions.h"
 
 namespace Qor::Platform::Engine {
@@ -182,6 +183,61 @@ INSTANTIATE_TEST_SUITE_P(
                           p.SetActive(true);
                       },
                       {"a.create", "a.enable"}},
+        // An activation that a callback starts while another cascades runs through its own
+        // subtree first; then the outer one goes on where it was, and neither reaches a node
+        // twice.
+        LifecycleCase{
+            "NestedActivationRunsItsSubtreeFirst",
+            [](LifecycleOrder& t) {
+                Node& p = t.NewNode("p");
+                p.SetActive(false);
+                Node& c1 = t.NewNode("c1", &p);
+                Node& c2 = t.NewNode("c2", &p);
+                Node& q = t.NewNode("q");
+                q.SetActive(false);
+                Node& g = t.NewNode("g", &q);
+                t.AddProbe(p, "p");
+                Probe& a = t.AddProbe(c1, "c1");
+                t.AddProbe(c2, "c2");
+                t.AddProbe(q, "q");
+                t.AddProbe(g, "g");
+                a.onEnable = [&q] { q.SetActive(true); };
+                p.SetActive(true);
+                t.Mark();
+                p.SetActive(false);
+                q.SetActive(false);
+                t.Mark();
+                p.SetActive(true);
+            },
+            {"p.create",   "p.enable",   "c1.create", "c1.enable", "q.create", "q.enable",
+             "g.create",   "g.enable",   "c2.create", "c2.enable", "|",        "p.disable",
+             "c1.disable", "c2.disable", "q.disable", "g.disable", "|",        "p.enable",
+             "c1.enable",  "q.enable",   "g.enable",  "c2.enable"}},
+        // Components at the end of the update order disabled during an update are skipped by
+        // it; one enabled again meanwhile waits for the next walk, and the update order is the
+        // order of the last enables.
+        LifecycleCase{
+            "LastComponentsDisabledDuringUpdate",
+            [](LifecycleOrder& t) {
+                Probe& a = t.AddProbe(t.NewNode("a"), "a");
+                Probe& b = t.AddProbe(t.NewNode("b"), "b");
+                Probe& c = t.AddProbe(t.NewNode("c"), "c");
+                t.Frame();
+                a.onUpdate = [&a, &b, &c] {
+                    c.SetEnabled(false);
+                    b.SetEnabled(false);
+                    c.SetEnabled(true);
+                    a.onUpdate = nullptr;
+                };
+                t.Frame();
+                b.SetEnabled(true);
+                t.Frame();
+            },
+            {"a.create", "a.enable", "b.create", "b.enable", "c.create",  "c.enable",  "|",
+             "a.start",  "b.start",  "c.start",  "a.update", "b.update",  "c.update",  "a.late",
+             "b.late",   "c.late",   "|",        "a.update", "c.disable", "b.disable", "c.enable",
+             "a.late",   "c.late",   "b.enable", "|",        "a.update",  "c.update",  "b.update",
+             "a.late",   "c.late",   "b.late"}},
         // Destroy during an update: the frame finishes (late update included), then the
         // component is disabled and destroyed at its end; nothing more afterwards.
         LifecycleCase{
@@ -444,6 +500,43 @@ TEST_F(EngineTest, LogsAFailingLifecycleMethodAndGoesOn) {
     EXPECT_EQ(capture.Messages(LogLevel::Exception), (std::vector<std::string>{"boom"}));
     EXPECT_EQ(capture.Entries().at(0).context, "Faulty");
     EXPECT_EQ(Take().back(), "b.late");
+}
+
+// Counts its enables and disables without allocating.
+class Counting : public Component {
+public:
+    int enables = 0;
+    int disables = 0;
+
+protected:
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
+// Between two frames, showing and hiding the same objects again and again (a pool at work)
+// allocates nothing once they have been shown and hidden once.
+TEST_F(EngineTest, ActivatingAndDeactivatingAgainAllocatesNothing) {
+    Node& parent = NewNode("p");
+    std::vector<Node*> items;
+    for (int i = 0; i < 4; ++i) {
+        Node& item = NewNode("item", &parent);
+        item.AddComponent<Counting>();
+        NewNode("label", &item).AddComponent<Counting>();
+        items.push_back(&item);
+    }
+    Step();
+    const auto showAndHide = [&parent, &items] {
+        for (Node* item : items) item->SetActive(false);
+        parent.SetActive(false);
+        for (Node* item : items) item->SetActive(true);
+        parent.SetActive(true);
+    };
+    showAndHide();
+    const std::size_t before = Qor::Testing::AllocationCount();
+    for (int round = 0; round < 50; ++round) showAndHide();
+    EXPECT_EQ(Qor::Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(items[3]->GetComponent<Counting>()->enables, 52);
+    EXPECT_EQ(items[3]->GetComponent<Counting>()->disables, 51);
 }
 
 }  // namespace
