@@ -52,13 +52,13 @@ bool PooledListCore::IsLimitReached(std::size_t shown) {
     return static_cast<long long>(idle) + static_cast<long long>(shown) >= maxPoolSize;
 }
 
-Node& PooledListCore::Take() {
+Node& PooledListCore::Take(const std::string& poolKey) {
     Node* target = parent.Get();
     if (target == nullptr)
         throw Platform::InvalidOperationException("The pooled list has no parent.");
     if (templateObject == nullptr)
         throw Platform::InvalidOperationException("The pooled list has no template.");
-    return Manager().GetFromPool(Key(), *templateObject, *target);
+    return Manager().GetFromPool(poolKey, *templateObject, *target);
 }
 
 void PooledListCore::PlaceAndActivate(Node& node, bool positionAndRotation) const {

@@ -53,9 +53,10 @@ public:
     // Whether a further instance is refused: the key's idle instances plus `shown` reach
     // maxPoolSize (only with limitPoolSize).
     bool IsLimitReached(std::size_t shown);
-    // An object for a new instance from the manager, under the parent.
+    // An object for a new instance from the manager's idle objects of `poolKey` (Key() as the
+    // caller's operation found it when it started), under the parent.
     // InvalidOperationException "The pooled list has no parent." without one.
-    Platform::Engine::Node& Take();
+    Platform::Engine::Node& Take(const std::string& poolKey);
     // The template's local placement (position and rotation only when `positionAndRotation`;
     // always the scale), then activates the object.
     void PlaceAndActivate(Platform::Engine::Node& node, bool positionAndRotation) const;
@@ -81,9 +82,9 @@ private:
 // refusals change nothing.
 //
 // Pool key: overrideKey when set, else the parent's scene name followed by the template's name;
-// lists with the same key share idle instances. Limit test (with limitPoolSize, when a further
-// instance is needed): the key's idle instances plus this list's shown ones at maxPoolSize or
-// more refuse it.
+// lists with the same key share idle instances; one call works under the key it found at its
+// start. Limit test (with limitPoolSize, when a further instance is needed): the key's idle
+// instances plus this list's shown ones at maxPoolSize or more refuse it.
 //
 // Fill(models, upUntilMaxPoolSize): model i goes to the i-th filled instance; past the end of the
 // filled instances the limit test applies, and an instance is taken (the template's local
@@ -196,7 +197,7 @@ public:
             throw Platform::ArgumentException(Platform::Detail::DuplicateKeyMessage(model));
         if (core.IsLimitReached(ShownCount()))
             throw Platform::InvalidOperationException("Max pool size reached.");
-        TTemplate& instance = presenterTemplate->ComponentOf(core.Take());
+        TTemplate& instance = presenterTemplate->ComponentOf(core.Take(core.Key()));
         instance.Model().Set(model);
         core.PlaceAndActivate(instance.GetNode(), core.useTemplatePositionAndRotation);
         addedActiveComponents.Add(model, Platform::Engine::WeakRef<TTemplate>(instance));
@@ -247,7 +248,7 @@ private:
         for (const auto& model : models) {
             if (i >= filledActiveComponents.size()) {
                 if (core.IsLimitReached(ShownCount())) return FillFailureReason::MaxPoolSizeReached;
-                TTemplate& instance = presenterTemplate->ComponentOf(core.Take());
+                TTemplate& instance = presenterTemplate->ComponentOf(core.Take(key));
                 core.PlaceAndActivate(instance.GetNode(), true);
                 filledActiveComponents.emplace_back(instance);
             }
