@@ -15,12 +15,26 @@ void PooledReactiveAssetReferenceComponentsManager::ReturnToPool(
     Node& holder = HolderFor(key, node.GetEngine());
     if (holder.IsDestroying()) return;
     node.SetParent(&holder, true);
-    pooledObjects[key].emplace_back(node);
+    StackFor(key).emplace_back(node);
+}
+
+PooledReactiveAssetReferenceComponentsManager::Stack&
+PooledReactiveAssetReferenceComponentsManager::StackFor(const std::string& key) {
+    if (lastStack == nullptr || lastStack->first != key)
+        lastStack = &*pooledObjects.try_emplace(key).first;
+    return lastStack->second;
+}
+
+PooledReactiveAssetReferenceComponentsManager::HolderRef&
+PooledReactiveAssetReferenceComponentsManager::HolderRefFor(const std::string& key) {
+    if (lastHolder == nullptr || lastHolder->first != key)
+        lastHolder = &*parents.try_emplace(key).first;
+    return lastHolder->second;
 }
 
 Node& PooledReactiveAssetReferenceComponentsManager::HolderFor(const std::string& key,
                                                                Platform::Engine::Engine& engine) {
-    auto& holder = parents[key];
+    HolderRef& holder = HolderRefFor(key);
     if (Node* existing = holder.Get()) return *existing;
     Node* root = allParent.Get();
     if (root == nullptr) {
@@ -34,7 +48,7 @@ Node& PooledReactiveAssetReferenceComponentsManager::HolderFor(const std::string
 
 Node& PooledReactiveAssetReferenceComponentsManager::GetFromPool(
     const std::string& key, const Platform::Engine::TemplateObject& templateObject, Node& parent) {
-    Stack& stack = pooledObjects[key];
+    Stack& stack = StackFor(key);
     while (!stack.empty()) {
         Node* idle = stack.back().Get();
         stack.pop_back();

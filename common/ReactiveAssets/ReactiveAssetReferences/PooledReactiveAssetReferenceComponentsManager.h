@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/ReactiveAssets/ReactiveAssetReferences/IPooledReactiveAssetReferenceComponentsManager.h"
@@ -40,11 +41,19 @@ public:
 private:
     using Stack = std::vector<Platform::Engine::WeakRef<Platform::Engine::Node>>;
 
+    using HolderRef = Platform::Engine::WeakRef<Platform::Engine::Node>;
+
     Platform::Engine::Node& HolderFor(const std::string& key, Platform::Engine::Engine& engine);
+    // The key's entries, the last one used remembered (entries are never erased, so they stay
+    // in place): a list taking or returning many instances under one key looks it up once.
+    Stack& StackFor(const std::string& key);
+    HolderRef& HolderRefFor(const std::string& key);
 
     std::unordered_map<std::string, Stack> pooledObjects;
-    std::unordered_map<std::string, Platform::Engine::WeakRef<Platform::Engine::Node>> parents;
-    Platform::Engine::WeakRef<Platform::Engine::Node> allParent;
+    std::unordered_map<std::string, HolderRef> parents;
+    HolderRef allParent;
+    std::pair<const std::string, Stack>* lastStack = nullptr;
+    std::pair<const std::string, HolderRef>* lastHolder = nullptr;
 };
 
 }  // namespace Qor::ReactiveAssets
