@@ -92,8 +92,7 @@ BENCHMARK(BM_PooledListClearAndFill100FromWarmPool);
 
 // Filling 100 presenters into an empty list from a pool that holds 100 idle instances (the clear
 // that returns them runs outside the timing). The figure to reach is the same 20 us and no
-// allocation; each instance taken is activated, and its presenter's subscription to its model
-// is where the allocations come from.
+// allocation; each instance taken is activated (its presenter subscribes to its model).
 void BM_PooledListFill100FromWarmPool(benchmark::State& state) {
     Page page;
     page.list.Fill(page.first);
