@@ -1,0 +1,121 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/CSVParsing/Row.h"
+#include "common/CSVParsing/TableCells.h"
+#include "common/CSVParsing/TableConversion.h"
+#include "platform/core/OrderedMap.h"
+#include "platform/core/Vector2.h"
+
+namespace Qor::Parsing {
+
+class Table;
+
+// One record of a table: a run of consecutive rows (Table::GetTableItems), as columns of cells,
+// with its sub-rows. Never changes once built.
+//
+// Sub-rows: every column whose name holds "." (ItemDelimiter) belongs to the prefix before its
+// first "."; its field name is the column name with every occurrence of "<prefix>." removed
+// ("reward.id" -> prefix "reward", field "id"; "a.ba.c" -> prefix "a", field "bc"). Row i of a
+// prefix holds the non-empty cells at row i of the prefix's columns; the list ends at the last row
+// that has one, rows in between without one are empty, and a prefix whose cells are all empty has
+// no rows. Two columns of one prefix that give one field name a cell in the same row are an
+// ArgumentException, raised by the constructor.
+//
+// Look-ups lower-case the name they are given, then compare exactly.
+class TableItem final {
+public:
+    static constexpr std::string_view ItemDelimiter = ".";
+
+    explicit TableItem(TableData data, CellOrigin origin = {});
+
+    const TableData& RawData() const noexcept { return rawData; }
+    const CellOrigin& Origin() const noexcept { return origin; }
+
+    // A new table of the record's columns (the same lists), for grouping the record's own rows.
+    Table ToTable() const;
+
+    bool ContainsKey(std::string_view key) const;
+    // Whether the column is present with at least one non-empty cell.
+    bool ContainsNonEmptyKey(std::string_view key) const;
+
+    // The first cell of `key`, converted: a BigDouble by BigDouble::Parse; an item ("id:amount")
+    // or an item collection by their Parse with ':' and ','; a Platform::Vector2 from the
+    // columns "<key>.x" and "<key>.y" (column `key` itself is not read); an image is no image;
+    // an enumeration (EnumNames) by member name in any case or by number; anything else
+    // invariantly. A missing column is a KeyNotFoundException, a column without a cell in the
+    // record an IndexOutOfRangeException; the conversions' errors pass through.
+    template <class T>
+    T Get(std::string_view key) const {
+        if constexpr (std::is_same_v<T, Platform::Vector2>) {
+            const std::string name(key);
+            const float x = Get<float>(name + ".x");
+            const float y = Get<float>(name + ".y");
+            return {x, y};
+        } else {
+            const auto [name, cells] = Column(key);
+            if (cells->empty()) ThrowNoCell(name);
+            try {
+                return Detail::RecordCell<T>(cells->front());
+            } catch (...) {
+                RethrowAt(origin, name);
+            }
+        }
+    }
+
+    // The non-empty cells of `key`, in order, each converted: a BigDouble, an item or an item
+    // collection by their Parse, anything else invariantly (no enumeration, vector or image
+    // case). A missing column is a KeyNotFoundException.
+    template <class T>
+    std::vector<T> GetCollection(std::string_view key) const {
+        const auto [name, cells] = Column(key);
+        return Convert<T>(name, *cells);
+    }
+    // As GetCollection, or an empty list when the column is absent.
+    template <class T>
+    std::vector<T> TryGetCollection(std::string_view key) const {
+        const std::string name = ToLowerName(key);
+        const TableCellsPtr* cells = rawData.Find(name);
+        if (cells == nullptr) return {};
+        return Convert<T>(name, **cells);
+    }
+
+    // Row 0 of the prefix: KeyNotFoundException for an unknown prefix, IndexOutOfRangeException
+    // for a prefix without rows.
+    const Row& GetSubRow(std::string_view key) const;
+    // A copy of the prefix's rows; KeyNotFoundException for an unknown prefix.
+    std::vector<Row> GetSubRowCollection(std::string_view key) const;
+
+private:
+    // The lower-cased name and the cells; KeyNotFoundException when absent.
+    std::pair<std::string, const TableCellsPtr*> ColumnEntry(std::string_view key) const;
+    std::pair<std::string, const TableCells*> Column(std::string_view key) const {
+        auto [name, cells] = ColumnEntry(key);
+        return {std::move(name), cells->get()};
+    }
+    [[noreturn]] void ThrowNoCell(const std::string& name) const;
+
+    template <class T>
+    std::vector<T> Convert(const std::string& name, const TableCells& cells) const {
+        std::vector<T> values;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].empty()) continue;
+            try {
+                values.push_back(Detail::CollectionCell<T>(cells[i]));
+            } catch (...) {
+                RethrowAt(origin, name, i);
+            }
+        }
+        return values;
+    }
+
+    TableData rawData;
+    Platform::OrderedMap<std::string, std::vector<Row>> subRowsByKey;
+    CellOrigin origin;
+};
+
+}  // namespace Qor::Parsing
