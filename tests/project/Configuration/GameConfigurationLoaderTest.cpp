@@ -20,6 +20,7 @@
 #include "project/Domain/Gear/GearController.h"
 #include "tests/platform/services/TempFolder.h"
 #include "tests/support/Assertions.h"
+#include "tests/support/GameConfigFolder.h"
 
 namespace Qor::Falvenor::Configuration {
 namespace {
@@ -27,13 +28,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Platform::Services::Testing::TempFolder;
 
-std::filesystem::path SourceDir() {
-    if (const char* dir = std::getenv("QOR_SOURCE_DIR"); dir && *dir) return dir;
-    // This file is tests/project/Configuration/GameConfigurationLoaderTest.cpp of the source tree.
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
-std::filesystem::path GameConfigFolder() { return SourceDir() / "assets" / "config"; }
+std::filesystem::path GameConfigFolder() { return Qor::Testing::GameConfigFolder(); }
 
 const char* const Files[] = {"unit-stats.json", "enemy-ai.json",
                              "tap-damage.json", "loot.json",
