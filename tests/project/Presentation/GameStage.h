@@ -84,7 +84,8 @@ private:
 
 // The game's battle with its presentation, without the start-up: the battle's services and flow
 // (stages of one level, the game-over watch, loot into an inventory, tap damage), a ring spawner
-// of the game's five unit kinds (the knight against goblins, archers, shamans and brutes), the
+// of the game's unit kinds (the knight against goblins, archers, shamans, brutes, wolves,
+// skeletons, cultists and trolls), the
 // world services and UI system of the engine drawing to `backend`, and the scenes "s_Game",
 // "s_GamePage" and "s_TopBar" loaded over it. Everything random is seeded.
 class GameStage {
@@ -115,6 +116,18 @@ public:
                          {"shaman-bolt"}),
             Battle::Unit("brute",
                          {Stat("MaxHealth", 40), Stat("Damage", 3), Stat("MovementSpeed", 1.0)},
+                         {"brute-slam"}),
+            Battle::Unit("wolf",
+                         {Stat("MaxHealth", 10), Stat("Damage", 1), Stat("MovementSpeed", 2.0)},
+                         {"goblin-stab"}),
+            Battle::Unit("skeleton",
+                         {Stat("MaxHealth", 18), Stat("Damage", 1), Stat("MovementSpeed", 1.2)},
+                         {"goblin-stab"}),
+            Battle::Unit("cultist",
+                         {Stat("MaxHealth", 12), Stat("Damage", 1), Stat("MovementSpeed", 1.2)},
+                         {"shaman-bolt"}),
+            Battle::Unit("troll",
+                         {Stat("MaxHealth", 60), Stat("Damage", 3), Stat("MovementSpeed", 0.9)},
                          {"brute-slam"})};
         auto selection =
             battle.container->GetAsReadOnlyReactiveProperty<Game::IGameLevelSelectionController>();
