@@ -1,5 +1,6 @@
 #include "common/CSVParsing/CSVTableReader.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,9 @@ Table ReadCSVTable(std::string_view csvInput, std::string file) {
         lists.push_back(list);
         columns.Add(std::move(lower), std::move(list));
     }
+
+    const auto rows = static_cast<std::size_t>(std::count(csvInput.begin(), csvInput.end(), '\n'));
+    for (const auto& list : lists) list->reserve(rows);
 
     std::int32_t line = 1;
     while (lineEnd != std::string_view::npos) {

@@ -1,5 +1,6 @@
 #include "common/CSVParsing/Table.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/Exceptions.h"
@@ -58,46 +59,41 @@ const Table::Items& Table::GetTableItems(std::string_view keyName) const {
     if (const auto* cached = cachedTableItemsByKey.Find(key)) return **cached;
 
     const TableCells& keys = **ColumnEntry(key).second;
-    auto items = std::make_shared<Items>();
-    // The record being gathered: its columns' cells, its key and the rows it began and was keyed.
-    std::vector<std::shared_ptr<TableCells>> lists;
-    std::optional<std::size_t> keyRow;
-    std::size_t firstRow = 0;
+    // The records' rows: [starts[r], starts[r + 1]), keyed at keyRows[r].
+    std::vector<std::size_t> starts, keyRows;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].empty()) continue;
+        starts.push_back(keyRows.empty() ? 0 : i);
+        keyRows.push_back(i);
+    }
+    starts.push_back(keys.size());
 
-    const auto close = [&]() {
+    const std::shared_ptr<const SubRowLayout> layout = SubRowLayout::Of(data);
+    auto items = std::make_shared<Items>();
+    items->Reserve(keyRows.size());
+    for (std::size_t r = 0; r < keyRows.size(); ++r) {
+        const std::size_t first = starts[r], end = starts[r + 1];
+        // One allocation holds every column list of the record; the columns share it.
+        auto lists = std::make_shared<std::vector<TableCells>>(data.Count());
         TableData columns;
         columns.Reserve(data.Count());
-        for (std::size_t j = 0; j < data.Count(); ++j)
-            columns.Add(data.KeyAt(j), std::move(lists[j]));
-        try {
-            items->Add(keys[*keyRow], TableItem(std::move(columns), origin.Offset(firstRow)));
-        } catch (...) {
-            RethrowAt(origin, key, *keyRow);
-        }
-    };
-    const auto open = [&](std::size_t row) {
-        lists.clear();
-        lists.reserve(data.Count());
-        for (std::size_t j = 0; j < data.Count(); ++j)
-            lists.push_back(std::make_shared<TableCells>());
-        firstRow = row;
-    };
-
-    open(0);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (!keys[i].empty()) {
-            if (keyRow) {
-                close();
-                open(i);
-            }
-            keyRow = i;
-        }
         for (std::size_t j = 0; j < data.Count(); ++j) {
             const TableCells& column = *data.ValueAt(j);
-            if (i < column.size()) lists[j]->push_back(column[i]);
+            TableCells& cells = (*lists)[j];
+            if (first < column.size()) {
+                const std::size_t last = std::min(end, column.size());
+                cells.assign(column.begin() + static_cast<std::ptrdiff_t>(first),
+                             column.begin() + static_cast<std::ptrdiff_t>(last));
+            }
+            columns.Add(data.KeyAt(j), TableCellsPtr(lists, &cells));
+        }
+        try {
+            items->Add(keys[keyRows[r]],
+                       TableItem(std::move(columns), origin.Offset(first), layout));
+        } catch (...) {
+            RethrowAt(origin, key, keyRows[r]);
         }
     }
-    if (keyRow) close();
     cachedTableItemsByKey.Add(key, items);
     return *items;
 }

@@ -6,40 +6,71 @@
 
 namespace Qor::Parsing {
 
-TableItem::TableItem(TableData data, CellOrigin origin)
-    : rawData(std::move(data)), origin(std::move(origin)) {
-    // The cells of each prefix's rows, gathered before the rows are made.
-    Platform::OrderedMap<std::string, std::vector<RowData>> fieldsByPrefix;
-    for (const auto& [name, cells] : rawData) {
-        const std::size_t dot = name.find(ItemDelimiter);
+std::shared_ptr<const SubRowLayout> SubRowLayout::Of(const TableData& data) {
+    auto layout = std::make_shared<SubRowLayout>();
+    for (std::size_t j = 0; j < data.Count(); ++j) {
+        const std::string& name = data.KeyAt(j);
+        const std::size_t dot = name.find(TableItem::ItemDelimiter);
         if (dot == std::string::npos) continue;
-        const std::string_view prefix = std::string_view(name).substr(0, dot);
-        const std::string field = Detail::RemoveAll(name, name.substr(0, dot + 1));
-        std::vector<RowData>* rows = fieldsByPrefix.Find(prefix);
-        if (rows == nullptr) {
-            fieldsByPrefix.Add(std::string(prefix), {});
-            rows = &fieldsByPrefix.ValueAt(fieldsByPrefix.Count() - 1);
-        }
-        for (std::size_t i = 0; i < cells->size(); ++i) {
-            const std::string& cell = (*cells)[i];
-            if (cell.empty()) continue;
-            if (rows->size() <= i) rows->resize(i + 1);
+        const std::string prefix = name.substr(0, dot);
+        std::size_t index = 0;
+        while (index < layout->prefixes.size() && layout->prefixes[index] != prefix) ++index;
+        if (index == layout->prefixes.size()) layout->prefixes.push_back(prefix);
+        Field field{j, index, Detail::RemoveAll(name, name.substr(0, dot + 1))};
+        for (std::size_t k = 0; k < layout->fields.size(); ++k)
+            if (layout->fields[k].prefix == index && layout->fields[k].name == field.name)
+                layout->clashes.emplace_back(k, layout->fields.size());
+        layout->fields.push_back(std::move(field));
+    }
+    return layout;
+}
+
+TableItem::TableItem(TableData data, CellOrigin origin)
+    : TableItem(data, std::move(origin), SubRowLayout::Of(data)) {}
+
+TableItem::TableItem(TableData data, CellOrigin origin, std::shared_ptr<const SubRowLayout> layout)
+    : rawData(std::move(data)), origin(std::move(origin)), layout(std::move(layout)) {
+    // Two columns that fill one field of one sub-row: the second one's cell is refused.
+    for (const auto& [first, second] : this->layout->clashes) {
+        const auto& a = *rawData.ValueAt(this->layout->fields[first].column);
+        const auto& b = *rawData.ValueAt(this->layout->fields[second].column);
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i].empty() || b[i].empty()) continue;
             try {
-                (*rows)[i].Add(field, cell);
+                throw Platform::ArgumentException(
+                    "An item with the same key has already been added. Key: " +
+                    this->layout->fields[second].name);
             } catch (...) {
-                RethrowAt(this->origin, name, i);
+                RethrowAt(this->origin, rawData.KeyAt(this->layout->fields[second].column), i);
             }
         }
     }
-    subRowsByKey.Reserve(fieldsByPrefix.Count());
-    for (auto& [prefix, fields] : fieldsByPrefix) {
-        std::vector<Row> rows;
-        rows.reserve(fields.size());
-        const CellOrigin prefixOrigin = this->origin.WithPrefix(prefix + ".");
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            rows.emplace_back(std::move(fields[i]), prefixOrigin.Offset(i));
-        subRowsByKey.Add(prefix, std::move(rows));
+}
+
+const Platform::OrderedMap<std::string, std::vector<Row>>& TableItem::SubRows() const {
+    if (subRowsByKey) return *subRowsByKey;
+    std::vector<std::vector<RowData>> fields(layout->prefixes.size());
+    for (const SubRowLayout::Field& field : layout->fields) {
+        const TableCells& cells = *rawData.ValueAt(field.column);
+        std::vector<RowData>& rows = fields[field.prefix];
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].empty()) continue;
+            if (rows.size() <= i) rows.resize(i + 1);
+            rows[i].Add(field.name, cells[i]);  // no clash: the constructor checked
+        }
     }
+    auto made = std::make_shared<Platform::OrderedMap<std::string, std::vector<Row>>>();
+    made->Reserve(layout->prefixes.size());
+    for (std::size_t p = 0; p < layout->prefixes.size(); ++p) {
+        std::vector<Row> rows;
+        rows.reserve(fields[p].size());
+        const CellOrigin prefixOrigin = origin.WithPrefix(layout->prefixes[p] + ".");
+        for (std::size_t i = 0; i < fields[p].size(); ++i)
+            rows.emplace_back(std::move(fields[p][i]), prefixOrigin.Offset(i));
+        made->Add(layout->prefixes[p], std::move(rows));
+    }
+    subRowsByKey = std::move(made);
+    return *subRowsByKey;
 }
 
 Table TableItem::ToTable() const { return Table(rawData, origin); }
@@ -76,7 +107,7 @@ void TableItem::ThrowNoCell(const std::string& name) const {
 
 const Row& TableItem::GetSubRow(std::string_view key) const {
     try {
-        const std::vector<Row>& rows = subRowsByKey.At(ToLowerName(key));
+        const std::vector<Row>& rows = SubRows().At(ToLowerName(key));
         if (rows.empty()) throw Platform::IndexOutOfRangeException();
         return rows.front();
     } catch (...) {
@@ -86,7 +117,7 @@ const Row& TableItem::GetSubRow(std::string_view key) const {
 
 std::vector<Row> TableItem::GetSubRowCollection(std::string_view key) const {
     try {
-        return subRowsByKey.At(ToLowerName(key));
+        return SubRows().At(ToLowerName(key));
     } catch (...) {
         RethrowAt(origin, {});
     }

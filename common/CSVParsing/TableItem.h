@@ -15,6 +15,22 @@ namespace Qor::Parsing {
 
 class Table;
 
+// Where each sub-row column of a set of column names goes: its prefix and field name, the
+// prefixes in the order of their first column, and the pairs of columns that give one prefix the
+// same field name. Depends on the names alone, so a table's records share one.
+struct SubRowLayout {
+    struct Field {
+        std::size_t column;  // index in the columns
+        std::size_t prefix;  // index in prefixes
+        std::string name;
+    };
+    std::vector<std::string> prefixes;
+    std::vector<Field> fields;
+    std::vector<std::pair<std::size_t, std::size_t>> clashes;  // indices into fields
+
+    static std::shared_ptr<const SubRowLayout> Of(const TableData& data);
+};
+
 // One record of a table: a run of consecutive rows (Table::GetTableItems), as columns of cells,
 // with its sub-rows. Never changes once built.
 //
@@ -24,7 +40,8 @@ class Table;
 // prefix holds the non-empty cells at row i of the prefix's columns; the list ends at the last row
 // that has one, rows in between without one are empty, and a prefix whose cells are all empty has
 // no rows. Two columns of one prefix that give one field name a cell in the same row are an
-// ArgumentException, raised by the constructor.
+// ArgumentException, raised by the constructor. (The rows themselves are made when first asked
+// for; a record of a table shares the table's SubRowLayout.)
 //
 // Look-ups lower-case the name they are given, then compare exactly.
 class TableItem final {
@@ -32,6 +49,8 @@ public:
     static constexpr std::string_view ItemDelimiter = ".";
 
     explicit TableItem(TableData data, CellOrigin origin = {});
+    // A record whose columns have the names `layout` was made of.
+    TableItem(TableData data, CellOrigin origin, std::shared_ptr<const SubRowLayout> layout);
 
     const TableData& RawData() const noexcept { return rawData; }
     const CellOrigin& Origin() const noexcept { return origin; }
@@ -113,9 +132,13 @@ private:
         return values;
     }
 
+    // The sub-rows, made on first use.
+    const Platform::OrderedMap<std::string, std::vector<Row>>& SubRows() const;
+
     TableData rawData;
-    Platform::OrderedMap<std::string, std::vector<Row>> subRowsByKey;
     CellOrigin origin;
+    std::shared_ptr<const SubRowLayout> layout;
+    mutable std::shared_ptr<const Platform::OrderedMap<std::string, std::vector<Row>>> subRowsByKey;
 };
 
 }  // namespace Qor::Parsing
