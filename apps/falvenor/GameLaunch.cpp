@@ -49,6 +49,7 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
 
     state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));
     auto& project = *state->runner->Project();
+    project.engine = engine.Handle();
     project.dataFolder = dataFolder;
     project.dataFolderLock = std::move(dataFolderLock);
     project.applicationVersion = QOR_VERSION;

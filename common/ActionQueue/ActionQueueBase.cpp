@@ -142,15 +142,15 @@ void ActionQueueBase::Spawned(int priority, Entry entry) {
     Platform::Tasks::Forget(ResolveAtPostLateUpdate(this, alive.Token()));
 }
 
+Task<void> ActionQueueBase::Run(Entry& entry) {
+    return std::visit([](auto& kind) { return kind->Run(); }, entry);
+}
+
 void ActionQueueBase::Recycle(Entry entry) {
-    IEnqeuedAction* raw = entry.release();
-    if (auto* task = dynamic_cast<EnqeuedTask*>(raw)) {
-        taskPool.emplace_back(task);
-    } else if (auto* action = dynamic_cast<EnquedSyncAction*>(raw)) {
-        syncActionPool.emplace_back(action);
-    } else {
-        delete raw;  // NOLINT(cppcoreguidelines-owning-memory): an entry of another kind
-    }
+    if (auto* task = std::get_if<std::unique_ptr<EnqeuedTask>>(&entry))
+        taskPool.push_back(std::move(*task));
+    else
+        syncActionPool.push_back(std::move(std::get<std::unique_ptr<EnquedSyncAction>>(entry)));
 }
 
 Task<void> ActionQueueBase::ResolveAtPostLateUpdate(ActionQueueBase* self,

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "common/ActionQueue/IActionQueue.h"
@@ -58,7 +59,11 @@ public:
     Platform::Tasks::Task<void> EnqueueAction(SyncWork work, int priority) override;
 
 protected:
-    using Entry = std::unique_ptr<IEnqeuedAction>;
+    // A waiting entry, of one of the two kinds; it goes back to its kind's pool after its run.
+    using Entry = std::variant<std::unique_ptr<EnqeuedTask>, std::unique_ptr<EnquedSyncAction>>;
+
+    // Runs the entry's work (IEnqeuedAction::Run).
+    static Platform::Tasks::Task<void> Run(Entry& entry);
 
     ActionQueueBase(
         std::vector<std::shared_ptr<IActionQueue>> prioritizedQueues,

@@ -40,7 +40,7 @@ Platform::Tasks::Task<void> ParallelActionQueue::RunNext() {
     std::vector<Platform::Tasks::Task<void>> running;
     running.reserve(group.size());
     for (Entry& entry : group) {
-        running.push_back(entry->Run());
+        running.push_back(Run(entry));
         if (alive.IsCancellationRequested()) break;  // the queue is gone; drop the rest
     }
     if (alive.IsCancellationRequested()) return Platform::Tasks::CompletedTask();

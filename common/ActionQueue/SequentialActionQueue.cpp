@@ -22,7 +22,7 @@ Platform::Tasks::Task<void> SequentialActionQueue::RunNext() {
     Entry entry = std::move(enqueuedTasks.front());
     enqueuedTasks.pop_front();
     const Platform::Tasks::CancellationToken alive = AliveToken();
-    Platform::Tasks::Task<void> running = entry->Run();
+    Platform::Tasks::Task<void> running = Run(entry);
     if (!alive.IsCancellationRequested()) Recycle(std::move(entry));
     return running;
 }

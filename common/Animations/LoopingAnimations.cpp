@@ -36,7 +36,7 @@ Task<void> SmoothScaleLoopingAnimation::PlayInternal(CancellationToken token) {
     animationTween.Complete();
     Platform::Engine::Node* node = target.Get();
     if (node == nullptr) return Platform::Tasks::CompletedTask();
-    auto& runner = Platform::World::WorldServices::Of(Platform::Engine::Engine::Current()).Tweens();
+    auto& runner = Platform::World::WorldServices::Of(node->GetEngine()).Tweens();
     Platform::Tweens::Sequence& sequence = runner.CreateSequence();
     sequence.SetTarget(node->LifetimeGuard());
     Platform::Engine::WeakRef<Platform::Engine::Node> scaled = target;

@@ -12,8 +12,9 @@ using Platform::Tasks::Task;
 
 namespace {
 
-Platform::Tweens::TweenRunner& Runner() {
-    return Platform::World::WorldServices::Of(Platform::Engine::Engine::Current()).Tweens();
+// The tweens of the engine the animated object lives in.
+Platform::Tweens::TweenRunner& Runner(Platform::Engine::Engine& engine) {
+    return Platform::World::WorldServices::Of(engine).Tweens();
 }
 
 Task<void> AwaitSequence(Platform::Tweens::TweenHandle sequence,
@@ -37,7 +38,7 @@ Task<void> FadeOutUIAnimation::Play(Callback onComplete, CancellationToken token
     Platform::UI::CanvasGroup* group = fadeTarget.Get();
     if (group == nullptr) return Platform::Tasks::CompletedTask();
     group->SetAlpha(1.0f);
-    auto& runner = Runner();
+    auto& runner = Runner(group->GetEngine());
     Platform::Tweens::Sequence& made = runner.CreateSequence();
     made.SetTarget(group->LifetimeGuard());
     if (delayInSeconds > 0.0f) made.AppendInterval(delayInSeconds);
@@ -58,7 +59,7 @@ Task<void> FadeInUIAnimation::Play(Callback onComplete, CancellationToken token)
     Platform::UI::CanvasGroup* group = fadeTarget.Get();
     if (group == nullptr) return Platform::Tasks::CompletedTask();
     group->SetAlpha(0.0f);
-    auto& runner = Runner();
+    auto& runner = Runner(group->GetEngine());
     Platform::Tweens::Sequence& made = runner.CreateSequence();
     made.SetTarget(group->LifetimeGuard());
     Platform::Engine::WeakRef<Platform::UI::CanvasGroup> target = fadeTarget;
@@ -80,7 +81,7 @@ Task<void> PopUpAnimation::Play(Callback onComplete, CancellationToken token) {
     const float from = config->ScalingCurve.Evaluate(0.0f);
     const float to = config->ScalingCurve.Evaluate(1.0f);
     node->SetLocalScale(Platform::Vector3::Uniform(from));
-    auto& runner = Runner();
+    auto& runner = Runner(node->GetEngine());
     Platform::Tweens::Sequence& made = runner.CreateSequence();
     made.SetTarget(node->LifetimeGuard());
     Platform::Engine::WeakRef<Platform::Engine::Node> target = scaleTarget;
@@ -102,7 +103,7 @@ Task<void> SlideAnimation::Play(Callback onComplete, CancellationToken token) {
     Platform::UI::RectTransform* rect = slideTarget.Get();
     if (rect == nullptr) return Platform::Tasks::CompletedTask();
     rect->SetPivot(startPivot);
-    auto& runner = Runner();
+    auto& runner = Runner(rect->GetEngine());
     Platform::Tweens::Sequence& made = runner.CreateSequence();
     made.SetTarget(rect->LifetimeGuard());
     Platform::Engine::WeakRef<Platform::UI::RectTransform> target = slideTarget;

@@ -14,10 +14,10 @@
 namespace Qor::Animations {
 
 // What the tween-based animations share: one tween sequence for the record's whole life, on the
-// current engine's world services (scaled game time, one cycle, linear). Play completes the
-// previous sequence first, so at most one runs per record; Reset completes it (its end values
-// are applied). The routine ends when the sequence has ended; a target that is destroyed kills
-// the sequence and ends the routine without its completion.
+// world services of the engine its target lives in (scaled game time, one cycle, linear). Play
+// completes the previous sequence first, so at most one runs per record; Reset completes it (its
+// end values are applied). The routine ends when the sequence has ended; a target that is destroyed
+// kills the sequence and ends the routine without its completion.
 class TweenAnimation : public SerializableAnimation {
 public:
     void Reset() override { sequence.Complete(); }

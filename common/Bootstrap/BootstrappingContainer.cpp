@@ -9,6 +9,7 @@
 #include "common/Ticks/CompositeTickable.h"
 #include "common/Ticks/TickProvider.h"
 #include "platform/core/Log.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/IDisposable.h"
 
 namespace Qor::Bootstrapping {
@@ -105,6 +106,7 @@ const Detail::PropertyEntry& BootstrappingContainer::FindOrAddProperty(
 }
 
 void BootstrappingContainer::InstallTickProvider() {
+    auto frameSource = Get<Platform::Engine::IFrameSource>();
     const auto composite = Get<Ticks::CompositeTickable>();
     const void* compositeIdentity = dynamic_cast<const void*>(composite.get());
     std::vector<std::shared_ptr<Ticks::ITickable>> tickables;
@@ -119,7 +121,7 @@ void BootstrappingContainer::InstallTickProvider() {
     }
     for (auto& tickable : tickables) composite->Add(std::move(tickable));
     Bind<Ticks::TickProvider>(std::make_shared<Ticks::TickProvider>(
-        std::vector<std::shared_ptr<Ticks::ITickable>>{composite}));
+        std::move(frameSource), std::vector<std::shared_ptr<Ticks::ITickable>>{composite}));
 }
 
 void BootstrappingContainer::InitializeBoundObjects() {

@@ -103,7 +103,9 @@ public:
 
     // Adds every ITickable bound in this container (not the parent), other than the composite
     // itself, to the bound CompositeTickable, in binding order (once each), then binds a new
-    // TickProvider over that composite under its own type and "".
+    // TickProvider over that composite, ticked by the bound Platform::Engine::IFrameSource (this
+    // container's or the parent's; the look-up's "No value found for type {0} and key {1}" when
+    // there is none, before anything is added), under its own type and "".
     void InstallTickProvider();
 
     // Forgets every binding, every property made on request, the phase records and the parent.

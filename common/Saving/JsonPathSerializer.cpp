@@ -1,6 +1,7 @@
 #include "common/Saving/JsonPathSerializer.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/serialization/JsonCodec.h"
 
 namespace Qor::Saving {
 
@@ -9,7 +10,7 @@ using Platform::Serialization::Json;
 
 void JsonPathSerializer::SerializeObjectTo(const Platform::Serialization::SerializableObject& obj,
                                            const std::string& path) {
-    files.WriteAllTextAtomic(path, obj.ToJson().dump());
+    files.WriteAllTextAtomic(path, Platform::Serialization::ToJson(obj).dump());
 }
 
 void JsonPathSerializer::DeserializeObjectFrom(
@@ -19,7 +20,7 @@ void JsonPathSerializer::DeserializeObjectFrom(
     if (json.is_discarded())
         throw SerializationException("The file '" + path + "' does not hold valid JSON");
     try {
-        target.FromJson(json);
+        Platform::Serialization::FromJson(json, target);
     } catch (const SerializationException& defect) {
         throw SerializationException("Failed to deserialize " + target.TypeName() + " from '" +
                                          path + "': " + defect.Message(),

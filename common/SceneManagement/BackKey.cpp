@@ -5,8 +5,7 @@
 
 namespace Qor::SceneManagement {
 
-bool IsBackKeyPressedThisFrame() {
-    const Platform::Engine::Engine* engine = Platform::Engine::Engine::TryCurrent();
+bool IsBackKeyPressedThisFrame(const Platform::Engine::Engine* engine) {
     if (engine == nullptr) return false;
     const Platform::UI::UISystem* ui = Platform::UI::UISystem::For(*engine);
     return ui != nullptr && ui->GetInput().BackKeyPressed();

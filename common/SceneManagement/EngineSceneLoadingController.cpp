@@ -1,15 +1,19 @@
 #include "common/SceneManagement/EngineSceneLoadingController.h"
 
+#include <utility>
+
+#include "platform/core/Exceptions.h"
 #include "platform/tasks/Waits.h"
 
 namespace Qor::SceneManagement {
 
-EngineSceneLoadingController::EngineSceneLoadingController()
-    : engine(&Platform::Engine::Engine::Current()) {}
+EngineSceneLoadingController::EngineSceneLoadingController(
+    std::shared_ptr<Platform::Engine::EngineHandle> engine)
+    : engine(Platform::NotNull(std::move(engine), "engine")) {}
 
 Platform::Tasks::Task<void> EngineSceneLoadingController::LoadScene(const IScene& scene) {
     if (hiddenScenes.erase(scene.SceneName()) > 0) return Platform::Tasks::NextFrame();
-    return engine->LoadAdditive(scene.SceneName());
+    return engine->Get().LoadAdditive(scene.SceneName());
 }
 
 Platform::Tasks::Task<void> EngineSceneLoadingController::UnloadScene(const IScene& scene) {
@@ -17,12 +21,13 @@ Platform::Tasks::Task<void> EngineSceneLoadingController::UnloadScene(const ISce
         hiddenScenes.insert(scene.SceneName());
         return Platform::Tasks::NextFrame();
     }
-    return engine->Unload(scene.SceneName());
+    return engine->Get().Unload(scene.SceneName());
 }
 
 bool EngineSceneLoadingController::IsSceneLoaded(const IScene& scene) const {
     if (hiddenScenes.contains(scene.SceneName())) return false;
-    return engine->GetScene(scene.SceneName()).IsLoaded();
+    const Platform::Engine::Engine* running = engine->TryGet();
+    return running != nullptr && running->GetScene(scene.SceneName()).IsLoaded();
 }
 
 }  // namespace Qor::SceneManagement

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 
@@ -12,21 +13,24 @@ namespace Qor::SceneManagement {
 // hidden, and LoadScene shows it again without an engine load. Showing or hiding ends after one
 // frame (at the next update point); an engine load or unload ends when the engine reports it done.
 // Engine errors (an unregistered scene name, a scene already loading) reach the caller's task.
+// Once the engine is gone, loads and unloads are InvalidOperationException "No engine is running"
+// and no scene counts as loaded.
 class EngineSceneLoadingController final : public ISceneLoadingController {
 public:
-    // The engine of this thread (Engine::Current) unless one is given; it must outlive the
-    // controller.
-    EngineSceneLoadingController();
-    explicit EngineSceneLoadingController(Platform::Engine::Engine& engine) : engine(&engine) {}
+    // The engine whose scenes it loads; ArgumentNullException "engine" for none.
+    explicit EngineSceneLoadingController(std::shared_ptr<Platform::Engine::EngineHandle> engine);
+    explicit EngineSceneLoadingController(Platform::Engine::Engine& engine)
+        : EngineSceneLoadingController(engine.Handle()) {}
 
     Platform::Tasks::Task<void> LoadScene(const IScene& scene) override;
     Platform::Tasks::Task<void> UnloadScene(const IScene& scene) override;
     bool IsSceneLoaded(const IScene& scene) const override;
+    Platform::Engine::Engine* SceneEngine() const override { return engine->TryGet(); }
 
     bool IsHidden(const IScene& scene) const { return hiddenScenes.contains(scene.SceneName()); }
 
 private:
-    Platform::Engine::Engine* engine;
+    std::shared_ptr<Platform::Engine::EngineHandle> engine;
     std::set<std::string, std::less<>> hiddenScenes;  // by scene name
 };
 

@@ -30,12 +30,11 @@ public:
     virtual bool HasOwnBackground() const = 0;
 
     // The first component of type T in the scene's root nodes (in the engine's order) or their
-    // descendants, inactive nodes included; null when none holds one. When the current engine
+    // descendants, inactive nodes included; null when none holds one. When `engine` is null or
     // does not report the scene as loaded: the warning "GetComponentInScene null, because Scene
     // <name> is not loaded!" and null.
     template <class T>
-    T* GetComponentInScene() const {
-        Platform::Engine::Engine* engine = Platform::Engine::Engine::TryCurrent();
+    T* GetComponentInScene(const Platform::Engine::Engine* engine) const {
         const Platform::Engine::Scene scene =
             engine != nullptr ? engine->GetScene(SceneName()) : Platform::Engine::Scene();
         if (!scene.IsLoaded()) {
@@ -51,8 +50,8 @@ public:
 
     // As GetComponentInScene; true when it found a live component.
     template <class T>
-    bool TryGetComponentInScene(T*& component) const {
-        component = GetComponentInScene<T>();
+    bool TryGetComponentInScene(const Platform::Engine::Engine* engine, T*& component) const {
+        component = GetComponentInScene<T>(engine);
         return component != nullptr && component->IsAlive();
     }
 

@@ -8,7 +8,6 @@
 #include "common/SceneManagement/QorSceneManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
-#include "platform/engine/Engine.h"
 #include "platform/rx/Operators.h"
 #include "platform/rx/ReadOnlyReactiveProperty.h"
 #include "platform/tasks/Forget.h"
@@ -17,9 +16,11 @@ namespace Qor::SceneManagement {
 
 using Platform::Tasks::Task;
 
-PageSceneController::PageSceneController(std::shared_ptr<PopUpSceneController> popUps)
-    : popUpSceneController(std::move(popUps)) {
+PageSceneController::PageSceneController(std::shared_ptr<PopUpSceneController> popUps,
+                                         std::shared_ptr<Platform::Engine::EngineHandle> engine)
+    : popUpSceneController(std::move(popUps)), engine(std::move(engine)) {
     if (!popUpSceneController) throw Platform::ArgumentNullException("popUpSceneController");
+    if (!this->engine) throw Platform::ArgumentNullException("engine");
 }
 
 PageSceneController::~PageSceneController() = default;
@@ -63,8 +64,8 @@ void PageSceneController::Initialize() {
                           }));
     isInitialized = true;
     RequestPageSceneLoad(initialScene, std::nullopt);
-    subscriptions.Add(Platform::Engine::Engine::Current().EveryUpdate().Subscribe(
-        [this](const Platform::Rx::FrameTick&) { CheckBackKey(); }));
+    subscriptions.Add(engine->EveryFrame(Platform::Tasks::FramePhase::Update)
+                          .Subscribe([this](const Platform::Rx::FrameTick&) { CheckBackKey(); }));
 }
 
 void PageSceneController::Dispose() {
@@ -134,7 +135,7 @@ Task<void> PageSceneController::AwaitPageChange(Weak self, Task<void> done, std:
 
 void PageSceneController::CheckBackKey() {
     if (!isInitialized) return;
-    if (!(backKeyPressed ? backKeyPressed() : IsBackKeyPressedThisFrame())) return;
+    if (!(backKeyPressed ? backKeyPressed() : IsBackKeyPressedThisFrame(engine->TryGet()))) return;
     if (!popUpSceneController->IsEmpty()) return;
     const std::shared_ptr<IScene>& current = currentScene.Value();
     if (!current) return;

@@ -10,6 +10,7 @@
 #include "common/SceneManagement/BackKey.h"
 #include "common/SceneManagement/IPageSceneController.h"
 #include "common/SceneManagement/ISceneController.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -38,8 +39,9 @@ class QorSceneManager;
 // ignored; going back targets the second-to-last history entry, or the initial page when the
 // history has no earlier entry, and drops the page it leaves from the history.
 //
-// Back key, once a frame while initialised (after the pop-up controller's check, which is started
-// first): when it went down, no pop-up is open and the current page allows it, RequestGoBack with
+// Back key, once a frame of the engine it is given while initialised (after the pop-up
+// controller's check, which is started first): when it went down (as that engine's UI system read
+// it, unless a reader is set), no pop-up is open and the current page allows it, RequestGoBack with
 // the source "BackGesture".
 //
 // Make it with std::make_shared. Main thread only.
@@ -55,7 +57,9 @@ public:
     using Pages = std::vector<std::pair<std::shared_ptr<IScene>, PageSettings>>;
     static constexpr std::size_t MaxHistory = 20;
 
-    explicit PageSceneController(std::shared_ptr<PopUpSceneController> popUpSceneController);
+    // ArgumentNullException "engine" for none.
+    PageSceneController(std::shared_ptr<PopUpSceneController> popUpSceneController,
+                        std::shared_ptr<Platform::Engine::EngineHandle> engine);
     ~PageSceneController() override;
     PageSceneController(const PageSceneController&) = delete;
     PageSceneController& operator=(const PageSceneController&) = delete;
@@ -102,6 +106,7 @@ private:
     std::shared_ptr<QorSceneManager> sceneManager;
     std::shared_ptr<IScene> initialScene;
     bool isInitialized = false;
+    std::shared_ptr<Platform::Engine::EngineHandle> engine;
     BackKeyReader backKeyPressed;
 };
 

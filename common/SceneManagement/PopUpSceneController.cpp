@@ -6,7 +6,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/tasks/Forget.h"
 #include "platform/tasks/Waits.h"
 #include "platform/ui/Canvas.h"
@@ -19,16 +18,19 @@ using Platform::Tasks::Task;
 
 namespace {
 // Whether the engine has the scene loaded (polled without the look-up's not-loaded warning).
-bool IsLoadedInEngine(const IScene& scene) {
-    Platform::Engine::Engine* engine = Platform::Engine::Engine::TryCurrent();
-    return engine != nullptr && engine->GetScene(scene.SceneName()).IsLoaded();
+bool IsLoadedInEngine(const Platform::Engine::EngineHandle& engine, const IScene& scene) {
+    const Platform::Engine::Engine* running = engine.TryGet();
+    return running != nullptr && running->GetScene(scene.SceneName()).IsLoaded();
 }
 
-Platform::UI::Canvas* CanvasOf(const IScene& scene) {
+Platform::UI::Canvas* CanvasOf(const Platform::Engine::EngineHandle& engine, const IScene& scene) {
     Platform::UI::Canvas* canvas = nullptr;
-    return scene.TryGetComponentInScene(canvas) ? canvas : nullptr;
+    return scene.TryGetComponentInScene(engine.TryGet(), canvas) ? canvas : nullptr;
 }
 }  // namespace
+
+PopUpSceneController::PopUpSceneController(std::shared_ptr<Platform::Engine::EngineHandle> engine)
+    : engine(Platform::NotNull(std::move(engine), "engine")) {}
 
 PopUpSceneController::~PopUpSceneController() {
     if (updateBackgroundCts) updateBackgroundCts->Cancel();
@@ -52,9 +54,10 @@ void PopUpSceneController::SetUp(
 }
 
 void PopUpSceneController::Initialize() {
-    Platform::Engine::Engine& engine = Platform::Engine::Engine::Current();
     backKeyCheck =
-        engine.EveryUpdate().Subscribe([this](const Platform::Rx::FrameTick&) { CheckBackKey(); });
+        engine->EveryFrame(FramePhase::Update).Subscribe([this](const Platform::Rx::FrameTick&) {
+            CheckBackKey();
+        });
 }
 
 void PopUpSceneController::Dispose() {
@@ -229,15 +232,16 @@ Task<void> PopUpSceneController::UpdateBackgroundSortOrderAfterDelay(Weak self,
         if (!controller->GetIsSceneLoaded(controller->backgroundScene->SceneName())->Value())
             co_return;
         std::shared_ptr<IScene> background = controller->backgroundScene;
+        const std::shared_ptr<Platform::Engine::EngineHandle> engine = controller->engine;
         if (controller->backgroundPopUpCanvas == nullptr ||
             controller->backgroundCanvasGuard.expired()) {
             controller.reset();
             Platform::Tasks::Task<void> backgroundLoaded = Platform::Tasks::WaitUntil(
-                [background] { return IsLoadedInEngine(*background); }, token);
+                [engine, background] { return IsLoadedInEngine(*engine, *background); }, token);
             co_await backgroundLoaded;
             controller = self.lock();
             if (!controller) co_return;
-            Platform::UI::Canvas* canvas = CanvasOf(*background);
+            Platform::UI::Canvas* canvas = CanvasOf(*engine, *background);
             if (canvas == nullptr)
                 throw Platform::NullReferenceException(
                     "Background scene does not have a Canvas component!");
@@ -247,12 +251,12 @@ Task<void> PopUpSceneController::UpdateBackgroundSortOrderAfterDelay(Weak self,
         std::shared_ptr<IScene> top = controller->TopPopUp();
         if (token.IsCancellationRequested() || !top) co_return;
         controller.reset();
-        Platform::Tasks::Task<void> topLoaded =
-            Platform::Tasks::WaitUntil([top] { return IsLoadedInEngine(*top); }, token);
+        Platform::Tasks::Task<void> topLoaded = Platform::Tasks::WaitUntil(
+            [engine, top] { return IsLoadedInEngine(*engine, *top); }, token);
         co_await topLoaded;
         controller = self.lock();
         if (!controller) co_return;
-        Platform::UI::Canvas* topCanvas = CanvasOf(*top);
+        Platform::UI::Canvas* topCanvas = CanvasOf(*engine, *top);
         if (topCanvas == nullptr)
             throw Platform::InvalidOperationException(
                 "Top pop up does not have a Canvas component! PopUp " + top->SceneName());
@@ -264,7 +268,7 @@ Task<void> PopUpSceneController::UpdateBackgroundSortOrderAfterDelay(Weak self,
 }
 
 void PopUpSceneController::CheckBackKey() {
-    if (!(backKeyPressed ? backKeyPressed() : IsBackKeyPressedThisFrame())) return;
+    if (!(backKeyPressed ? backKeyPressed() : IsBackKeyPressedThisFrame(engine->TryGet()))) return;
     for (auto at = popUpStacksByLayer.rbegin(); at != popUpStacksByLayer.rend(); ++at) {
         if (at->first < 0) break;
         if (at->second.empty()) continue;

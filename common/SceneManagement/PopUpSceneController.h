@@ -11,6 +11,7 @@
 #include "common/SceneManagement/BackKey.h"
 #include "common/SceneManagement/ISceneController.h"
 #include "common/SceneManagement/LoadPopUpMode.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/Observable.h"
@@ -50,6 +51,9 @@ class IScene;
 // first layer whose head may be closed with the back gesture closes it; heads that may not are
 // passed over.
 //
+// The engine it is given is where it reads the back key, looks up the scenes and their canvases,
+// and whose frames it counts; once that engine is gone nothing counts as loaded and no frame comes.
+//
 // Make it with std::make_shared. Main thread only.
 class PopUpSceneController final : public ISceneController,
                                    public IInitializable,
@@ -76,7 +80,8 @@ public:
     using Settings = std::vector<std::pair<std::shared_ptr<IScene>, PopUpSettings>>;
     using Stack = std::list<std::shared_ptr<IScene>>;
 
-    PopUpSceneController() = default;
+    // ArgumentNullException "engine" for none.
+    explicit PopUpSceneController(std::shared_ptr<Platform::Engine::EngineHandle> engine);
     ~PopUpSceneController() override;
     PopUpSceneController(const PopUpSceneController&) = delete;
     PopUpSceneController& operator=(const PopUpSceneController&) = delete;
@@ -146,6 +151,7 @@ private:
         isSceneLoaded;
     Platform::Rx::Subject<PopUpLoaded> onPopUpLoaded;
     Platform::Rx::Subject<std::shared_ptr<IScene>> onPopUpUnoaded;
+    std::shared_ptr<Platform::Engine::EngineHandle> engine;
     BackKeyReader backKeyPressed;
     Platform::Rx::Disposable backKeyCheck;
 };

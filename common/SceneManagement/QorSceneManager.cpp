@@ -100,14 +100,14 @@ Task<void> QorSceneManager::EngineLoadStep(std::shared_ptr<ISceneLoadingControll
 Task<void> QorSceneManager::UnloadStep(std::shared_ptr<ISceneLoadingController> loader,
                                        std::shared_ptr<IScene> scene) {
     SceneRoot* root = nullptr;
-    const bool hasRoot = scene->TryGetComponentInScene(root);
+    const bool hasRoot = scene->TryGetComponentInScene(loader->SceneEngine(), root);
     Platform::Engine::WeakRef<SceneRoot> rootRef;
     if (hasRoot) {
         root->OnBeforeSceneUnload();
         rootRef = Platform::Engine::WeakRef<SceneRoot>(*root);
     }
     SceneActiveHandler* handler = nullptr;
-    if (scene->TryGetComponentInScene(handler)) {
+    if (scene->TryGetComponentInScene(loader->SceneEngine(), handler)) {
         Platform::Tasks::Task<void> hidden = handler->SetActiveAsync(false);
         co_await hidden;
     }
@@ -152,9 +152,9 @@ Task<void> QorSceneManager::LoadScene(Weak self, std::shared_ptr<IScene> scene) 
             co_await loadStep;
         }
         SceneRoot* root = nullptr;
-        if (scene->TryGetComponentInScene(root)) root->OnAfterSceneLoad();
+        if (scene->TryGetComponentInScene(loader->SceneEngine(), root)) root->OnAfterSceneLoad();
         SceneActiveHandler* handler = nullptr;
-        if (scene->TryGetComponentInScene(handler)) {
+        if (scene->TryGetComponentInScene(loader->SceneEngine(), handler)) {
             Platform::Tasks::Task<void> shown = handler->SetActiveAsync(true);
             co_await shown;
         }

@@ -10,6 +10,7 @@
 #include "common/SceneManagement/PopUpSceneLoader.h"
 #include "common/SceneManagement/Scene.h"
 #include "platform/core/Exceptions.h"
+#include "platform/engine/EngineHandle.h"
 
 namespace Qor::SceneManagement {
 
@@ -18,12 +19,14 @@ Platform::Tasks::Task<void> SceneManagementBootstrapper::RunInternal(
     pages.clear();
     popUps.clear();
     popUpBackground.reset();
-    popUpSceneController = Bind<PopUpSceneController>(std::make_shared<PopUpSceneController>());
-    pageSceneController = std::make_shared<PageSceneController>(popUpSceneController);
+    const auto engine = Get<Platform::Engine::EngineHandle>();
+    popUpSceneController =
+        Bind<PopUpSceneController>(std::make_shared<PopUpSceneController>(engine));
+    pageSceneController = std::make_shared<PageSceneController>(popUpSceneController, engine);
     Bind<IPageSceneController>(pageSceneController);
     BindScenes(token);
     std::vector<std::shared_ptr<IScene>> scenes = GetAll<IScene>();
-    auto loadingController = std::make_shared<EngineSceneLoadingController>();
+    auto loadingController = std::make_shared<EngineSceneLoadingController>(engine);
     auto actionQueue = Get<ActionQueues::IActionQueue>();
     sceneManager = Bind<QorSceneManager>(
         std::make_shared<QorSceneManager>(std::move(scenes), loadingController, actionQueue));

@@ -13,11 +13,13 @@
 
 namespace Qor::SceneManagement {
 
-// Builds the whole scene system in the run's container. A run, in order: forgets the pages,
-// pop-ups and background of an earlier run; creates the pop-up controller (bound under its own
-// class) and the page controller (bound as IPageSceneController); calls BindScenes; collects
-// every bound IScene; creates the engine loading controller and the scene manager (bound under
-// its own class) over the bound IActionQueue; sets the page controller up with the pages, the
+// Builds the whole scene system in the run's container, on the engine of the bound
+// Platform::Engine::EngineHandle. A run, in order: forgets the pages, pop-ups and background of
+// an earlier run; takes the engine (the container's "No value found for type {0} and key {1}"
+// without one); creates the pop-up controller (bound under its own class) and the page controller
+// (bound as IPageSceneController); calls BindScenes; collects every bound IScene; creates the
+// engine loading controller and the scene manager (bound under its own class) over the bound
+// IActionQueue; sets the page controller up with the pages, the
 // manager and GetInitialPage(), and the pop-up controller with the background, the pop-ups and
 // the manager's busy flag. Nothing loads during the run: the container initialises the pop-up
 // controller, the page controller (which requests the initial page) and the manager, in that

@@ -24,12 +24,14 @@ const std::shared_ptr<TimeProviders::ITimeProvider>& Required(
 SessionProvider::SessionProvider(std::int32_t startingSessionCount,
                                  Platform::DateTimeOffset lastSessionStartTimestamp,
                                  Platform::TimeSpan minimumTimeBetweenSessions,
-                                 std::shared_ptr<TimeProviders::ITimeProvider> timeProvider)
+                                 std::shared_ptr<TimeProviders::ITimeProvider> timeProvider,
+                                 std::shared_ptr<Platform::Engine::EngineHandle> engine)
     : sessionCount(startingSessionCount),
       sessionStartTimestamp(Required(timeProvider)->GetNow()),
       lastSessionStartTimestamp(lastSessionStartTimestamp),
       minimumTimeBetweenSessions(minimumTimeBetweenSessions),
-      timeProvider(std::move(timeProvider)) {}
+      timeProvider(std::move(timeProvider)),
+      engine(Platform::NotNull(std::move(engine), "engine")) {}
 
 SessionProvider::~SessionProvider() {
     newSessionSubscription.Dispose();
@@ -38,8 +40,8 @@ SessionProvider::~SessionProvider() {
 
 void SessionProvider::Initialize() {
     if (handle.IsAlive()) return;
-    auto& engine = Platform::Engine::Engine::Current();
-    Platform::Engine::Node& node = engine.PersistentScene().CreateRoot(std::string(HandleNodeName));
+    Platform::Engine::Node& node =
+        engine->Get().PersistentScene().CreateRoot(std::string(HandleNodeName));
     auto& watcher = node.AddComponent<SessionSceneHandle>(minimumTimeBetweenSessions);
     handle = Platform::Engine::WeakRef<SessionSceneHandle>(watcher);
     newSessionSubscription = watcher.OnNewSession().Subscribe([this] { StartSession(); });

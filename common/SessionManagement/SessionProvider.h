@@ -9,6 +9,7 @@
 #include "common/TimeProvider/ITimeProvider.h"
 #include "platform/core/DateTimeOffset.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/WeakRef.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/IDisposable.h"
@@ -16,8 +17,8 @@
 
 namespace Qor::SessionManagement {
 
-// The session provider of the game. Made with the saved session count and last session start;
-// it starts working in Initialize, which needs the running engine: it creates the root node
+// The session provider of the game. Made with the saved session count and last session start
+// and the engine it watches; it starts working in Initialize: it creates the root node
 // "SessionSceneHandle" in the persistent scene (so it survives scene loads) with a
 // SessionSceneHandle watching the frames, and starts the first session of this launch. From then
 // on each new-session event of the handle starts a session.
@@ -40,11 +41,12 @@ class SessionProvider final : public ISessionProvider,
 public:
     static constexpr std::string_view HandleNodeName = "SessionSceneHandle";
 
-    // ArgumentNullException "timeProvider" when there is none.
+    // ArgumentNullException "timeProvider" or "engine" when there is none.
     SessionProvider(std::int32_t startingSessionCount,
                     Platform::DateTimeOffset lastSessionStartTimestamp,
                     Platform::TimeSpan minimumTimeBetweenSessions,
-                    std::shared_ptr<TimeProviders::ITimeProvider> timeProvider);
+                    std::shared_ptr<TimeProviders::ITimeProvider> timeProvider,
+                    std::shared_ptr<Platform::Engine::EngineHandle> engine);
     ~SessionProvider() override;
     SessionProvider(const SessionProvider&) = delete;
     SessionProvider& operator=(const SessionProvider&) = delete;
@@ -68,7 +70,7 @@ public:
     // The frame watcher while it lives (null before Initialize and after Dispose).
     SessionSceneHandle* Handle() const noexcept { return handle.Get(); }
 
-    // InvalidOperationException "No engine is running" without a running engine.
+    // InvalidOperationException "No engine is running" once the engine is gone.
     void Initialize() override;
     void Dispose() override;
 
@@ -81,6 +83,7 @@ private:
     Platform::DateTimeOffset lastSessionStartTimestamp;
     Platform::TimeSpan minimumTimeBetweenSessions;
     std::shared_ptr<TimeProviders::ITimeProvider> timeProvider;
+    std::shared_ptr<Platform::Engine::EngineHandle> engine;
     Platform::Engine::WeakRef<SessionSceneHandle> handle;
     Platform::Rx::Disposable newSessionSubscription;
 };

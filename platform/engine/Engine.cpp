@@ -112,6 +112,7 @@ void CollectActive(const Node& node, std::vector<Component*>& out) {
 
 Engine::Engine(std::shared_ptr<Tasks::IRealTimeClock> realTimeClock)
     : loop(std::move(realTimeClock)),
+      handle(new EngineHandle(*this)),
       previous(current),
       hooks(std::make_shared<Detail::HookTable>()),
       persistent(std::make_shared<Detail::SceneRecord>(*this, PersistentSceneName,
@@ -139,6 +140,7 @@ Engine::~Engine() {
     activeScene.reset();
     loop.Shutdown();
     if (current == this) current = previous;
+    handle->Detach();
 }
 
 Engine& Engine::Current() {

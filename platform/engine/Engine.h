@@ -13,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Detail/ComponentList.h"
 #include "platform/engine/Detail/PhaseStream.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/engine/IInputSource.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
@@ -35,7 +36,8 @@ struct HookTable;
 // The headless engine: one frame loop with its clocks, the scenes with their node trees, and the
 // frame order that drives components, per-frame streams, waits and the systems of other
 // packages. Main thread only. While it lives it is its thread's current engine (the newest one
-// when several live), so code without a reference reaches it through Engine::Current().
+// when several live), which the platform's own free functions reach through Engine::Current();
+// everything else is given the engine, or its Handle(), by whoever made it.
 //
 // One frame, Step(dt), in this order:
 //   1. the clocks advance (FrameLoop::BeginFrame);
@@ -84,6 +86,10 @@ public:
 
     Clock GetClock() noexcept { return Clock(loop); }
     Tasks::FrameLoop& Loop() noexcept { return loop; }
+
+    // The engine's shared handle (the same one for the engine's whole life): its frame source for
+    // objects that are not engine objects, which reads empty once the engine is destroyed.
+    const std::shared_ptr<EngineHandle>& Handle() const noexcept { return handle; }
 
     // Recorded for the platform runner: frames per second the desktop aims at (-1: the
     // platform's default) and the screen-sleep timeout in seconds (NeverSleep, SystemSetting).
@@ -239,6 +245,7 @@ private:
     static Tasks::Task<void> FinishAtUpdate(Tasks::Task<void> work, Tasks::FrameLoop* loop);
 
     Tasks::FrameLoop loop;
+    std::shared_ptr<EngineHandle> handle;
     Engine* previous = nullptr;
     bool inFrame = false;
     bool shuttingDown = false;

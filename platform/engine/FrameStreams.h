@@ -12,6 +12,9 @@ namespace Qor::Platform::Engine {
 // Per-frame streams and frame-timed operators on this thread's current engine
 // (Engine::Current(), InvalidOperationException "No engine is running" without one). Each stream
 // refers to the engine: once the engine is gone, subscribing does nothing.
+//
+// For the platform's own code and its tests. Framework and game objects take an IFrameSource
+// (IFrameSource.h) through their constructors instead, and engine objects use their own engine.
 
 // Once per frame at the phase's step 5b (see Engine), in subscription order.
 inline Rx::Observable<Rx::FrameTick> EveryFrame(Tasks::FramePhase phase) {

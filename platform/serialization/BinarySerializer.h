@@ -28,18 +28,4 @@ T Deserialize(std::span<const std::uint8_t> bytes) {
     return value;
 }
 
-// The JSON form of one value, and back. Unknown object keys are ignored, missing ones keep the
-// default. A malformed text or a value of the wrong kind is a SerializationException.
-template <Encodable T>
-Json ToJson(const T& value) {
-    return Codec<T>::ToJson(value);
-}
-
-template <Encodable T>
-T FromJson(const Json& json) {
-    T value{};
-    Codec<T>::FromJson(json, value);
-    return value;
-}
-
 }  // namespace Qor::Platform::Serialization

@@ -1,18 +1,13 @@
 #pragma once
 #include <bit>
-#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/DateTimeOffset.h"
 #include "platform/core/Exceptions.h"
@@ -21,20 +16,14 @@
 
 namespace Qor::Platform::Serialization {
 
-// JSON values keep their members in insertion order, so a record's JSON lists its members in
-// declaration order.
-using Json = nlohmann::ordered_json;
-
-// How one type is written and read, in the binary object layout and in JSON. A specialisation
-// provides:
+// How one type is written and read in the binary object layout. A specialisation provides:
 //   static constexpr std::size_t MinSize;                    // fewest bytes any encoding takes
 //   static void Write(BinaryWriter&, const T&);
 //   static void Read(BinaryReader&, T&);                     // reads into a value that starts at
 //                                                            // its current contents
-//   static Json ToJson(const T&);
-//   static void FromJson(const Json&, T&);
 // Records (types declaring SerializedMembers(), see Record.h) get theirs generically; so do
-// integers, floating point, bool, enumerations, texts, lists, maps and sets.
+// integers, floating point, bool, enumerations, texts, lists, maps and sets. The tree form that
+// JSON is written from is the separate TreeCodec<T> (TreeCodec.h), walking the same members.
 template <class T, class Enable = void>
 struct Codec;
 
@@ -43,22 +32,11 @@ concept Encodable = requires {
     Codec<T>::MinSize;
 };
 
-// Throws the SerializationException for a JSON value of the wrong kind.
-[[noreturn]] inline void FailJson(std::string_view expected, const Json& found) {
-    throw SerializationException("Expected " + std::string(expected) + " in JSON, found " +
-                                 std::string(found.type_name()));
-}
-
 template <>
 struct Codec<bool> {
     static constexpr std::size_t MinSize = 1;
     static void Write(BinaryWriter& writer, bool value) { writer.WriteBool(value); }
     static void Read(BinaryReader& reader, bool& value) { value = reader.ReadBool(); }
-    static Json ToJson(bool value) { return value; }
-    static void FromJson(const Json& json, bool& value) {
-        if (!json.is_boolean()) FailJson("a boolean", json);
-        value = json.get<bool>();
-    }
 };
 
 // Fixed-width integers: their own width, little-endian two's complement.
@@ -80,31 +58,9 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             bits = static_cast<U>(bits | static_cast<U>(static_cast<U>(raw[i]) << (8 * i)));
         value = static_cast<T>(bits);
     }
-    static Json ToJson(T value) { return value; }
-    static void FromJson(const Json& json, T& value) {
-        if (json.is_number_unsigned()) {
-            const auto wide = json.get<std::uint64_t>();
-            if (wide > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                throw SerializationException("JSON integer " + json.dump() + " out of range");
-            value = static_cast<T>(wide);
-        } else if (json.is_number_integer()) {
-            const auto wide = json.get<std::int64_t>();
-            if constexpr (std::is_signed_v<T>) {
-                if (wide < std::numeric_limits<T>::min() || wide > std::numeric_limits<T>::max())
-                    throw SerializationException("JSON integer " + json.dump() + " out of range");
-            } else {
-                if (wide < 0 || static_cast<std::uint64_t>(wide) > std::numeric_limits<T>::max())
-                    throw SerializationException("JSON integer " + json.dump() + " out of range");
-            }
-            value = static_cast<T>(wide);
-        } else {
-            FailJson("an integer", json);
-        }
-    }
 };
 
-// IEEE 754 binary32 and binary64. In JSON a value that is not finite is the text "NaN",
-// "Infinity" or "-Infinity", since JSON numbers cannot hold it.
+// IEEE 754 binary32 and binary64, NaN and the infinities included.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static_assert(sizeof(T) == 4 || sizeof(T) == 8, "only binary32 and binary64 are encoded");
@@ -117,28 +73,6 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         Bits bits = 0;
         Codec<Bits>::Read(reader, bits);
         value = std::bit_cast<T>(bits);
-    }
-    static Json ToJson(T value) {
-        if (std::isnan(value)) return "NaN";
-        if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-        return value;
-    }
-    static void FromJson(const Json& json, T& value) {
-        if (json.is_number()) {
-            value = json.get<T>();
-        } else if (json.is_string()) {
-            const auto& text = json.get_ref<const std::string&>();
-            if (text == "NaN")
-                value = std::numeric_limits<T>::quiet_NaN();
-            else if (text == "Infinity")
-                value = std::numeric_limits<T>::infinity();
-            else if (text == "-Infinity")
-                value = -std::numeric_limits<T>::infinity();
-            else
-                FailJson("a number", json);
-        } else {
-            FailJson("a number", json);
-        }
     }
 };
 
@@ -156,12 +90,6 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
         Codec<Underlying>::Read(reader, raw);
         value = static_cast<T>(raw);
     }
-    static Json ToJson(T value) { return static_cast<Underlying>(value); }
-    static void FromJson(const Json& json, T& value) {
-        Underlying raw{};
-        Codec<Underlying>::FromJson(json, raw);
-        value = static_cast<T>(raw);
-    }
 };
 
 // A text that is always present (map keys, set elements, required names). Reading no text
@@ -171,14 +99,9 @@ struct Codec<std::string> {
     static constexpr std::size_t MinSize = 4;
     static void Write(BinaryWriter& writer, const std::string& value) { writer.WriteText(value); }
     static void Read(BinaryReader& reader, std::string& value) { value = reader.ReadText(); }
-    static Json ToJson(const std::string& value) { return value; }
-    static void FromJson(const Json& json, std::string& value) {
-        if (!json.is_string()) FailJson("a text", json);
-        value = json.get<std::string>();
-    }
 };
 
-// A text that may be absent: no text is the header -1 in the binary layout and null in JSON.
+// A text that may be absent: no text is the header -1.
 template <>
 struct Codec<std::optional<std::string>> {
     static constexpr std::size_t MinSize = 4;
@@ -188,24 +111,12 @@ struct Codec<std::optional<std::string>> {
     static void Read(BinaryReader& reader, std::optional<std::string>& value) {
         value = reader.ReadOptionalText();
     }
-    static Json ToJson(const std::optional<std::string>& value) {
-        return value ? Json(*value) : Json(nullptr);
-    }
-    static void FromJson(const Json& json, std::optional<std::string>& value) {
-        if (json.is_null()) {
-            value.reset();
-            return;
-        }
-        if (!json.is_string()) FailJson("a text or null", json);
-        value = json.get<std::string>();
-    }
 };
 
 // A date-time with offset: 16 bytes. The UTC instant as ticks of 100 ns since 0001-01-01 (8
 // bytes; the top two bits, a kind, are 0), the offset from UTC in minutes (2 bytes), then 6
 // padding bytes written as 0 and not read. The zero date-time is sixteen 0 bytes. Ticks beyond
-// 9999-12-31, a kind, an offset beyond 14 hours or a clock time out of range are defects. In JSON
-// it is the round-trip text "2026-03-29T00:00:00.0000000+01:00".
+// 9999-12-31, a kind, an offset beyond 14 hours or a clock time out of range are defects.
 template <>
 struct Codec<DateTimeOffset> {
     static constexpr std::size_t MinSize = 16;
@@ -230,12 +141,6 @@ struct Codec<DateTimeOffset> {
             reader.FailAt(start, "Date-time clock time out of range");
         value = DateTimeOffset::FromUtcTicks(utcTicks, TimeSpan(offset * TimeSpan::TicksPerMinute));
     }
-    static Json ToJson(const DateTimeOffset& value) { return value.ToString(); }
-    static void FromJson(const Json& json, DateTimeOffset& value) {
-        if (!json.is_string()) FailJson("a date-time text", json);
-        if (!DateTimeOffset::TryParse(json.get_ref<const std::string&>(), value))
-            throw SerializationException("Invalid date-time " + json.dump() + " in JSON");
-    }
 };
 
 // A list: the count, then each element. In memory a list is never absent: a stored absent list
@@ -254,24 +159,6 @@ struct Codec<std::vector<T, Allocator>> {
             for (std::size_t i = 0; i < *count; ++i) {
                 T element{};
                 Codec<T>::Read(reader, element);
-                result.push_back(std::move(element));
-            }
-        }
-        list = std::move(result);
-    }
-    static Json ToJson(const std::vector<T, Allocator>& list) {
-        Json json = Json::array();
-        for (const auto& element : list) json.push_back(Codec<T>::ToJson(element));
-        return json;
-    }
-    static void FromJson(const Json& json, std::vector<T, Allocator>& list) {
-        std::vector<T, Allocator> result;
-        if (!json.is_null()) {
-            if (!json.is_array()) FailJson("an array", json);
-            result.reserve(json.size());
-            for (const auto& item : json) {
-                T element{};
-                Codec<T>::FromJson(item, element);
                 result.push_back(std::move(element));
             }
         }
@@ -341,8 +228,7 @@ concept SetLike = !MapLike<Set> && Sized<Set> && requires(const Set& set) {
 
 // A map: the count, then key and value of each entry in the map's enumeration order. Entries are
 // added in file order and a key that occurs twice is a defect. In memory a map is never absent:
-// a stored absent map reads as an empty one. In JSON a map with text keys is an object, any other
-// map an array of [key, value] pairs.
+// a stored absent map reads as an empty one.
 template <Detail::MapLike Map>
 struct Codec<Map> {
     using Key = std::remove_cv_t<typename Map::key_type>;
@@ -372,46 +258,6 @@ struct Codec<Map> {
         }
         map = std::move(result);
     }
-    static Json ToJson(const Map& map) {
-        if constexpr (TextKeys) {
-            Json json = Json::object();
-            for (const auto& [key, value] : map) json[key] = Codec<Value>::ToJson(value);
-            return json;
-        } else {
-            Json json = Json::array();
-            for (const auto& [key, value] : map)
-                json.push_back(Json::array({Codec<Key>::ToJson(key), Codec<Value>::ToJson(value)}));
-            return json;
-        }
-    }
-    static void FromJson(const Json& json, Map& map) {
-        Map result{};
-        if constexpr (TextKeys) {
-            if (!json.is_null()) {
-                if (!json.is_object()) FailJson("an object", json);
-                for (const auto& [key, item] : json.items()) {
-                    Value value{};
-                    Codec<Value>::FromJson(item, value);
-                    if (!Detail::AddEntry(result, Key(key), std::move(value)))
-                        throw SerializationException("Duplicate key in JSON map");
-                }
-            }
-        } else {
-            if (!json.is_null()) {
-                if (!json.is_array()) FailJson("an array of pairs", json);
-                for (const auto& pair : json) {
-                    if (!pair.is_array() || pair.size() != 2) FailJson("a [key, value] pair", pair);
-                    Key key{};
-                    Codec<Key>::FromJson(pair[0], key);
-                    Value value{};
-                    Codec<Value>::FromJson(pair[1], value);
-                    if (!Detail::AddEntry(result, std::move(key), std::move(value)))
-                        throw SerializationException("Duplicate key in JSON map");
-                }
-            }
-        }
-        map = std::move(result);
-    }
 };
 
 // A set: the count, then each element in the set's enumeration order. An element that occurs
@@ -433,24 +279,6 @@ struct Codec<Set> {
                 Codec<Element>::Read(reader, element);
                 if (!Detail::AddElement(result, std::move(element)))
                     reader.FailAt(elementOffset, "Duplicate element in set");
-            }
-        }
-        set = std::move(result);
-    }
-    static Json ToJson(const Set& set) {
-        Json json = Json::array();
-        for (const auto& element : set) json.push_back(Codec<Element>::ToJson(element));
-        return json;
-    }
-    static void FromJson(const Json& json, Set& set) {
-        Set result{};
-        if (!json.is_null()) {
-            if (!json.is_array()) FailJson("an array", json);
-            for (const auto& item : json) {
-                Element element{};
-                Codec<Element>::FromJson(item, element);
-                if (!Detail::AddElement(result, std::move(element)))
-                    throw SerializationException("Duplicate element in JSON set");
             }
         }
         set = std::move(result);

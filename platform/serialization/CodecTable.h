@@ -6,16 +6,18 @@
 #include "platform/core/TypeName.h"
 #include "platform/serialization/Codec.h"
 #include "platform/serialization/Record.h"
+#include "platform/serialization/TreeCodec.h"
 
 namespace Qor::Platform::Serialization {
 
 // How to write and read one type, reached without knowing the type: what lets a serializer
-// behind an interface take objects of any encodable type.
+// behind an interface take objects of any encodable type, in the binary layout or, through the
+// tree form, in a text format such as JSON.
 struct CodecTable {
     void (*write)(BinaryWriter& writer, const void* value);
     void (*read)(BinaryReader& reader, void* value);
-    Json (*toJson)(const void* value);
-    void (*fromJson)(const Json& json, void* value);
+    void (*writeTree)(TreeWriter& writer, const void* value);
+    void (*readTree)(TreeReader& reader, void* value);
     const std::string& (*typeName)();
 };
 
@@ -42,15 +44,22 @@ const std::string& ValueTypeName() {
 
 }  // namespace Detail
 
-template <Encodable T>
+template <class T>
+concept Serializable = Encodable<T> && TreeEncodable<T>;
+
+template <Serializable T>
 const CodecTable& CodecTableOf() {
     static constexpr CodecTable table{
         [](BinaryWriter& writer, const void* value) {
             Codec<T>::Write(writer, *static_cast<const T*>(value));
         },
         [](BinaryReader& reader, void* value) { Codec<T>::Read(reader, *static_cast<T*>(value)); },
-        [](const void* value) { return Codec<T>::ToJson(*static_cast<const T*>(value)); },
-        [](const Json& json, void* value) { Codec<T>::FromJson(json, *static_cast<T*>(value)); },
+        [](TreeWriter& writer, const void* value) {
+            TreeCodec<T>::Write(writer, *static_cast<const T*>(value));
+        },
+        [](TreeReader& reader, void* value) {
+            TreeCodec<T>::Read(reader, *static_cast<T*>(value));
+        },
         &Detail::ValueTypeName<T>,
     };
     return table;

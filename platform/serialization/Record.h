@@ -17,7 +17,8 @@
 // Records: types whose members are written as one version-tolerant object.
 //
 // A record declares its members once, in declaration order, and that list drives writing,
-// reading, member lengths, skipping of unknown members, defaults for missing ones and JSON:
+// reading, member lengths, skipping of unknown members and defaults for missing ones, and the
+// tree form that JSON is written from (TreeCodec.h, walking the same list):
 //
 //     struct ShopSaveData {
 //         OrderedMap<std::string, std::int32_t> BoughtCountByOfferId;
@@ -46,6 +47,10 @@
 namespace Qor::Platform::Serialization {
 
 // A member held in a field.
+//
+// Every member kind offers the same operations, which each form of a record goes through:
+// Write and Read (the binary layout), Get (the value, for other forms to write) and Update
+// (runs `update(V&)` on the member's value, for other forms to read into).
 template <class R, class V>
 struct Member {
     using Record = R;
@@ -57,21 +62,22 @@ struct Member {
         Codec<V>::Write(writer, record.*field);
     }
     void Read(BinaryReader& reader, R& record) const { Codec<V>::Read(reader, record.*field); }
-    void ToJson(Json& json, const R& record) const {
-        json[std::string(name)] = Codec<V>::ToJson(record.*field);
+    const V& Get(const R& record) const { return record.*field; }
+    template <class F>
+    void Update(R& record, F&& update) const {
+        std::forward<F>(update)(record.*field);
     }
-    void FromJson(const Json& json, R& record) const { Codec<V>::FromJson(json, record.*field); }
 };
 
 // A member reached through a getter (`const R& -> V`) and a setter (`(R&, V&&)`). Reading starts
 // from the getter's value, so a member the stored record lacks keeps it.
-template <class R, class V, class Get, class Set>
+template <class R, class V, class Getter, class Setter>
 struct Accessor {
     using Record = R;
     using Value = V;
     std::string_view name;
-    Get get;
-    Set set;
+    Getter get;
+    Setter set;
 
     void Write(BinaryWriter& writer, const R& record) const {
         Codec<V>::Write(writer, get(record));
@@ -81,17 +87,16 @@ struct Accessor {
         Codec<V>::Read(reader, value);
         set(record, std::move(value));
     }
-    void ToJson(Json& json, const R& record) const {
-        json[std::string(name)] = Codec<V>::ToJson(get(record));
-    }
-    void FromJson(const Json& json, R& record) const {
+    V Get(const R& record) const { return get(record); }
+    template <class F>
+    void Update(R& record, F&& update) const {
         V value = get(record);
-        Codec<V>::FromJson(json, value);
+        std::forward<F>(update)(value);
         set(record, std::move(value));
     }
 };
 
-// A slot that holds nothing: written with length 0, skipped when read, absent from JSON.
+// A slot that holds nothing: written with length 0, skipped when read, absent from the tree form.
 struct EmptySlot {
     using Value = void;
     std::string_view name;
@@ -174,30 +179,6 @@ void ReadRecordMembers(BinaryReader& reader, R& record) {
     if constexpr (HasOnDeserialized<R>) record.OnDeserialized();
 }
 
-template <class R>
-Json RecordToJson(const R& record) {
-    static constexpr auto members = R::SerializedMembers();
-    Json json = Json::object();
-    ForEachIndexed(members, [&](const auto& member, auto) {
-        if constexpr (!IsEmptySlot<decltype(member)>) member.ToJson(json, record);
-    });
-    return json;
-}
-
-// Members missing from the JSON object keep their starting values; unknown keys are ignored.
-template <class R>
-void RecordFromJson(const Json& json, R& record) {
-    if (!json.is_object()) FailJson("an object", json);
-    static constexpr auto members = R::SerializedMembers();
-    ForEachIndexed(members, [&](const auto& member, auto) {
-        if constexpr (!IsEmptySlot<decltype(member)>) {
-            const auto found = json.find(std::string(member.name));
-            if (found != json.end()) member.FromJson(*found, record);
-        }
-    });
-    if constexpr (HasOnDeserialized<R>) record.OnDeserialized();
-}
-
 }  // namespace Detail
 
 // A record held by value is always present: reading the absent object 0xFF into it is a defect.
@@ -213,11 +194,9 @@ struct Codec<R> {
             reader.FailAt(start, "Absent object where " + TypeName<R>() + " is required");
         Detail::ReadRecordMembers(reader, record);
     }
-    static Json ToJson(const R& record) { return Detail::RecordToJson(record); }
-    static void FromJson(const Json& json, R& record) { Detail::RecordFromJson(json, record); }
 };
 
-// A shared record that may be absent (0xFF, null in JSON). A present record is read into a new
+// A shared record that may be absent (0xFF). A present record is read into a new
 // default-constructed object, which is then shared.
 template <Record R>
 struct Codec<std::shared_ptr<R>> {
@@ -237,21 +216,9 @@ struct Codec<std::shared_ptr<R>> {
         Detail::ReadRecordMembers(reader, *result);
         record = std::move(result);
     }
-    static Json ToJson(const std::shared_ptr<R>& record) {
-        return record ? Detail::RecordToJson(*record) : Json(nullptr);
-    }
-    static void FromJson(const Json& json, std::shared_ptr<R>& record) {
-        if (json.is_null()) {
-            record.reset();
-            return;
-        }
-        auto result = std::make_shared<R>();
-        Detail::RecordFromJson(json, *result);
-        record = std::move(result);
-    }
 };
 
-// A record held by value that may be absent (0xFF, null in JSON). A present stored record is read
+// A record held by value that may be absent (0xFF). A present stored record is read
 // starting from the values the optional already holds, or from a default-constructed record.
 template <Record R>
 struct Codec<std::optional<R>> {
@@ -269,18 +236,6 @@ struct Codec<std::optional<R>> {
         }
         R result = record ? *record : R{};
         Detail::ReadRecordMembers(reader, result);
-        record = std::move(result);
-    }
-    static Json ToJson(const std::optional<R>& record) {
-        return record ? Detail::RecordToJson(*record) : Json(nullptr);
-    }
-    static void FromJson(const Json& json, std::optional<R>& record) {
-        if (json.is_null()) {
-            record.reset();
-            return;
-        }
-        R result = record ? *record : R{};
-        Detail::RecordFromJson(json, result);
         record = std::move(result);
     }
 };
@@ -302,18 +257,6 @@ struct Codec<P> {
     }
     static void Read(BinaryReader& reader, P& value) {
         Detail::ForEachIndexed(fields, [&](const auto& field, auto) { field.Read(reader, value); });
-    }
-    static Json ToJson(const P& value) {
-        Json json = Json::object();
-        Detail::ForEachIndexed(fields, [&](const auto& field, auto) { field.ToJson(json, value); });
-        return json;
-    }
-    static void FromJson(const Json& json, P& value) {
-        if (!json.is_object()) FailJson("an object", json);
-        Detail::ForEachIndexed(fields, [&](const auto& field, auto) {
-            const auto found = json.find(std::string(field.name));
-            if (found != json.end()) field.FromJson(*found, value);
-        });
     }
 };
 

@@ -31,7 +31,7 @@ public:
     }
 
     // Any other value: boxed by copy.
-    template <Encodable T>
+    template <Serializable T>
     requires(!std::is_pointer_v<T>) static SerializableObject From(const T& value) {
         SerializableObject object;
         auto box = std::make_shared<const T>(value);
@@ -47,8 +47,9 @@ public:
         return object;
     }
 
+    // The binary layout; and the tree form, which JsonCodec.h turns into JSON.
     void Write(BinaryWriter& writer) const { codec->write(writer, identity); }
-    Json ToJson() const { return codec->toJson(identity); }
+    void WriteTree(TreeWriter& writer) const { codec->writeTree(writer, identity); }
     const std::string& TypeName() const { return codec->typeName(); }
 
     bool SameObject(const SerializableObject& other) const {

@@ -29,6 +29,8 @@
 #include "common/SignalBus/SignalBus.h"
 #include "common/TimeProvider/ITimeProvider.h"
 #include "common/TimeProvider/TimeProvider.h"
+#include "platform/engine/EngineHandle.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/SerialDisposable.h"
@@ -57,6 +59,10 @@ std::shared_ptr<T> BootstrapProjectInternal::Configuration() const {
 }
 
 void BootstrapProjectInternal::InstallIndependentObjects() {
+    // The engine, for the framework objects that work on it (scenes, sessions, input), and its
+    // frames and clock, for everything else.
+    const auto running = Bind<Platform::Engine::EngineHandle>(GameEngine());
+    Bind<Platform::Engine::IFrameSource>(running);
     Bind<ActionQueues::IActionQueue>(std::make_shared<ActionQueues::SequentialActionQueue>());
     Pending("pooled presenter lists");
     Bind<Signals::ISignalBus>(std::make_shared<Signals::SignalBus>());

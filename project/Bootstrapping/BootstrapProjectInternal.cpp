@@ -115,9 +115,9 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
 }
 
 void BootstrapProjectInternal::SetUpEngine() {
-    Platform::Engine::Engine& engine = Platform::Engine::Engine::Current();
-    engine.SetTargetFrameRate(60);
-    engine.SetSleepTimeout(Platform::Engine::Engine::NeverSleep);
+    Platform::Engine::Engine& running = GameEngine()->Get();
+    running.SetTargetFrameRate(60);
+    running.SetSleepTimeout(Platform::Engine::Engine::NeverSleep);
 }
 
 void BootstrapProjectInternal::SetUpCulture() {
@@ -174,7 +174,7 @@ void BootstrapProjectInternal::InstallSessionProvider() {
     const auto& meta = *saveData->MetaSaveData;
     Bind<SessionManagement::ISessionProvider>(std::make_shared<SessionManagement::SessionProvider>(
         meta.SessionCount, meta.LastSessionTimestamp, MinimumTimeBetweenSessions,
-        Get<TimeProviders::ITimeProvider>()));
+        Get<TimeProviders::ITimeProvider>(), GameEngine()));
 }
 
 void BootstrapProjectInternal::InstallNotificationBadges() { Pending("notification badges"); }
@@ -195,6 +195,13 @@ void BootstrapProjectInternal::InstallGameSaveData() {
 void BootstrapProjectInternal::Pending(std::string step) {
     Platform::Log::Information("Start-up step not there yet: " + step);
     pendingSteps.push_back(std::move(step));
+}
+
+const std::shared_ptr<Platform::Engine::EngineHandle>& BootstrapProjectInternal::GameEngine()
+    const {
+    if (!engine)
+        throw Platform::InvalidOperationException("The project bootstrapper has no engine.");
+    return engine;
 }
 
 const Platform::Services::DataFolder& BootstrapProjectInternal::DataFolder() const {

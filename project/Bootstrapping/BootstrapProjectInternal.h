@@ -9,6 +9,7 @@
 #include "common/Bootstrap/Bootstrapper.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/TimeProvider/TimeProvider.h"
+#include "platform/engine/EngineHandle.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
@@ -34,11 +35,14 @@ namespace Qor::Falvenor::Bootstrapping {
 //
 // A run (RunInternal), in this order; every failure fails the attempt, which the runner retries
 // from step 1 in a new container, reading the saved game again:
-//    1. the engine's target frame rate 60 and a screen that never sleeps;
+//    1. the engine's target frame rate 60 and a screen that never sleeps (InvalidOperationException
+//       "The project bootstrapper has no engine." without `engine`);
 //    2. the culture: the one named by `languageTag` (the environment's when none) with both its
 //       percent patterns 1 ("50%", "-50%"), made the current culture;
 //    3. the cloud platform check and the attribution bootstrapper of this attempt;
-//    4. InstallIndependentObjects: SequentialActionQueue as IActionQueue, SignalBus as
+//    4. InstallIndependentObjects: the engine's handle as Platform::Engine::EngineHandle and as
+//       Platform::Engine::IFrameSource (the frame source of every controller and of the tick
+//       provider), SequentialActionQueue as IActionQueue, SignalBus as
 //       ISignalBus, OverlayTextController as IOverlayTextController, TimeProvider (offset 0, over
 //       `clock`) as ITimeProvider, one BinaryPathSerializer over the data folder's files as
 //       IDeserializerFromPath and ISerializerToPath; the battle's SeededRandom(`randomSeed`) as
@@ -59,7 +63,8 @@ namespace Qor::Falvenor::Bootstrapping {
 //       `dataFolder`), kept as SaveData() and bound as GameSaveData;
 //    7. its meta record's SDKUserId text bound as std::string under "SDKUserId";
 //    8. the session provider: the saved SessionCount and LastSessionTimestamp, a minimum gap of
-//       10 minutes between sessions, the bound ITimeProvider; bound as ISessionProvider;
+//       10 minutes between sessions, the bound ITimeProvider, the engine; bound as
+//       ISessionProvider;
 //    9. awaits the scenes bootstrapper;
 //   10. InstallInventory: an InventoryItemPresentationProvider over every bound
 //       InventoryItemPresentationConfig as IInventoryItemPresentationProvider; the inventory of
@@ -108,6 +113,8 @@ public:
     // --- settings, given when the asset is made ---
     // The runner that runs this bootstrapper (held weakly: the runner holds the asset).
     std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner;
+    // The engine the game runs on, by its handle. Required (see step 1).
+    std::shared_ptr<Platform::Engine::EngineHandle> engine;
     // Where the saved game lives. Required: a run without it fails with
     // InvalidOperationException "The project bootstrapper has no data folder.".
     std::optional<Platform::Services::DataFolder> dataFolder;
@@ -190,6 +197,7 @@ private:
     // Records and logs a step that waits for a feature the game does not have yet.
     void Pending(std::string step);
     const Platform::Services::DataFolder& DataFolder() const;
+    const std::shared_ptr<Platform::Engine::EngineHandle>& GameEngine() const;
     // The configuration of type T: the one under the empty key, else the only one bound under
     // any key; otherwise the container's "No value found for type {0} and key {1}".
     template <class T>

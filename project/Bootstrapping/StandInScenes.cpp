@@ -19,8 +19,8 @@ void HeadlessBattlePresentation::OnEnable() {
     const auto& container = *owner->GetContainer();
     game = container.Get<Game::IGameController>();
     world = container.Get<Platform::Physics2D::PhysicsWorld2D>();
-    presenters = std::make_unique<Game::HeadlessGameUnitWorldPresenters>(game->ActiveUnits(),
-                                                                         *world, settings);
+    presenters = std::make_unique<Game::HeadlessGameUnitWorldPresenters>(
+        game->ActiveUnits(), *world, GetEngine().Handle(), settings);
 }
 
 void HeadlessBattlePresentation::OnDisable() {

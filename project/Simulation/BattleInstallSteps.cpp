@@ -6,6 +6,8 @@
 
 #include "common/Inventory/IInventory.h"
 #include "common/SceneManagement/ISceneLoader.h"
+#include "platform/engine/EngineHandle.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/Operators.h"
 #include "platform/rx/ReadOnlyReactiveProperty.h"
@@ -29,6 +31,7 @@
 #include "project/Domain/Heroes/HeroGearEquipmentController.h"
 #include "project/Domain/Heroes/HeroLevelController.h"
 #include "project/Domain/Heroes/HeroSelectionController.h"
+#include "project/Domain/Heroes/PlayerHeroSource.h"
 #include "project/ReactiveAssets/Domain/Game/GameLevelConfigListReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameUnitActionConfigListReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameUnitConfigListReactiveAsset.h"
@@ -52,25 +55,29 @@ void BattleInstallSteps::InstallGame(
     std::shared_ptr<Cameras::CameraReactiveAsset> gameCamera) {
     using namespace Game;
     const auto random = container.Get<Platform::Services::IRandom>();
+    const auto frames = container.Get<Platform::Engine::IFrameSource>();
     const auto damage = container.Bind<IGameDamageService>(std::make_shared<DamageService>());
-    container.Bind<GameUnitActionFactory>(std::make_shared<GameUnitActionFactory>());
-    const auto units =
-        container.Bind<GameUnitControllerFactory>(std::make_shared<GameUnitControllerFactory>());
+    container.Bind<GameUnitActionFactory>(std::make_shared<GameUnitActionFactory>(frames));
+    const auto units = container.Bind<GameUnitControllerFactory>(
+        std::make_shared<GameUnitControllerFactory>(frames));
     const auto gameOver = container.Bind<IGameOverController>(std::make_shared<GameOverController>(
         container.GetAsReadOnlyReactiveProperty<IGameLevelSelectionController>()));
     const auto stages =
         container.Bind<IGameStageController>(std::make_shared<GameStageController>(damage));
     const auto spawner = container.Bind<IGameUnitSpawner>(std::make_shared<GameUnitSpawner>(
-        units, stages, container.GetAsReadOnlyReactiveProperty<Heroes::IHeroSelectionController>(),
-        container.GetAllWithId<std::string, GameUnitConfig>(), random));
+        units, stages,
+        std::make_shared<Heroes::PlayerHeroSource>(
+            container.GetAsReadOnlyReactiveProperty<Heroes::IHeroSelectionController>()),
+        container.GetAllWithId<std::string, GameUnitConfig>(), random, frames));
     const auto game = container.Bind<IGameController>(
         std::make_shared<GameController>(spawner, stages, gameOver));
     container.Bind<IGameLevelSelectionController>(std::make_shared<GameLevelSelectionController>(
         game, *container.Get<GameLevelConfigList>()));
     container.Bind<IGameTapDamageController>(std::make_shared<GameTapDamageController>(
-        damage, std::move(selectedHero), std::move(gameCamera),
-        container.Get<GameTapDamageConfig>(),
-        container.Get<Platform::Physics2D::PhysicsWorld2D>()));
+        damage, std::make_shared<Heroes::PlayerHeroSource>(std::move(selectedHero)),
+        std::move(gameCamera), container.Get<GameTapDamageConfig>(),
+        container.Get<Platform::Physics2D::PhysicsWorld2D>(), frames,
+        GameTapDamageController::UITapReader(container.Get<Platform::Engine::EngineHandle>())));
     container.Bind<IGameProjectileService>(std::make_shared<GameProjectileService>());
     container.Bind<IGameUnitLootController>(std::make_shared<GameUnitLootController>(
         container.Get<GameUnitLootConfig>(), damage, container.Get<Items::IInventory>(), random));

@@ -14,11 +14,13 @@ namespace Qor::Falvenor::Simulation {
 // makes; nothing is initialised here (the container's initialisation phases do that).
 //
 // InstallUnitAndActionConfigs needs Game::GameUnitConfigList and Game::GameUnitActionConfigList.
-// InstallGame needs Platform::Services::IRandom, Platform::Physics2D::PhysicsWorld2D,
-// Game::GameUnitStatsConfig, Game::GameUnitEnemyAIConfig, Game::GameLevelConfigList,
-// Game::GameTapDamageConfig, Game::GameUnitLootConfig and Items::IInventory. InstallHeroes needs
-// Heroes::HeroConfigList and what InstallGame bound. InstallGear needs Gear::GearConfigList, the
-// Items::IInventory and the SceneManagement::ISceneLoader bound under "s_GearChestPopUp".
+// InstallGame needs Platform::Engine::IFrameSource (the frame source of every battle controller),
+// Platform::Engine::EngineHandle (whose UI input the taps are read from),
+// Platform::Services::IRandom, Platform::Physics2D::PhysicsWorld2D, Game::GameUnitStatsConfig,
+// Game::GameUnitEnemyAIConfig, Game::GameLevelConfigList, Game::GameTapDamageConfig,
+// Game::GameUnitLootConfig and Items::IInventory. InstallHeroes needs Heroes::HeroConfigList and
+// what InstallGame bound. InstallGear needs Gear::GearConfigList, the Items::IInventory and the
+// SceneManagement::ISceneLoader bound under "s_GearChestPopUp".
 struct BattleInstallSteps {
     BattleInstallSteps() = delete;
 
@@ -27,14 +29,17 @@ struct BattleInstallSteps {
     static void InstallUnitAndActionConfigs(Qor::Bootstrapping::BootstrappingContainer& container);
 
     // In this order: DamageService as IGameDamageService; GameUnitActionFactory and
-    // GameUnitControllerFactory under their own types; GameOverController (over the observable of
-    // the level selection bound below) as IGameOverController; GameStageController as
-    // IGameStageController; GameUnitSpawner (the unit factory, the stage controller, the observable
-    // of the IHeroSelectionController that InstallHeroes binds, every GameUnitConfig by TypeId, the
-    // container's IRandom) as IGameUnitSpawner; GameController as IGameController;
+    // GameUnitControllerFactory (over the frame source) under their own types; GameOverController
+    // (over the observable of the level selection bound below) as IGameOverController;
+    // GameStageController as IGameStageController; GameUnitSpawner (the unit factory, the stage
+    // controller, a Heroes::PlayerHeroSource over the observable of the IHeroSelectionController
+    // that InstallHeroes binds, every GameUnitConfig by TypeId, the container's IRandom, the frame
+    // source) as IGameUnitSpawner; GameController as IGameController;
     // GameLevelSelectionController over the configured level list as
-    // IGameLevelSelectionController; GameTapDamageController (the damage service, `selectedHero`,
-    // `gameCamera`, the GameTapDamageConfig, the container's 2D world) as IGameTapDamageController;
+    // IGameLevelSelectionController; GameTapDamageController (the damage service, a
+    // Heroes::PlayerHeroSource over `selectedHero`, `gameCamera`, the GameTapDamageConfig, the
+    // container's 2D world, the frame source, the UI tap reader of the EngineHandle's engine) as
+    // IGameTapDamageController;
     // GameProjectileService as IGameProjectileService; GameUnitLootController (the
     // GameUnitLootConfig, the damage service, the IInventory, the IRandom) as
     // IGameUnitLootController.

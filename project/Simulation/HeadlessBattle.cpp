@@ -54,6 +54,7 @@ HeadlessBattle::HeadlessBattle(const Configuration::GameConfigurationAssets& ass
     engine.SetTargetFrameRate(60);
 
     // What the start-up binds before the battle.
+    c.Bind<Platform::Engine::IFrameSource>(c.Bind<Platform::Engine::EngineHandle>(engine.Handle()));
     c.Bind<Platform::Services::IRandom>(std::make_shared<Platform::Services::SeededRandom>(seed));
     const auto world = c.Bind<Platform::Physics2D::PhysicsWorld2D>(
         std::make_shared<Platform::Physics2D::PhysicsWorld2D>());
@@ -84,7 +85,7 @@ HeadlessBattle::HeadlessBattle(const Configuration::GameConfigurationAssets& ass
     BattleInstallSteps::InstallGear(c, selectedHero);
 
     presenters = std::make_unique<Game::HeadlessGameUnitWorldPresenters>(
-        c.Get<Game::GameUnitControllerFactory>()->ActiveControllers(), *world);
+        c.Get<Game::GameUnitControllerFactory>()->ActiveControllers(), *world, engine.Handle());
     defeats = c.Get<Game::IGameDamageService>()->OnUnitDefeated().Subscribe(
         [this](const std::shared_ptr<Game::IGameUnitController>& unit) {
             if (unit->Side() == Game::GameUnitSide::Enemy)

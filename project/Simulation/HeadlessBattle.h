@@ -42,11 +42,12 @@ struct BattleSummary {
 
 // The battle of a new player, run headless through the game's container bindings: the
 // configuration assets' records, the services the install steps bind before the battle (the
-// seeded IRandom, the 2D world, the overlay texts, the player's inventory of "soft-currency",
-// "hard-currency" and "gear-chest-keys" at 0 behind the insufficient-amount decorator, with the
-// starting inventory added, a manual loader of "s_GearChestPopUp"), then the battle's install
-// steps (BattleInstallSteps), the tick provider and the container's initialisation phases. Units
-// are shown by headless world presenters; nothing taps, no chest is opened, nothing is saved.
+// engine's handle as EngineHandle and IFrameSource, the seeded IRandom, the 2D world, the overlay
+// texts, the player's inventory of "soft-currency", "hard-currency" and "gear-chest-keys" at 0
+// behind the insufficient-amount decorator, with the starting inventory added, a manual loader of
+// "s_GearChestPopUp"), then the battle's install steps (BattleInstallSteps), the tick provider and
+// the container's initialisation phases. Units are shown by headless world presenters; nothing
+// taps, no chest is opened, nothing is saved.
 //
 // The same seed and configuration give the same battle, frame by frame.
 //

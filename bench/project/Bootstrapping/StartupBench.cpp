@@ -55,6 +55,7 @@ int StartToFirstBattleFrame(const std::filesystem::path& folder) {
     Platform::Engine::Engine engine;
     auto runner = ProjectBootstrapRunner::Create(std::move(assets));
     auto& project = *runner->Project();
+    project.engine = engine.Handle();
     project.dataFolder.emplace(Platform::Services::Files(), folder);
     project.applicationVersion = "bench";
     project.languageTag = "en-US";

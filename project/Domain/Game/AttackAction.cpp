@@ -6,9 +6,12 @@
 
 namespace Qor::Falvenor::Game {
 
-AttackAction::AttackAction(std::shared_ptr<IGameDamageService> damageService,
+AttackAction::AttackAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                           std::shared_ptr<IGameDamageService> damageService,
                            std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world)
-    : damageService(std::move(damageService)), area(std::move(world)) {}
+    : GameUnitActionController(std::move(frames)),
+      damageService(std::move(damageService)),
+      area(std::move(world)) {}
 
 Platform::Tasks::Task<void> AttackAction::UseAgainstInternal(UnitPtr target) {
     const UnitPtr owner = Owner();

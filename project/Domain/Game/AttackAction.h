@@ -12,7 +12,8 @@ namespace Qor::Falvenor::Game {
 // Completes at once.
 class AttackAction final : public GameUnitActionController {
 public:
-    AttackAction(std::shared_ptr<IGameDamageService> damageService,
+    AttackAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                 std::shared_ptr<IGameDamageService> damageService,
                  std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world);
 
 protected:

@@ -7,10 +7,12 @@
 
 namespace Qor::Falvenor::Game {
 
-DancingBladeAction::DancingBladeAction(std::shared_ptr<IGameProjectileService> projectileService,
+DancingBladeAction::DancingBladeAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                                       std::shared_ptr<IGameProjectileService> projectileService,
                                        std::shared_ptr<IGameDamageService> damageService,
                                        std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world)
-    : projectileService(std::move(projectileService)),
+    : GameUnitActionController(std::move(frames)),
+      projectileService(std::move(projectileService)),
       damageService(std::move(damageService)),
       area(std::move(world)) {}
 

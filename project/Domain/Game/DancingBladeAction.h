@@ -25,7 +25,8 @@ namespace Qor::Falvenor::Game {
 // back. A blade whose action was disposed while it flew ends without dealing damage.
 class DancingBladeAction final : public GameUnitActionController {
 public:
-    DancingBladeAction(std::shared_ptr<IGameProjectileService> projectileService,
+    DancingBladeAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                       std::shared_ptr<IGameProjectileService> projectileService,
                        std::shared_ptr<IGameDamageService> damageService,
                        std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world);
 

@@ -6,14 +6,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/UISystem.h"
 #include "project/Domain/Game/IGameUnitController.h"
-#include "project/Domain/Heroes/IHeroController.h"
 
 namespace Qor::Falvenor::Game {
 
-std::optional<Platform::Vector2> GameTapDamageController::ReadTapFromUI() {
-    const Platform::Engine::Engine* engine = Platform::Engine::Engine::TryCurrent();
-    if (engine == nullptr) return std::nullopt;
-    const Platform::UI::UISystem* ui = Platform::UI::UISystem::For(*engine);
+std::optional<Platform::Vector2> GameTapDamageController::ReadTapFromUI(
+    const Platform::Engine::Engine& engine) {
+    const Platform::UI::UISystem* ui = Platform::UI::UISystem::For(engine);
     if (ui == nullptr) return std::nullopt;
     const Platform::UI::Input& input = ui->GetInput();
     const bool tapped =
@@ -22,20 +20,35 @@ std::optional<Platform::Vector2> GameTapDamageController::ReadTapFromUI() {
     return input.PointerPosition();
 }
 
+GameTapDamageController::TapReader GameTapDamageController::UITapReader(
+    std::shared_ptr<Platform::Engine::EngineHandle> engine) {
+    if (!engine) throw Platform::ArgumentNullException("engine");
+    return [engine = std::move(engine)]() -> std::optional<Platform::Vector2> {
+        const Platform::Engine::Engine* running = engine->TryGet();
+        if (running == nullptr) return std::nullopt;
+        return ReadTapFromUI(*running);
+    };
+}
+
 GameTapDamageController::GameTapDamageController(
-    std::shared_ptr<IGameDamageService> damageService, HeroHolder selectedHero,
-    CameraHolder gameCamera, std::shared_ptr<GameTapDamageConfig> config,
-    std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world, TapReader tapReader)
+    std::shared_ptr<IGameDamageService> damageService,
+    std::shared_ptr<IPlayerHeroSource> playerHero, CameraHolder gameCamera,
+    std::shared_ptr<GameTapDamageConfig> config,
+    std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world,
+    std::shared_ptr<Platform::Engine::IFrameSource> frames, TapReader tapReader)
     : config(std::move(config)),
       damageService(std::move(damageService)),
-      selectedHero(std::move(selectedHero)),
+      playerHero(std::move(playerHero)),
       gameCamera(std::move(gameCamera)),
+      frames(std::move(frames)),
       area(world ? std::move(world) : throw Platform::ArgumentNullException("world")),
-      tapReader(tapReader ? std::move(tapReader) : TapReader(&ReadTapFromUI)) {
+      tapReader(std::move(tapReader)) {
     if (!this->config) throw Platform::ArgumentNullException("config");
     if (!this->damageService) throw Platform::ArgumentNullException("damageService");
-    if (!this->selectedHero) throw Platform::ArgumentNullException("selectedHero");
+    if (!this->playerHero) throw Platform::ArgumentNullException("playerHero");
     if (!this->gameCamera) throw Platform::ArgumentNullException("gameCamera");
+    if (!this->frames) throw Platform::ArgumentNullException("frames");
+    if (!this->tapReader) throw Platform::ArgumentNullException("tapReader");
 }
 
 void GameTapDamageController::Tick(float) {
@@ -47,7 +60,7 @@ void GameTapDamageController::Tick(float) {
 }
 
 void GameTapDamageController::OnTap(Platform::Vector2 position) {
-    const float now = static_cast<float>(Platform::Engine::Engine::Current().GetClock().Time());
+    const float now = static_cast<float>(frames->Time());
     if (now - lastTapTime < config->MinTapInterval) return;
     lastTapTime = now;
 
@@ -61,11 +74,9 @@ void GameTapDamageController::OnTap(Platform::Vector2 position) {
 
     const std::int32_t hits = hitsSinceLastSupportAttack.Value() + 1;
     hitsSinceLastSupportAttack.Set(hits);
-    const HeroPtr& hero = selectedHero->Value();
-    if (!hero || !hero->Level()) return;
-    const auto& level = hero->Level()->CurrentLevelConfig().Value();
-    if (!level || hits < level->RequiredTapsSupportAction) return;
-    hero->Level()->PerformSupportActionAgainst(lastUnitHit);
+    const std::optional<std::int32_t> required = playerHero->RequiredTapsForSupportAction();
+    if (!required || hits < *required) return;
+    playerHero->PerformSupportActionAgainst(lastUnitHit);
     hitsSinceLastSupportAttack.Set(0);
 }
 

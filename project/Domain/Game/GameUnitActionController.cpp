@@ -5,15 +5,16 @@
 
 #include "common/BigNumbers/BigDoubleVexloExtensions.h"
 #include "platform/core/Exceptions.h"
-#include "platform/engine/FrameStreams.h"
 #include "project/Domain/Game/IGameUnitController.h"
 
 namespace Qor::Falvenor::Game {
 
 using Platform::Tasks::Task;
 
-GameUnitActionController::GameUnitActionController()
-    : completed(Platform::Tasks::CompletedTask()) {}
+GameUnitActionController::GameUnitActionController(
+    std::shared_ptr<Platform::Engine::IFrameSource> frames)
+    : frames(Platform::NotNull(std::move(frames), "frames")),
+      completed(Platform::Tasks::CompletedTask()) {}
 
 void GameUnitActionController::OnSpawned(const UnitPtr& owner,
                                          std::shared_ptr<GameUnitActionConfig> config,
@@ -23,13 +24,13 @@ void GameUnitActionController::OnSpawned(const UnitPtr& owner,
     this->owner = owner;
     cooldownRemaining.Set(1.0f);
     this->canBeUsedAutomatically = canBeUsedAutomatically;
-    disposables.Add(
-        Platform::Engine::EveryUpdate().Subscribe([this](const Platform::Rx::FrameTick& tick) {
-            const float remaining = cooldownRemaining.Value();
-            if (!(remaining > 0.0f)) return;
-            const float lowered = remaining - tick.deltaTime;
-            cooldownRemaining.Set(lowered < 0.0f ? 0.0f : lowered);
-        }));
+    disposables.Add(frames->EveryFrame(Platform::Tasks::FramePhase::Update)
+                        .Subscribe([this](const Platform::Rx::FrameTick& tick) {
+                            const float remaining = cooldownRemaining.Value();
+                            if (!(remaining > 0.0f)) return;
+                            const float lowered = remaining - tick.deltaTime;
+                            cooldownRemaining.Set(lowered < 0.0f ? 0.0f : lowered);
+                        }));
     this->returnToPool = std::move(returnToPool);
 }
 

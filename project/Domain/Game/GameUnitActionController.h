@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/BigNumbers/BigDouble.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -18,9 +19,9 @@ namespace Qor::Falvenor::Game {
 //
 // OnSpawned (from the action factory) binds it to an owner and configuration, sets
 // CooldownRemaining to 1 (every new action waits a second before its first use) and starts the
-// countdown: on each frame update in which CooldownRemaining is above 0 it is lowered by the
-// frame's delta time, and set to 0 when it falls below. Dispose ends the countdown, hands the
-// action back to its pool and forgets owner and configuration.
+// countdown: on each frame update of the frame source in which CooldownRemaining is above 0 it is
+// lowered by the frame's delta time, and set to 0 when it falls below. Dispose ends the countdown,
+// hands the action back to its pool and forgets owner and configuration.
 //
 // UseAgainst(target), in this order:
 //   1. while CooldownRemaining is above 0 the task fails with InvalidOperationException
@@ -75,7 +76,8 @@ public:
     }
 
 protected:
-    GameUnitActionController();
+    // ArgumentNullException "frames" without a frame source.
+    explicit GameUnitActionController(std::shared_ptr<Platform::Engine::IFrameSource> frames);
 
     // The kind's effect against the target. It may complete at once (returning Completed()).
     virtual Platform::Tasks::Task<void> UseAgainstInternal(UnitPtr target) = 0;
@@ -95,6 +97,7 @@ private:
         Platform::Tasks::Task<void> effect);
     void StartCooldown();
 
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
     std::shared_ptr<GameUnitActionConfig> config;
     std::weak_ptr<IGameUnitController> owner;
     Platform::Rx::ReactiveProperty<float> cooldownRemaining{0.0f};

@@ -16,6 +16,9 @@
 
 namespace Qor::Falvenor::Game {
 
+GameUnitActionFactory::GameUnitActionFactory(std::shared_ptr<Platform::Engine::IFrameSource> frames)
+    : frames(Platform::NotNull(std::move(frames), "frames")) {}
+
 std::shared_ptr<IGameUnitActionController> GameUnitActionFactory::Create(
     std::string_view actionId, bool canBeUsedAutomatically,
     const std::shared_ptr<IGameUnitController>& owner) {
@@ -49,21 +52,26 @@ std::shared_ptr<GameUnitActionController> GameUnitActionFactory::Make(
     using Platform::Physics2D::PhysicsWorld2D;
     const std::string& type = config.TypeId;
     if (type == "Attack")
-        return std::make_shared<AttackAction>(Get<IGameDamageService>(), Get<PhysicsWorld2D>());
+        return std::make_shared<AttackAction>(frames, Get<IGameDamageService>(),
+                                              Get<PhysicsWorld2D>());
     if (type == "ProjectileAttack")
-        return std::make_shared<ProjectileAttackAction>(
-            Get<IGameDamageService>(), Get<IGameProjectileService>(), Get<PhysicsWorld2D>());
+        return std::make_shared<ProjectileAttackAction>(frames, Get<IGameDamageService>(),
+                                                        Get<IGameProjectileService>(),
+                                                        Get<PhysicsWorld2D>());
     if (type == "DancingBlade")
-        return std::make_shared<DancingBladeAction>(
-            Get<IGameProjectileService>(), Get<IGameDamageService>(), Get<PhysicsWorld2D>());
-    if (type == "PoisonCloud") return std::make_shared<PoisonCloudAction>(Get<PhysicsWorld2D>());
+        return std::make_shared<DancingBladeAction>(frames, Get<IGameProjectileService>(),
+                                                    Get<IGameDamageService>(),
+                                                    Get<PhysicsWorld2D>());
+    if (type == "PoisonCloud")
+        return std::make_shared<PoisonCloudAction>(frames, Get<PhysicsWorld2D>());
     if (type == "PoisonRay")
-        return std::make_shared<PoisonRayAction>(Get<IGameDamageService>(),
+        return std::make_shared<PoisonRayAction>(frames, Get<IGameDamageService>(),
                                                  Get<IGameProjectileService>());
     if (type == "RootAura")
-        return std::make_shared<RootAuraAction>(Get<IGameDamageService>(), Get<PhysicsWorld2D>());
+        return std::make_shared<RootAuraAction>(frames, Get<IGameDamageService>(),
+                                                Get<PhysicsWorld2D>());
     if (type == "RasBlessing")
-        return std::make_shared<RasBlessingAction>(Get<IGameDamageService>(),
+        return std::make_shared<RasBlessingAction>(frames, Get<IGameDamageService>(),
                                                    Get<PhysicsWorld2D>());
     throw Platform::ArgumentOutOfRangeException(
         "TypeId",

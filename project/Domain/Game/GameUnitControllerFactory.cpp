@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "platform/core/Exceptions.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/FrameStreams.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/services/IRandom.h"
 #include "project/Domain/Game/GameUnitActionFactory.h"
@@ -17,6 +15,10 @@
 #include "project/Domain/Game/IGameDamageService.h"
 
 namespace Qor::Falvenor::Game {
+
+GameUnitControllerFactory::GameUnitControllerFactory(
+    std::shared_ptr<Platform::Engine::IFrameSource> frames)
+    : frames(Platform::NotNull(std::move(frames), "frames")) {}
 
 GameUnitControllerFactory::UnitPtr GameUnitControllerFactory::Create(
     const std::shared_ptr<GameUnitConfig>& config, Platform::Vector2 spawnPosition,
@@ -70,9 +72,9 @@ std::shared_ptr<GameUnitController> GameUnitControllerFactory::TakeUnit() {
         return unit;
     }
     auto stats = std::make_shared<GameUnitStatContainer>(*Get<GameUnitStatsConfig>());
-    auto health = std::make_shared<GameUnitHealthController>(stats);
+    auto health = std::make_shared<GameUnitHealthController>(stats, frames);
     auto statusEffects =
-        std::make_shared<GameUnitStatusEffectController>(Get<IGameDamageService>());
+        std::make_shared<GameUnitStatusEffectController>(Get<IGameDamageService>(), frames);
     ++created;
     return std::make_shared<GameUnitController>(std::move(stats), std::move(health),
                                                 std::move(statusEffects));
@@ -85,31 +87,31 @@ std::shared_ptr<IGameUnitAIController> GameUnitControllerFactory::TakeAI(GameUni
             enemyAIPool.pop_back();
             return ai;
         }
-        return std::make_shared<GameUnitEnemyAIController>(Get<IGameController>(),
-                                                           *Get<GameUnitEnemyAIConfig>(),
-                                                           Get<Platform::Services::IRandom>());
+        return std::make_shared<GameUnitEnemyAIController>(
+            Get<IGameController>(), *Get<GameUnitEnemyAIConfig>(),
+            Get<Platform::Services::IRandom>(), frames);
     }
     if (!playerAIPool.empty()) {
         std::shared_ptr<GameUnitPlayerAIController> ai = std::move(playerAIPool.back());
         playerAIPool.pop_back();
         return ai;
     }
-    return std::make_shared<GameUnitPlayerAIController>(Get<IGameController>());
+    return std::make_shared<GameUnitPlayerAIController>(Get<IGameController>(), frames);
 }
 
 void GameUnitControllerFactory::Return(const std::shared_ptr<GameUnitController>& unit) {
     const int index = activeControllers.IndexOf(unit);
     if (index >= 0) activeControllers.RemoveAt(index);
-    auto& engine = Platform::Engine::Engine::Current();
     if (!returnCheck.IsHeld())
-        returnCheck = engine.EveryUpdate().Subscribe([this](const Platform::Rx::FrameTick&) {
-            ReturnDueUnits(Platform::Engine::Engine::Current().GetClock().Time());
-        });
+        returnCheck = frames->EveryFrame(Platform::Tasks::FramePhase::Update)
+                          .Subscribe([this](const Platform::Rx::FrameTick&) {
+                              ReturnDueUnits(frames->Time());
+                          });
     if (returningHead == returning.size()) {
         returning.clear();
         returningHead = 0;
     }
-    returning.push_back(Returning{unit, engine.GetClock().Time() + ReturnDelaySeconds});
+    returning.push_back(Returning{unit, frames->Time() + ReturnDelaySeconds});
 }
 
 void GameUnitControllerFactory::ReturnDueUnits(double now) {

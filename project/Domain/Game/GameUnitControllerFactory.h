@@ -5,6 +5,7 @@
 
 #include "common/BigNumbers/BigDouble.h"
 #include "common/Bootstrap/ContainerFactory.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/ReactiveCollection.h"
 #include "project/Domain/Game/GameUnitConfig.h"
@@ -32,13 +33,15 @@ namespace Qor::Falvenor::Game {
 //   6. a difficulty multiplier other than 1 multiplies Strength, Agility, Wisdom, Vitality and
 //      ExperienceReward (the derived stats follow);
 //   7. the unit joins ActiveControllers and is returned.
-// The actions of step 5 belong to the unit's life (Disposables); the stat modifiers of steps 4 and
-// 6 to its StatModifiers, which are taken off when the unit goes back to the pool.
+// The health, status-effect and AI parts are given the factory's frame source. The actions of
+// step 5 belong to the unit's life (Disposables); the stat modifiers of steps 4 and 6 to its
+// StatModifiers, which are taken off when the unit goes back to the pool.
 //
-// A disposed unit leaves ActiveControllers at once; 5 seconds of game time later (checked at the
-// frame update) its stat modifiers are taken off and it and its AI go back to their pools, so
-// presenters and projectiles that still hold it finish with the old life first. Units are never
-// destroyed while the factory lives; the return needs no allocation once the lists have grown.
+// A disposed unit leaves ActiveControllers at once; 5 seconds of the frame source's game time
+// later (checked at its frame update) its stat modifiers are taken off and it and its AI go back
+// to their pools, so presenters and projectiles that still hold it finish with the old life first.
+// Units are never destroyed while the factory lives; the return needs no allocation once the lists
+// have grown.
 class GameUnitControllerFactory final
     : public Qor::Bootstrapping::ContainerFactory,
       public std::enable_shared_from_this<GameUnitControllerFactory> {
@@ -47,7 +50,9 @@ public:
 
     static constexpr double ReturnDelaySeconds = 5.0;
 
-    GameUnitControllerFactory() = default;
+    // The frame source of the factory and of every unit part it makes; ArgumentNullException
+    // "frames" for none.
+    explicit GameUnitControllerFactory(std::shared_ptr<Platform::Engine::IFrameSource> frames);
     GameUnitControllerFactory(const GameUnitControllerFactory&) = delete;
     GameUnitControllerFactory& operator=(const GameUnitControllerFactory&) = delete;
 
@@ -77,6 +82,7 @@ private:
     std::shared_ptr<GameUnitController> TakeUnit();
     std::shared_ptr<IGameUnitAIController> TakeAI(GameUnitSide side);
 
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
     std::vector<std::shared_ptr<GameUnitController>> pool;
     std::vector<std::shared_ptr<GameUnitEnemyAIController>> enemyAIPool;
     std::vector<std::shared_ptr<GameUnitPlayerAIController>> playerAIPool;

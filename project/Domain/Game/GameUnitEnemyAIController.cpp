@@ -6,7 +6,6 @@
 #include "common/ProcessingPipelines/IProcessingPipelineStat.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
-#include "platform/engine/FrameStreams.h"
 #include "platform/tasks/Forget.h"
 #include "project/Domain/Game/GameUnitChase.h"
 #include "project/Domain/Game/GameUnitController.h"
@@ -17,9 +16,14 @@ namespace Qor::Falvenor::Game {
 
 GameUnitEnemyAIController::GameUnitEnemyAIController(
     std::weak_ptr<IGameController> gameController, GameUnitEnemyAIConfig config,
-    std::shared_ptr<Platform::Services::IRandom> random)
-    : config(config), gameController(std::move(gameController)), random(std::move(random)) {
+    std::shared_ptr<Platform::Services::IRandom> random,
+    std::shared_ptr<Platform::Engine::IFrameSource> frames)
+    : config(config),
+      gameController(std::move(gameController)),
+      random(std::move(random)),
+      frames(std::move(frames)) {
     if (!this->random) throw Platform::ArgumentNullException("random");
+    if (!this->frames) throw Platform::ArgumentNullException("frames");
 }
 
 void GameUnitEnemyAIController::Enable(Platform::Rx::CompositeDisposable& disposables,
@@ -36,10 +40,11 @@ void GameUnitEnemyAIController::Enable(Platform::Rx::CompositeDisposable& dispos
     wanderSpeedDebuff.Dispose();
     wanderSpeedDebuff = owner->Stats().MovementSpeed()->GenericPipeline()->Multiply(
         ProcessingPipelines::PropertyOf<float>(wanderSpeedFactor));
-    disposables.Add(
-        Platform::Engine::EveryUpdate().Subscribe([this](const Platform::Rx::FrameTick& tick) {
-            if (!isExecutingAction && this->owner->Health().IsAlive()) Update(tick.deltaTime);
-        }));
+    disposables.Add(frames->EveryFrame(Platform::Tasks::FramePhase::Update)
+                        .Subscribe([this](const Platform::Rx::FrameTick& tick) {
+                            if (!isExecutingAction && this->owner->Health().IsAlive())
+                                Update(tick.deltaTime);
+                        }));
     disposables.Add(state.Subscribe([this](GameUnitEnemyAIState current) {
         wanderSpeedFactor->Set(current == GameUnitEnemyAIState::Wander ? 0.5f : 1.0f);
     }));

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/services/IRandom.h"
@@ -18,7 +19,8 @@ namespace Qor::Falvenor::Game {
 // then chases it and uses its actions against it; beyond 1.5 x ChaseRadius, or once the player's
 // unit is at zero health, it wanders again.
 //
-// Enable: a wander step is due at once and State is Wander; on every frame update in which no use
+// Enable: a wander step is due at once and State is Wander; on every frame update of the frame
+// source in which no use
 // of an action is under way and the owner is alive the enemy update runs; while the state is
 // Wander the owner's MovementSpeed is multiplied by 0.5 (wanderers walk at half speed), by one
 // modifier for the life whose factor is 1 in the other states. Everything ends with the owner's
@@ -45,9 +47,11 @@ class GameUnitEnemyAIController final
       public IGameUnitAIController,
       public std::enable_shared_from_this<GameUnitEnemyAIController> {
 public:
+    // ArgumentNullException "random" or "frames" when one is missing.
     GameUnitEnemyAIController(std::weak_ptr<IGameController> gameController,
                               GameUnitEnemyAIConfig config,
-                              std::shared_ptr<Platform::Services::IRandom> random);
+                              std::shared_ptr<Platform::Services::IRandom> random,
+                              std::shared_ptr<Platform::Engine::IFrameSource> frames);
     GameUnitEnemyAIController(const GameUnitEnemyAIController&) = delete;
     GameUnitEnemyAIController& operator=(const GameUnitEnemyAIController&) = delete;
 
@@ -83,6 +87,7 @@ private:
         std::make_shared<Platform::Rx::ReactiveProperty<float>>(0.5f);
     bool isExecutingAction = false;
     std::shared_ptr<Platform::Services::IRandom> random;
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
     IGameUnitController* owner = nullptr;  // the owner of the current life; set by Enable
     std::uint64_t generation = 0;          // advances with each life and at its end
 };

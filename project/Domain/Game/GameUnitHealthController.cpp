@@ -5,12 +5,15 @@
 
 #include "common/BigNumbers/BigDoubleVexloExtensions.h"
 #include "platform/core/Exceptions.h"
-#include "platform/engine/FrameStreams.h"
 
 namespace Qor::Falvenor::Game {
 
-GameUnitHealthController::GameUnitHealthController(std::shared_ptr<IGameUnitStatContainer> stats)
-    : stats(std::move(stats)), maxHealth(this->stats->MaxHealth()) {
+GameUnitHealthController::GameUnitHealthController(
+    std::shared_ptr<IGameUnitStatContainer> stats,
+    std::shared_ptr<Platform::Engine::IFrameSource> frames)
+    : stats(Platform::NotNull(std::move(stats), "stats")),
+      frames(Platform::NotNull(std::move(frames), "frames")),
+      maxHealth(this->stats->MaxHealth()) {
     UpdateCurrentHealth();
     fractionSubscription =
         currentHealthFraction.Subscribe([this](float) { UpdateCurrentHealth(); });
@@ -63,11 +66,11 @@ void GameUnitHealthController::Reset() { currentHealthFraction.Set(1.0f); }
 void GameUnitHealthController::Enable(Platform::Rx::CompositeDisposable& disposables) {
     lifeActive = true;
     disposables.Add(Platform::Rx::Disposable::Create([this] { lifeActive = false; }));
-    disposables.Add(
-        Platform::Engine::EveryUpdate().Subscribe([this](const Platform::Rx::FrameTick& tick) {
-            if (currentHealthFraction.Value() > 0.0f)
-                Heal(stats->HealthRegen()->Value() * BigDouble(tick.deltaTime));
-        }));
+    disposables.Add(frames->EveryFrame(Platform::Tasks::FramePhase::Update)
+                        .Subscribe([this](const Platform::Rx::FrameTick& tick) {
+                            if (currentHealthFraction.Value() > 0.0f)
+                                Heal(stats->HealthRegen()->Value() * BigDouble(tick.deltaTime));
+                        }));
 }
 
 }  // namespace Qor::Falvenor::Game

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "common/BigNumbers/BigDouble.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "project/Domain/Game/IGameUnitHealthController.h"
@@ -23,12 +24,14 @@ namespace Qor::Falvenor::Game {
 // fraction is unchanged then.
 //
 // Life: Enable starts a life and regenerates Heal(HealthRegen x delta time) on every frame update
-// in which the fraction is above 0; both end when the handle it adds to `disposables` is
-// disposed. Healing a unit that is not alive (zero health, or out of play) changes nothing, so a
-// life that has ended cannot be revived into one that never dies again.
+// of the frame source in which the fraction is above 0; both end when the handle it adds to
+// `disposables` is disposed. Healing a unit that is not alive (zero health, or out of play) changes
+// nothing, so a life that has ended cannot be revived into one that never dies again.
 class GameUnitHealthController final : public IGameUnitHealthController {
 public:
-    explicit GameUnitHealthController(std::shared_ptr<IGameUnitStatContainer> stats);
+    // Null arguments are ArgumentNullExceptions naming them.
+    GameUnitHealthController(std::shared_ptr<IGameUnitStatContainer> stats,
+                             std::shared_ptr<Platform::Engine::IFrameSource> frames);
     GameUnitHealthController(const GameUnitHealthController&) = delete;
     GameUnitHealthController& operator=(const GameUnitHealthController&) = delete;
 
@@ -55,6 +58,7 @@ private:
 
     Platform::Rx::ReactiveProperty<float> currentHealthFraction{1.0f};
     std::shared_ptr<IGameUnitStatContainer> stats;
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
     IGameUnitStatContainer::StatPropertyPtr maxHealth;
     Platform::Rx::ReactiveProperty<BigDouble> currentHealth;
     bool lifeActive = false;

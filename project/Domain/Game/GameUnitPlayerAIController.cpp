@@ -2,9 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/FrameStreams.h"
 #include "platform/tasks/Forget.h"
 #include "project/Domain/Game/GameUnitChase.h"
 #include "project/Domain/Game/GameUnitMath.h"
@@ -12,15 +11,11 @@
 
 namespace Qor::Falvenor::Game {
 
-namespace {
-float GameTime() {
-    return static_cast<float>(Platform::Engine::Engine::Current().GetClock().Time());
-}
-}  // namespace
-
 GameUnitPlayerAIController::GameUnitPlayerAIController(
-    std::weak_ptr<IGameController> gameController)
-    : gameController(std::move(gameController)) {}
+    std::weak_ptr<IGameController> gameController,
+    std::shared_ptr<Platform::Engine::IFrameSource> frames)
+    : gameController(std::move(gameController)),
+      frames(Platform::NotNull(std::move(frames), "frames")) {}
 
 void GameUnitPlayerAIController::Enable(Platform::Rx::CompositeDisposable& disposables,
                                         const UnitPtr& owner) {
@@ -30,11 +25,12 @@ void GameUnitPlayerAIController::Enable(Platform::Rx::CompositeDisposable& dispo
     steeringTarget.Set(owner->SpawnPosition());
     isExecutingAction = false;
     targetEnemy.Set(nullptr);
-    disposables.Add(Platform::Engine::EveryUpdate().Subscribe([this](
-                                                                  const Platform::Rx::FrameTick&) {
-        if (GameTime() - spawnTime > 0.2f && !isExecutingAction && this->owner->Health().IsAlive())
-            Update();
-    }));
+    disposables.Add(frames->EveryFrame(Platform::Tasks::FramePhase::Update)
+                        .Subscribe([this](const Platform::Rx::FrameTick&) {
+                            if (GameTime() - spawnTime > 0.2f && !isExecutingAction &&
+                                this->owner->Health().IsAlive())
+                                Update();
+                        }));
     disposables.Add(targetEnemy.Subscribe([this](const UnitPtr& target) { WatchTarget(target); }));
     disposables.Add(Platform::Rx::Disposable::Create([this] {
         targetHealthWatch.Dispose();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/tasks/Task.h"
@@ -13,7 +14,8 @@ namespace Qor::Falvenor::Game {
 // The AI of the player's unit: it picks the nearest living enemy and fights it.
 //
 // Enable: SteeringTarget = the owner's SpawnPosition and no target. The player update runs on
-// every frame update in which more than 0.2 seconds of game time have passed since Enable, no use
+// every frame update of the frame source in which more than 0.2 seconds of its game time have
+// passed since Enable, no use
 // of an action is under way and the owner is alive. A target watch empties TargetEnemy as soon as
 // the target's CurrentHealthFraction is 0 or less. Everything ends with the owner's life.
 //
@@ -30,7 +32,9 @@ class GameUnitPlayerAIController final
 public:
     using UnitPtr = std::shared_ptr<IGameUnitController>;
 
-    explicit GameUnitPlayerAIController(std::weak_ptr<IGameController> gameController);
+    // ArgumentNullException "frames" without a frame source.
+    GameUnitPlayerAIController(std::weak_ptr<IGameController> gameController,
+                               std::shared_ptr<Platform::Engine::IFrameSource> frames);
     GameUnitPlayerAIController(const GameUnitPlayerAIController&) = delete;
     GameUnitPlayerAIController& operator=(const GameUnitPlayerAIController&) = delete;
 
@@ -51,7 +55,10 @@ private:
                                                  std::uint64_t lifeGeneration,
                                                  Platform::Tasks::Task<void> use);
 
+    float GameTime() const { return static_cast<float>(frames->Time()); }
+
     std::weak_ptr<IGameController> gameController;
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
     Platform::Rx::ReactiveProperty<Platform::Vector2> steeringTarget;
     Platform::Rx::ReactiveProperty<UnitPtr> targetEnemy;
     float spawnTime = 0.0f;

@@ -4,42 +4,39 @@
 #include <utility>
 
 #include "platform/core/Exceptions.h"
-#include "platform/engine/FrameStreams.h"
 #include "platform/rx/IDisposable.h"
 #include "project/Domain/Game/GameUnitMath.h"
 #include "project/Domain/Game/IGameUnitController.h"
-#include "project/Domain/Heroes/IHeroSelectionController.h"
 
 namespace Qor::Falvenor::Game {
 
 GameUnitSpawner::GameUnitSpawner(std::shared_ptr<GameUnitControllerFactory> factory,
                                  std::shared_ptr<IGameStageController> stageController,
-                                 HeroSelection heroSelectionController, UnitConfigs unitConfigs,
-                                 std::shared_ptr<Platform::Services::IRandom> random)
+                                 std::shared_ptr<IPlayerHeroSource> playerHero,
+                                 UnitConfigs unitConfigs,
+                                 std::shared_ptr<Platform::Services::IRandom> random,
+                                 std::shared_ptr<Platform::Engine::IFrameSource> frames)
     : factory(std::move(factory)),
       stageController(std::move(stageController)),
       unitConfigs(std::move(unitConfigs)),
-      heroSelectionController(std::move(heroSelectionController)),
-      random(std::move(random)) {
+      playerHero(std::move(playerHero)),
+      random(std::move(random)),
+      frames(std::move(frames)) {
     if (!this->factory) throw Platform::ArgumentNullException("factory");
     if (!this->stageController) throw Platform::ArgumentNullException("stageController");
-    if (!this->heroSelectionController)
-        throw Platform::ArgumentNullException("heroSelectionController");
+    if (!this->playerHero) throw Platform::ArgumentNullException("playerHero");
     if (!this->random) throw Platform::ArgumentNullException("random");
+    if (!this->frames) throw Platform::ArgumentNullException("frames");
 }
 
 void GameUnitSpawner::Enable(Platform::Rx::CompositeDisposable& disposables) {
     if (disposed) throw Platform::InvalidOperationException("The spawner has been disposed.");
-    const HeroSelectionPtr& selection = heroSelectionController->Value();
-    if (!selection) throw Platform::InvalidOperationException("There is no hero selection.");
-    const auto& hero = selection->SelectedHero().Value();
-    if (!hero || !hero->Config()) throw Platform::InvalidOperationException("No hero is selected.");
-    const std::shared_ptr<GameUnitConfig>& config = unitConfigs.At(hero->Config()->Id);
+    const std::shared_ptr<GameUnitConfig>& config = unitConfigs.At(playerHero->PlayerUnitTypeId());
     player.Set(factory->Create(config, SpawnAreaSize * 0.5f, GameUnitSide::Player));
 
-    auto handle =
-        std::make_shared<Platform::Rx::Disposable>(Platform::Engine::EveryUpdate().Subscribe(
-            [this](const Platform::Rx::FrameTick&) { Refill(); }));
+    auto handle = std::make_shared<Platform::Rx::Disposable>(
+        frames->EveryFrame(Platform::Tasks::FramePhase::Update)
+            .Subscribe([this](const Platform::Rx::FrameTick&) { Refill(); }));
     refill = handle;
     disposables.Add(Platform::Rx::Disposable::Create([handle] { handle->Dispose(); }));
 }
@@ -49,7 +46,7 @@ void GameUnitSpawner::Dispose() {
     disposed = true;
     if (const auto handle = refill.lock()) handle->Dispose();
     Disable();
-    heroSelectionController.reset();
+    playerHero.reset();
 }
 
 void GameUnitSpawner::Disable() {

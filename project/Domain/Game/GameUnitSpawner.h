@@ -5,6 +5,7 @@
 
 #include "platform/core/OrderedMap.h"
 #include "platform/core/Vector2.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/IDisposable.h"
@@ -15,10 +16,7 @@
 #include "project/Domain/Game/GameUnitControllerFactory.h"
 #include "project/Domain/Game/IGameStageController.h"
 #include "project/Domain/Game/IGameUnitSpawner.h"
-
-namespace Qor::Falvenor::Heroes {
-class IHeroSelectionController;
-}
+#include "project/Domain/Game/IPlayerHeroSource.h"
 
 namespace Qor::Falvenor::Game {
 
@@ -28,14 +26,15 @@ namespace Qor::Falvenor::Game {
 //
 // Enable(disposables):
 //   1. PlayerUnit becomes the factory's new Player-side unit of the configuration under the
-//      selected hero's id (SelectedHero's Config()->Id), at SpawnAreaSize x 0.5 = (15, 25).
-//   2. A refill runs at each frame update while the player's unit is alive and the stage
-//      controller has a CurrentStage (tested in that order); its handle goes into `disposables`,
-//      so the next StartLevel ends it.
-// Errors of step 1, before anything changes: InvalidOperationException "There is no hero
-// selection." while the observable holds none, "No hero is selected." while the selection has no
-// hero; KeyNotFoundException "The given key '<id>' was not present in the dictionary." for a hero
-// id without a unit configuration.
+//      player hero source's PlayerUnitTypeId (the selected hero's id), at SpawnAreaSize x 0.5 =
+//      (15, 25).
+//   2. A refill runs at each update of the frame source while the player's unit is alive and the
+//      stage controller has a CurrentStage (tested in that order); its handle goes into
+//      `disposables`, so the next StartLevel ends it.
+// Errors of step 1, before anything changes: the source's error when it has no hero (the heroes'
+// source: InvalidOperationException "There is no hero selection." while there is no selection,
+// "No hero is selected." while the selection has no hero); KeyNotFoundException "The given key
+// '<id>' was not present in the dictionary." for a hero id without a unit configuration.
 //
 // Refill, once per frame: n = TargetSpawnCount - (number of ActiveUnits, the player's unit and
 // units of earlier stages included). For n below 0 nothing happens; otherwise n + 1 attempts are
@@ -59,14 +58,11 @@ namespace Qor::Falvenor::Game {
 // run's handles (StartLevel), not here.
 //
 // Dispose() (the container's teardown) disables the spawner, stops its refill and lets go of the
-// hero selection: the heroes refer to the game controller, which refers to this spawner, so
-// without it the battle would keep itself alive. Enable after Dispose is an
+// player hero source: the heroes behind it refer to the game controller, which refers to this
+// spawner, so without it the battle would keep itself alive. Enable after Dispose is an
 // InvalidOperationException "The spawner has been disposed."; a second Dispose does nothing.
 class GameUnitSpawner final : public IGameUnitSpawner, public Platform::Rx::IDisposable {
 public:
-    using HeroSelectionPtr = std::shared_ptr<Heroes::IHeroSelectionController>;
-    using HeroSelection =
-        std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<HeroSelectionPtr>>;
     using UnitConfigs = Platform::OrderedMap<std::string, std::shared_ptr<GameUnitConfig>>;
 
     // The battle area: the rectangle from (0, 0) to this size, in world units.
@@ -76,8 +72,9 @@ public:
     // ArgumentNullExceptions naming them.
     GameUnitSpawner(std::shared_ptr<GameUnitControllerFactory> factory,
                     std::shared_ptr<IGameStageController> stageController,
-                    HeroSelection heroSelectionController, UnitConfigs unitConfigs,
-                    std::shared_ptr<Platform::Services::IRandom> random);
+                    std::shared_ptr<IPlayerHeroSource> playerHero, UnitConfigs unitConfigs,
+                    std::shared_ptr<Platform::Services::IRandom> random,
+                    std::shared_ptr<Platform::Engine::IFrameSource> frames);
     GameUnitSpawner(const GameUnitSpawner&) = delete;
     GameUnitSpawner& operator=(const GameUnitSpawner&) = delete;
 
@@ -98,8 +95,9 @@ private:
     Platform::Rx::ReactiveProperty<UnitPtr> player;
     UnitConfigs unitConfigs;
     std::vector<UnitPtr> despawnHelper;
-    HeroSelection heroSelectionController;
+    std::shared_ptr<IPlayerHeroSource> playerHero;
     std::shared_ptr<Platform::Services::IRandom> random;
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
     // The current run's refill, whose handle the run's handles own; Dispose ends it too.
     std::weak_ptr<Platform::Rx::Disposable> refill;
     bool disposed = false;

@@ -2,13 +2,16 @@
 
 #include <utility>
 
-#include "platform/engine/FrameStreams.h"
+#include "platform/core/Exceptions.h"
+#include "platform/rx/Operators.h"
 
 namespace Qor::Falvenor::Game {
 
 GameUnitStatusEffectController::GameUnitStatusEffectController(
-    std::shared_ptr<IGameDamageService> damageService)
-    : damageService(std::move(damageService)) {}
+    std::shared_ptr<IGameDamageService> damageService,
+    std::shared_ptr<Platform::Engine::IFrameSource> frames)
+    : damageService(std::move(damageService)),
+      frames(Platform::NotNull(std::move(frames), "frames")) {}
 
 void GameUnitStatusEffectController::AddDamageOverTimeEffect(DamageOverTimeEffectType type,
                                                              const BigDouble& damagePerSecond,
@@ -32,7 +35,8 @@ void GameUnitStatusEffectController::Enable(Platform::Rx::CompositeDisposable& d
                                             const std::shared_ptr<IGameUnitController>& owner) {
     isDisabled = false;
     this->owner = owner;
-    disposables.Add(Platform::Engine::Interval(1.0f).Subscribe([this] { Tick(); }));
+    disposables.Add(Platform::Rx::Interval(frames->Ticks(Platform::Tasks::FramePhase::Update), 1.0f)
+                        .Subscribe([this] { Tick(); }));
 }
 
 void GameUnitStatusEffectController::Tick() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/BigNumbers/BigDouble.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/ReactiveCollection.h"
 #include "project/Domain/Game/IDamageOverTimeEffect.h"
 #include "project/Domain/Game/IGameDamageService.h"
@@ -12,7 +13,8 @@ namespace Qor::Falvenor::Game {
 
 // A unit's damage-over-time effects, built once per unit object and enabled for each life.
 //
-// While enabled, a periodic timer ticks once a second (the first tick one second after Enable,
+// While enabled, a periodic timer of the frame source's game time ticks once a second (the first
+// tick one second after Enable,
 // following the unit's life, not the effect). Each tick walks the effects from the last to the
 // first: the damage service's Damage(owner, DamagePerSecond) (no attack event); if that ended the
 // controller (the hit defeated an enemy, which disposed it), the tick stops; else TimeRemaining
@@ -42,7 +44,9 @@ public:
         float timeRemaining = 0.0f;
     };
 
-    explicit GameUnitStatusEffectController(std::shared_ptr<IGameDamageService> damageService);
+    // ArgumentNullException "frames" without a frame source.
+    GameUnitStatusEffectController(std::shared_ptr<IGameDamageService> damageService,
+                                   std::shared_ptr<Platform::Engine::IFrameSource> frames);
     GameUnitStatusEffectController(const GameUnitStatusEffectController&) = delete;
     GameUnitStatusEffectController& operator=(const GameUnitStatusEffectController&) = delete;
 
@@ -63,6 +67,7 @@ private:
     void ReturnToPool(int index);
 
     std::shared_ptr<IGameDamageService> damageService;
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
     Platform::Rx::ReactiveCollection<std::shared_ptr<IDamageOverTimeEffect>> damageOverTimeEffects;
     std::vector<std::shared_ptr<DamageOverTimeEffect>> damageOverTimeEffectPool;
     bool isDisabled = true;

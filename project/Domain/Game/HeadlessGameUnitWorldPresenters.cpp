@@ -2,19 +2,21 @@
 
 #include <utility>
 
-#include "platform/engine/FrameStreams.h"
+#include "platform/core/Exceptions.h"
 #include "project/Domain/Game/IGameUnitController.h"
 
 namespace Qor::Falvenor::Game {
 
 HeadlessGameUnitWorldPresenters::HeadlessGameUnitWorldPresenters(
     Platform::Rx::IReadOnlyReactiveCollection<UnitPtr>& activeUnits,
-    Platform::Physics2D::PhysicsWorld2D& world, HeadlessWorldPresenterSettings settings)
-    : world(world), settings(settings) {
+    Platform::Physics2D::PhysicsWorld2D& world,
+    std::shared_ptr<Platform::Engine::IFrameSource> frames, HeadlessWorldPresenterSettings settings)
+    : world(world), frames(Platform::NotNull(std::move(frames), "frames")), settings(settings) {
     // Refuse bad settings before anything is subscribed.
     pool.push_back(std::make_shared<HeadlessGameUnitWorldPresenter>(world, settings));
-    stepping = Platform::Engine::EveryLateUpdate().Subscribe(
-        [this](const Platform::Rx::FrameTick& tick) { Step(tick.deltaTime); });
+    stepping =
+        this->frames->EveryFrame(Platform::Tasks::FramePhase::LateUpdate)
+            .Subscribe([this](const Platform::Rx::FrameTick& tick) { Step(tick.deltaTime); });
     added = activeUnits.ObserveAdd().Subscribe(
         [this](const Platform::Rx::CollectionAddEvent<UnitPtr>& event) {
             OnUnitAdded(event.value);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/IFrameSource.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/IReadOnlyReactiveCollection.h"
@@ -13,14 +14,15 @@ namespace Qor::Falvenor::Game {
 class IGameUnitController;
 
 // Gives every unit of a battle's active units a pooled HeadlessGameUnitWorldPresenter and moves
-// them: the headless stand-in for the window's presentation. Needs a running engine.
+// them: the headless stand-in for the window's presentation, stepped by the frames of the frame
+// source it is given (ArgumentNullException "frames" without one).
 //
 // Units in the collection when it is made are shown in list order; later additions are shown as
 // they join (inside the factory's Create, so a new unit has its presenter when Create returns). A
 // unit that leaves the collection stops moving, keeps its collider for `lingerSeconds` and then
-// its presenter goes back to the pool (at once with a linger of 0). Once per frame, at the late
-// update (after the AIs have steered at the update), every presenter of a unit in play takes its
-// step, in the order the units were shown.
+// its presenter goes back to the pool (at once with a linger of 0). Once per frame, at the frame
+// source's late update (after the AIs have steered at the update), every presenter of a unit in
+// play takes its step, in the order the units were shown.
 //
 // Lifetime: `activeUnits` and `world` must outlive this object; destroying it lets every unit go
 // and unregisters every collider. Once the pool is warm, joining, leaving and stepping allocate
@@ -32,6 +34,7 @@ public:
 
     HeadlessGameUnitWorldPresenters(Platform::Rx::IReadOnlyReactiveCollection<UnitPtr>& activeUnits,
                                     Platform::Physics2D::PhysicsWorld2D& world,
+                                    std::shared_ptr<Platform::Engine::IFrameSource> frames,
                                     HeadlessWorldPresenterSettings settings = {});
     HeadlessGameUnitWorldPresenters(const HeadlessGameUnitWorldPresenters&) = delete;
     HeadlessGameUnitWorldPresenters& operator=(const HeadlessGameUnitWorldPresenters&) = delete;
@@ -57,6 +60,7 @@ private:
     void Release(std::shared_ptr<HeadlessGameUnitWorldPresenter> presenter);
 
     Platform::Physics2D::PhysicsWorld2D& world;
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
     HeadlessWorldPresenterSettings settings;
     std::vector<std::shared_ptr<HeadlessGameUnitWorldPresenter>> shown;
     std::vector<Lingering> lingering;

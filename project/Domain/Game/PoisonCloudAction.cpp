@@ -6,8 +6,9 @@
 
 namespace Qor::Falvenor::Game {
 
-PoisonCloudAction::PoisonCloudAction(std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world)
-    : area(std::move(world)) {}
+PoisonCloudAction::PoisonCloudAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                                     std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world)
+    : GameUnitActionController(std::move(frames)), area(std::move(world)) {}
 
 Platform::Tasks::Task<void> PoisonCloudAction::UseAgainstInternal(UnitPtr target) {
     const UnitPtr owner = Owner();

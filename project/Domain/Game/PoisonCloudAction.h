@@ -11,7 +11,8 @@ namespace Qor::Falvenor::Game {
 // (duration in seconds). No damage now and no attack event. Completes at once.
 class PoisonCloudAction final : public GameUnitActionController {
 public:
-    explicit PoisonCloudAction(std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world);
+    PoisonCloudAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                      std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world);
 
 protected:
     Platform::Tasks::Task<void> UseAgainstInternal(UnitPtr target) override;

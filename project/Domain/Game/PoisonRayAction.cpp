@@ -7,9 +7,12 @@
 
 namespace Qor::Falvenor::Game {
 
-PoisonRayAction::PoisonRayAction(std::shared_ptr<IGameDamageService> damageService,
+PoisonRayAction::PoisonRayAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                                 std::shared_ptr<IGameDamageService> damageService,
                                  std::shared_ptr<IGameProjectileService> projectileService)
-    : damageService(std::move(damageService)), projectileService(std::move(projectileService)) {}
+    : GameUnitActionController(std::move(frames)),
+      damageService(std::move(damageService)),
+      projectileService(std::move(projectileService)) {}
 
 Platform::Tasks::Task<void> PoisonRayAction::UseAgainstInternal(UnitPtr target) {
     Ray ray;

@@ -14,7 +14,8 @@ namespace Qor::Falvenor::Game {
 // hit; then Attack(owner, target, Config, direct damage) and a Poison effect on the target.
 class PoisonRayAction final : public GameUnitActionController {
 public:
-    PoisonRayAction(std::shared_ptr<IGameDamageService> damageService,
+    PoisonRayAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                    std::shared_ptr<IGameDamageService> damageService,
                     std::shared_ptr<IGameProjectileService> projectileService);
 
 protected:

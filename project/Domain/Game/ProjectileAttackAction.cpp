@@ -8,10 +8,12 @@
 namespace Qor::Falvenor::Game {
 
 ProjectileAttackAction::ProjectileAttackAction(
+    std::shared_ptr<Platform::Engine::IFrameSource> frames,
     std::shared_ptr<IGameDamageService> damageService,
     std::shared_ptr<IGameProjectileService> projectileService,
     std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world)
-    : damageService(std::move(damageService)),
+    : GameUnitActionController(std::move(frames)),
+      damageService(std::move(damageService)),
       projectileService(std::move(projectileService)),
       area(std::move(world)) {}
 

@@ -14,7 +14,8 @@ namespace Qor::Falvenor::Game {
 // except the owner, takes Attack(owner, unit, Config, the owner's Damage stat read after the hit).
 class ProjectileAttackAction final : public GameUnitActionController {
 public:
-    ProjectileAttackAction(std::shared_ptr<IGameDamageService> damageService,
+    ProjectileAttackAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                           std::shared_ptr<IGameDamageService> damageService,
                            std::shared_ptr<IGameProjectileService> projectileService,
                            std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world);
 

@@ -7,9 +7,12 @@
 
 namespace Qor::Falvenor::Game {
 
-RasBlessingAction::RasBlessingAction(std::shared_ptr<IGameDamageService> damageService,
+RasBlessingAction::RasBlessingAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                                     std::shared_ptr<IGameDamageService> damageService,
                                      std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world)
-    : damageService(std::move(damageService)), area(std::move(world)) {}
+    : GameUnitActionController(std::move(frames)),
+      damageService(std::move(damageService)),
+      area(std::move(world)) {}
 
 Platform::Tasks::Task<void> RasBlessingAction::UseAgainstInternal(UnitPtr) {
     const UnitPtr owner = Owner();

@@ -12,7 +12,8 @@ namespace Qor::Falvenor::Game {
 // value 2 (heal factor), also when nothing was hit (a heal of 0). Completes at once.
 class RasBlessingAction final : public GameUnitActionController {
 public:
-    RasBlessingAction(std::shared_ptr<IGameDamageService> damageService,
+    RasBlessingAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                      std::shared_ptr<IGameDamageService> damageService,
                       std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world);
 
 protected:

@@ -8,9 +8,12 @@
 
 namespace Qor::Falvenor::Game {
 
-RootAuraAction::RootAuraAction(std::shared_ptr<IGameDamageService> damageService,
+RootAuraAction::RootAuraAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                               std::shared_ptr<IGameDamageService> damageService,
                                std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world)
-    : damageService(std::move(damageService)), area(std::move(world)) {}
+    : GameUnitActionController(std::move(frames)),
+      damageService(std::move(damageService)),
+      area(std::move(world)) {}
 
 void RootAuraAction::Dispose() {
     rootEffectDisposables.Clear();

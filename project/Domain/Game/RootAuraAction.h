@@ -17,7 +17,8 @@ namespace Qor::Falvenor::Game {
 // and a wait of an earlier owner's use never ends the roots of a later owner.
 class RootAuraAction final : public GameUnitActionController {
 public:
-    RootAuraAction(std::shared_ptr<IGameDamageService> damageService,
+    RootAuraAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
+                   std::shared_ptr<IGameDamageService> damageService,
                    std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world);
 
     void Dispose() override;

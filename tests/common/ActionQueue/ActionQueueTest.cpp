@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ActionQueue/ActionQueueReactiveAsset.h"
 #include "common/ActionQueue/ParallelActionQueue.h"
 #include "common/ActionQueue/SequentialActionQueue.h"
 #include "platform/core/Exceptions.h"
@@ -227,8 +228,7 @@ TEST_P(ActionQueueTest, AFailingEntryFaultsItsOwnTaskAndTheQueueGoesOn) {
 TEST_P(ActionQueueTest, EmptyWorkIsRefused) {
     auto queue = MakeQueue(GetParam());
     EXPECT_THROW_MESSAGE(static_cast<void>(queue->EnqueueAction({}, 0)),
-                         Platform::ArgumentNullException,
-                         "Value cannot be null.");
+                         Platform::ArgumentNullException, "Value cannot be null.");
 }
 
 TEST_P(ActionQueueTest, ASpawnedEntryAgainNeverCompletesTheTaskOfItsEarlierUse) {
@@ -329,6 +329,10 @@ TEST(ParallelActionQueue, APriorityThatAlreadyWaitsTakesTheNewEntriesIntoItsGrou
     y.SetResult();
     z.SetResult();
     EXPECT_FALSE(queue.IsRunning().Value());
+}
+
+TEST(ActionQueueReactiveAsset, HoldsTheQueueUnderItsInterface) {
+    EXPECT_EQ(ActionQueueReactiveAsset().GetValueType(), Type::Of<IActionQueue>());
 }
 
 }  // namespace

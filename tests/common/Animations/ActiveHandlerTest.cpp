@@ -213,6 +213,21 @@ TEST_F(AnimationTest, AFadeOutWaitsItsDelayThenFades) {
     EXPECT_TRUE(done);
 }
 
+// The tweens run on the engine the target lives in, even while another engine is the current one.
+TEST_F(AnimationTest, ATweenAnimationRunsOnItsTargetsEngine) {
+    Platform::Engine::Node& panel = scene.CreateRoot("Panel");
+    auto& group = panel.AddComponent<Platform::UI::CanvasGroup>();
+    Platform::Engine::Engine other;  // current from here on, without world services
+    FadeInUIAnimation fade(group, 0.5f);
+    bool done = false;
+    Platform::Tasks::Task<void> routine = fade.Play([&done] { done = true; }, {});
+    other.RunFrames(8, 0.1f);
+    EXPECT_EQ(group.Alpha(), 0.0f);
+    Step(6);
+    EXPECT_EQ(group.Alpha(), 1.0f);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(AnimationTest, ResetCompletesARunningSequence) {
     Platform::Engine::Node& panel = scene.CreateRoot("Panel");
     auto& group = panel.AddComponent<Platform::UI::CanvasGroup>();

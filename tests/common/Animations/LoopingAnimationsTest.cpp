@@ -45,6 +45,20 @@ TEST_F(LoopingTest, ALoopStartedAtItsLowScaleOnlyBreathesUpAndDown) {
     EXPECT_EQ(node.LocalScale(), Platform::Vector3::Uniform(1.0f));
 }
 
+// The loop's tween runs on the engine its node lives in, even while another engine is current.
+TEST_F(LoopingTest, ALoopRunsOnTheEngineOfItsNode) {
+    auto loop = std::make_shared<SmoothScaleLoopingAnimation>(node, 1.0f,
+                                                              Platform::Vector2{0.9f, 1.1f}, 1.0f);
+    Platform::Engine::Engine other;  // current from here on, without world services
+    Platform::Tasks::Task<void> routine = loop->Play({});
+    other.RunFrames(4, 0.125f);
+    EXPECT_EQ(node.LocalScale(), Platform::Vector3::Uniform(1.0f));
+    Step(2);
+    EXPECT_LT(node.LocalScale().x, 1.0f);
+    loop->Stop();
+    EXPECT_EQ(node.LocalScale(), Platform::Vector3::Uniform(1.0f));
+}
+
 TEST_F(LoopingTest, AnimateScaleFollowsItsCurveFromTheFirstFrame) {
     auto& animate = node.AddComponent<AnimateScale>();
     animate.SetScaleRange({1.0f, 2.0f});

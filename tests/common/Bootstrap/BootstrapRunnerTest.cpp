@@ -38,6 +38,7 @@ using Lines = std::vector<std::string>;
 class BootstrapRunnerTest : public ::testing::Test {
 protected:
     BootstrapRunnerTest() {
+        entry->frameSource = engine.Handle();
         subscriptions.push_back(runner->OnStartRunning().Subscribe(
             [this] { starts.push_back(engine.GetClock().Time()); }));
         subscriptions.push_back(runner->OnRetry().Subscribe(

@@ -58,6 +58,7 @@ private:
 class InitializerTest : public ::testing::Test {
 protected:
     InitializerTest() {
+        entry->frameSource = engine.Handle();
         engine.RegisterScene("s_Loading", [this](Scene scene) {
             if (!withRoot) return;
             Node& root = scene.CreateRoot("LoadingRoot");
@@ -119,6 +120,7 @@ TEST(BootstrapInitializer, HidesTheLoadingSceneThroughTheScenesFrameworksActiveH
     });
     engine.CreateScene("s_Bootstrap");
     auto entry = std::make_shared<ScriptedBootstrapper>();
+    entry->frameSource = engine.Handle();
     auto runner = std::make_shared<TestRunner>(TestRunner::AssetList{}, entry);
     auto& initializer = engine.CreateNode("Initializer").AddComponent<BootstrapInitializer>();
     initializer.bootstrapper = runner;

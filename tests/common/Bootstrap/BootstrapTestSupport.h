@@ -14,6 +14,7 @@
 #include "common/Initalizables/ILateInitializable.h"
 #include "common/Ticks/ITickable.h"
 #include "platform/core/Exceptions.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/tasks/CompletionSource.h"
 #include "platform/tasks/Task.h"
@@ -83,7 +84,9 @@ private:
 };
 
 // A bootstrapper whose own work the test scripts: `work` is called with the bootstrapper and the
-// token and returns the task RunInternal returns (by default, completed at once).
+// token and returns the task RunInternal returns (by default, completed at once). A given
+// `frameSource` is bound first, as the game's start-up binds the engine's, so that the runner can
+// install its tick provider.
 class ScriptedBootstrapper : public Bootstrapping::Bootstrapper {
 public:
     using Work = std::function<Task<void>(ScriptedBootstrapper&, CancellationToken)>;
@@ -106,6 +109,7 @@ public:
     }
 
     Work work;
+    std::shared_ptr<Platform::Engine::IFrameSource> frameSource;
     std::vector<std::shared_ptr<IBootstrapper>> nested;
     bool neverTimeout = false;
     mutable int neverTimeoutQueries = 0;
@@ -116,6 +120,7 @@ protected:
     Task<void> RunInternal(CancellationToken token) override {
         ++runs;
         lastToken = token;
+        if (frameSource) Bind<Platform::Engine::IFrameSource>(frameSource);
         if (work) return work(*this, std::move(token));
         return Platform::Tasks::CompletedTask();
     }

@@ -398,6 +398,7 @@ TEST(BootstrappingContainer, TheTickProviderTicksEveryBoundTickableOncePerFrame)
     container->Bind<IService>(a);
     container->Bind<Ticks::ITickable>(a);  // bound twice: ticked once
     container->Bind<IOtherService>(std::make_shared<Controller>(journal, "b"));
+    container->Bind<Platform::Engine::IFrameSource>(engine.Handle());
     container->InstallTickProvider();
     EXPECT_TRUE(container->HasValue<Ticks::TickProvider>());
     EXPECT_EQ(container->Get<Ticks::CompositeTickable>()->Count(), 2u);
@@ -410,6 +411,28 @@ TEST(BootstrappingContainer, TheTickProviderTicksEveryBoundTickableOncePerFrame)
     journal.Take();
     engine.Step(0.1f);
     EXPECT_TRUE(journal.Take().empty());
+}
+
+// The provider ticks from the bound frame source; without one nothing is installed.
+TEST(BootstrappingContainer, TheTickProviderNeedsABoundFrameSource) {
+    Platform::Engine::Engine engine;
+    Journal journal;
+    auto container = MakeContainer();
+    container->Bind<IService>(std::make_shared<Controller>(journal, "a"));
+    EXPECT_THROW_MESSAGE(container->InstallTickProvider(), Platform::KeyNotFoundException,
+                         "No value found for type Qor.Platform.Engine.IFrameSource and key ");
+    EXPECT_FALSE(container->HasValue<Ticks::TickProvider>());
+    EXPECT_EQ(container->Get<Ticks::CompositeTickable>()->Count(), 0u);
+
+    auto parent = MakeContainer();
+    parent->Bind<Platform::Engine::IFrameSource>(engine.Handle());
+    container->SetParentContainer(parent);
+    container->InstallTickProvider();
+    container->InitializeBoundObjects();
+    journal.Take();
+    engine.Step(0.1f);
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"a.tick"}));
+    container->DisposeBoundObjects();
 }
 
 }  // namespace Qor::Tests

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "common/ReactiveAssets/BasicTypes/BoolReactiveAsset.h"
+#include "common/ReactiveAssets/BasicTypes/ColorReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/FloatReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/IntReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/ObjectHashSetReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/StringReactiveAsset.h"
 #include "common/ReactiveAssets/BasicTypes/Vector2ReactiveAsset.h"
+#include "common/ReactiveAssets/BasicTypes/Vector3ReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAsset.h"
 #include "tests/support/Assertions.h"
 
@@ -153,6 +155,8 @@ TEST(ReactiveAsset, TypedSubscribeAcceptsObserversOfTheValuesBaseClassesOnly) {
 TEST(ReactiveAsset, TheValueTypeIsTheBoundType) {
     EXPECT_EQ(WalletReactiveAsset().GetValueType(), Type::Of<IWallet>());
     EXPECT_EQ(ReactiveAssets::Vector2ReactiveAsset().GetValueType(), Type::Of<Platform::Vector2>());
+    EXPECT_EQ(ReactiveAssets::Vector3ReactiveAsset().GetValueType(), Type::Of<Platform::Vector3>());
+    EXPECT_EQ(ReactiveAssets::ColorReactiveAsset().GetValueType(), Type::Of<Platform::Color>());
     EXPECT_EQ(ReactiveAssets::ObjectHashSetReactiveAsset().GetValueType(),
               Type::Of<ReactiveAssets::ObjectHashSet>());
 }

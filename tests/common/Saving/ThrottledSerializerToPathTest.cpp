@@ -8,6 +8,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/serialization/JsonCodec.h"
 #include "platform/tasks/FrameLoop.h"
 #include "tests/common/Saving/TestRecords.h"
 #include "tests/support/Assertions.h"
@@ -25,7 +26,7 @@ public:
     void SerializeObjectTo(const Platform::Serialization::SerializableObject& obj,
                            const std::string& path) override {
         if (path == failingPath) throw Platform::IOException("disk full");
-        writes.push_back(obj.ToJson().dump() + " -> " + path);
+        writes.push_back(Platform::Serialization::ToJson(obj).dump() + " -> " + path);
     }
     std::vector<std::string> writes;
     std::string failingPath;

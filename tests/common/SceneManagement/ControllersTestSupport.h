@@ -91,9 +91,9 @@ protected:
     std::shared_ptr<FakeSceneLoadingController> loader =
         std::make_shared<FakeSceneLoadingController>(log);
     std::shared_ptr<PopUpSceneController> popUpController =
-        std::make_shared<PopUpSceneController>();
+        std::make_shared<PopUpSceneController>(engine.Handle());
     std::shared_ptr<PageSceneController> pagesController =
-        std::make_shared<PageSceneController>(popUpController);
+        std::make_shared<PageSceneController>(popUpController, engine.Handle());
     PageSceneController::Pages pages;
     PopUpSceneController::Settings popUps;
     std::shared_ptr<Scene> background;

@@ -13,14 +13,15 @@
 #include "platform/rx/Subject.h"
 #include "tests/common/Animations/FramesAnimation.h"
 #include "tests/common/SceneManagement/SceneTestSupport.h"
+#include "tests/support/Assertions.h"
 
 namespace Qor::SceneManagement {
 namespace {
 
 using Animations::SceneActiveHandler;
-using Qor::Animations::Testing::FramesAnimation;
 using Platform::Engine::Node;
 using Platform::Engine::WeakRef;
+using Qor::Animations::Testing::FramesAnimation;
 using Testing::FlagPtr;
 using Testing::Log;
 using Testing::MakeScene;
@@ -87,27 +88,27 @@ protected:
 };
 
 TEST_F(EngineScenesTest, LookUpInASceneFindsInactiveNodesAndWarnsForScenesNotLoaded) {
-    EXPECT_EQ(pageScene->GetComponentInScene<Marker>(), nullptr);
+    EXPECT_EQ(pageScene->GetComponentInScene<Marker>(&engine), nullptr);
     EXPECT_EQ(
         capture.Messages(Platform::LogLevel::Warning),
         (std::vector<std::string>{"GetComponentInScene null, because Scene Page is not loaded!"}));
     Start();
     engine.RunUntil([&] { return loader->IsSceneLoaded(*pageScene); });
     Marker* marker = nullptr;
-    EXPECT_TRUE(pageScene->TryGetComponentInScene(marker));
+    EXPECT_TRUE(pageScene->TryGetComponentInScene(&engine, marker));
     EXPECT_EQ(marker->GetNode().Name(), "Hidden");
 }
 
 TEST_F(EngineScenesTest, AFullyUnloadedSceneComesBackWithNewObjects) {
     Start();
     engine.RunUntil([&] { return loader->IsSceneLoaded(*pageScene); });
-    WeakRef<Marker> first(*pageScene->GetComponentInScene<Marker>());
+    WeakRef<Marker> first(*pageScene->GetComponentInScene<Marker>(&engine));
     page->Set(false);
     engine.RunUntil([&] { return !engine.GetScene("Page").IsValid(); });
     EXPECT_FALSE(first.IsAlive());
     page->Set(true);
     engine.RunUntil([&] { return loader->IsSceneLoaded(*pageScene); });
-    Marker* second = pageScene->GetComponentInScene<Marker>();
+    Marker* second = pageScene->GetComponentInScene<Marker>(&engine);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(RootOf("Page")->IsInteractable());
 }
@@ -261,6 +262,25 @@ TEST_F(EngineScenesTest, DisablingARootRemovesItsSceneEntryEvenWhenItNamesAnothe
     EXPECT_FALSE(registry.TryGet("Page", found));
     // Get finds the first root node's SceneRoot again (disabled components are still found).
     EXPECT_EQ(SceneRoot::Get(extra), root);
+}
+
+// A loading controller kept beyond its engine reports nothing loaded and refuses to load.
+TEST(EngineSceneLoadingController, OutlivingItsEngineLoadsNothing) {
+    std::shared_ptr<EngineSceneLoadingController> loader;
+    const auto flag = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(true);
+    const auto page = Testing::MakeScene("Page", flag);
+    {
+        Platform::Engine::Engine engine;
+        engine.CreateScene("Page");
+        loader = std::make_shared<EngineSceneLoadingController>(engine.Handle());
+        EXPECT_TRUE(loader->IsSceneLoaded(*page));
+        EXPECT_EQ(loader->SceneEngine(), &engine);
+    }
+    EXPECT_FALSE(loader->IsSceneLoaded(*page));
+    EXPECT_EQ(loader->SceneEngine(), nullptr);
+    EXPECT_THROW_MESSAGE(static_cast<void>(loader->LoadScene(*page)),
+                         Platform::InvalidOperationException, "No engine is running");
+    EXPECT_EQ(NullArgumentOf([] { EngineSceneLoadingController(nullptr); }), "engine");
 }
 
 }  // namespace

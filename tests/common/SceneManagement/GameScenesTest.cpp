@@ -83,8 +83,15 @@ protected:
                 }
             });
         }
-        container->Bind<ActionQueues::IActionQueue>(
+        BindServices(*container);
+    }
+
+    // What the start-up binds before the scenes bootstrapper runs: the action queue and the
+    // engine.
+    void BindServices(Bootstrapping::BootstrappingContainer& into) {
+        into.Bind<ActionQueues::IActionQueue>(
             std::make_shared<ActionQueues::SequentialActionQueue>());
+        into.Bind<Platform::Engine::EngineHandle>(engine.Handle());
     }
 
     void StartUp() {
@@ -173,8 +180,7 @@ TEST_F(GameScenesTest, SceneButtonsOpenAndGoBackAndOnlyTheGuardedOnesStopWhileTh
     pageControllerAsset = ReactiveAssets::LoadAsset<PageSceneControllerReactiveAsset>("");
     container = std::make_shared<Bootstrapping::BootstrappingContainer>(
         Bootstrapping::BootstrappingContainer::AssetList{pageControllerAsset});
-    container->Bind<ActionQueues::IActionQueue>(
-        std::make_shared<ActionQueues::SequentialActionQueue>());
+    BindServices(*container);
     StartUp();
     Loader("s_ShopPage")->Load();
     Settle();
@@ -220,16 +226,14 @@ TEST_F(GameScenesTest, TheManualLoaderSwitchesItsOverlay) {
 TEST_F(GameScenesTest, ARepeatedRunBindsEverythingAnewAndASecondBackgroundIsRefused) {
     StartUp();
     auto again = std::make_shared<Bootstrapping::BootstrappingContainer>();
-    again->Bind<ActionQueues::IActionQueue>(
-        std::make_shared<ActionQueues::SequentialActionQueue>());
+    BindServices(*again);
     Platform::Tasks::Task<void> rerun = bootstrapper->Run(again, {});
     EXPECT_TRUE(rerun.IsCompletedSuccessfully());
 
     auto twice = std::make_shared<GameScenesBootstrapper>();
     twice->bindBackgroundTwice = true;
     auto third = std::make_shared<Bootstrapping::BootstrappingContainer>();
-    third->Bind<ActionQueues::IActionQueue>(
-        std::make_shared<ActionQueues::SequentialActionQueue>());
+    BindServices(*third);
     Platform::Tasks::Task<void> failed = twice->Run(third, {});
     EXPECT_THROW_MESSAGE(failed.Get(), Platform::InvalidOperationException,
                          "PopUp background scene is already bound.");
@@ -239,8 +243,7 @@ TEST_F(GameScenesTest, ABindingPutsTheLoaderIntoItsHolderAsset) {
     auto asset = ReactiveAssets::LoadAsset<SceneLoaderReactiveAsset>("s_ShopPage");
     container = std::make_shared<Bootstrapping::BootstrappingContainer>(
         Bootstrapping::BootstrappingContainer::AssetList{asset});
-    container->Bind<ActionQueues::IActionQueue>(
-        std::make_shared<ActionQueues::SequentialActionQueue>());
+    BindServices(*container);
     StartUp();
     ASSERT_NE(asset->Value(), nullptr);
     EXPECT_EQ(asset->Value()->Scene()->SceneName(), "s_ShopPage");

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "common/SceneManagement/PopUpSceneLoader.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/UISystem.h"
 #include "tests/common/SceneManagement/ControllersTestSupport.h"
 #include "tests/support/Assertions.h"
 
@@ -157,6 +159,25 @@ TEST_F(PopUpSceneControllerTest, ADisposedControllerStopsCheckingTheBackKey) {
     popUpController->Load(PopUp("X"), LoadPopUpMode::Immediate);
     PressBack();
     EXPECT_EQ(Stack(0), Names{"X"});
+}
+
+// Without a reader of its own the controller reads the back key of its own engine's UI system,
+// not of whichever engine is current.
+TEST_F(PopUpSceneControllerTest, WithoutAReaderTheBackKeyIsTheOneOfItsOwnEngine) {
+    popUpController->SetBackKeyReader({});
+    Platform::UI::UISystem ui(engine);
+    Platform::Engine::Engine other;  // the current engine from here on
+    Platform::UI::UISystem otherUi(other);
+    Platform::Input::InputState back;
+    back.backPressed = true;
+    otherUi.GetInput().SetState(back);
+    Initialize();
+    popUpController->Load(PopUp("X"), LoadPopUpMode::Immediate);
+    Step(2);
+    EXPECT_EQ(Stack(0), Names{"X"});
+    ui.GetInput().SetState(back);
+    Step();
+    EXPECT_EQ(Stack(0), Names{});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "common/SceneManagement/Presentation/ScreenTransitionPresenter.h"
 #include "common/SceneManagement/ScreenTransition.h"
+#include "common/SceneManagement/ScreenTransitionReactiveAsset.h"
 #include "platform/tasks/CompletionSource.h"
 #include "tests/common/SceneManagement/SceneTestSupport.h"
 #include "tests/support/Assertions.h"
@@ -128,6 +129,10 @@ TEST_F(ScreenTransitionTest, APresenterPlaysBothPhasesThroughTheirClips) {
     Step(3);
     EXPECT_TRUE(open.IsCompletedSuccessfully());
     EXPECT_EQ(node.LocalScale().x, 0.0f);
+}
+
+TEST(ScreenTransitionReactiveAsset, HoldsTheTransitionUnderItsInterface) {
+    EXPECT_EQ(ScreenTransitionReactiveAsset().GetValueType(), Type::Of<IScreenTransition>());
 }
 
 }  // namespace

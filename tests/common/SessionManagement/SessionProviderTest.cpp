@@ -9,6 +9,7 @@
 #include "common/SessionManagement/SessionProviderReactiveAsset.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "tests/common/SessionManagement/SessionTestSupport.h"
 #include "tests/support/Assertions.h"
@@ -28,7 +29,8 @@ class Sessions : public ::testing::Test, protected EngineWithClocks {
 protected:
     std::shared_ptr<SessionProvider> MakeProvider(std::int32_t savedCount = 0,
                                                   DateTimeOffset lastStart = {}) {
-        return std::make_shared<SessionProvider>(savedCount, lastStart, TenMinutes, time);
+        return std::make_shared<SessionProvider>(savedCount, lastStart, TenMinutes, time,
+                                                 engine.Handle());
     }
 };
 
@@ -201,20 +203,43 @@ TEST_F(Sessions, DroppingAProviderRemovesItsWatcher) {
 }
 
 TEST(SessionProviderArguments, NeedATimeProviderAndAnEngine) {
-    EXPECT_THROW_MESSAGE(SessionProvider(0, {}, TenMinutes, nullptr),
-                         Platform::ArgumentNullException, "Value cannot be null.");
-    SessionProvider provider(0, {}, TenMinutes,
-                             std::make_shared<TimeProviders::FakeTimeProvider>());
+    auto time = std::make_shared<TimeProviders::FakeTimeProvider>();
+    std::shared_ptr<Platform::Engine::EngineHandle> gone;
+    {
+        Platform::Engine::Engine engine;
+        EXPECT_EQ(
+            NullArgumentOf([&] { SessionProvider(0, {}, TenMinutes, nullptr, engine.Handle()); }),
+            "timeProvider");
+        EXPECT_EQ(NullArgumentOf([&] { SessionProvider(0, {}, TenMinutes, time, nullptr); }),
+                  "engine");
+        gone = engine.Handle();
+    }
+    SessionProvider provider(0, {}, TenMinutes, time, gone);
     EXPECT_THROW_MESSAGE(provider.Initialize(), Platform::InvalidOperationException,
                          "No engine is running");
+    EXPECT_EQ(provider.SessionCount().Value(), 0);
+}
+
+// The watcher goes into the engine the provider was given, not into whichever engine is current.
+TEST(SessionProviderArguments, WatchTheGivenEngine) {
+    Platform::Engine::Engine given;
+    Platform::Engine::Engine current;
+    SessionProvider provider(0, {}, TenMinutes, std::make_shared<TimeProviders::FakeTimeProvider>(),
+                             given.Handle());
+    provider.Initialize();
+    EXPECT_EQ(given.PersistentScene().RootNodes().size(), 1u);
+    EXPECT_TRUE(current.PersistentScene().RootNodes().empty());
+    provider.Dispose();
 }
 
 TEST(SessionProviderHolder, HoldsTheProviderBoundAsISessionProvider) {
     auto asset = ReactiveAssets::LoadAsset<SessionProviderReactiveAsset>("");
     auto container = std::make_shared<Bootstrapping::BootstrappingContainer>(
         Bootstrapping::BootstrappingContainer::AssetList{asset});
+    Platform::Engine::Engine engine;
     const auto provider = std::make_shared<SessionProvider>(
-        0, DateTimeOffset{}, TenMinutes, std::make_shared<TimeProviders::FakeTimeProvider>());
+        0, DateTimeOffset{}, TenMinutes, std::make_shared<TimeProviders::FakeTimeProvider>(),
+        engine.Handle());
     container->Bind<ISessionProvider>(provider);
     EXPECT_EQ(asset->Value().get(), provider.get());
 }

@@ -69,8 +69,8 @@ protected:
         subscription = controller.OnSaveDataChangedAsObservable().Subscribe([this] { ++signals; });
     }
 
-    std::shared_ptr<SessionProvider> provider =
-        std::make_shared<SessionProvider>(4, DateTimeOffset{}, TimeSpan::FromMinutes(10), time);
+    std::shared_ptr<SessionProvider> provider = std::make_shared<SessionProvider>(
+        4, DateTimeOffset{}, TimeSpan::FromMinutes(10), time, engine.Handle());
     std::shared_ptr<SessionSaveData> record = std::make_shared<SessionSaveData>();
     SessionSaveDataController controller{record, provider, time};
     int signals = 0;
@@ -117,9 +117,10 @@ TEST_F(SessionSaveDataControllerTest, AfterDisposeSessionsNoLongerReachTheRecord
 }
 
 TEST(SessionSaveDataControllerArguments, RefuseMissingInputs) {
+    Platform::Engine::Engine engine;
     auto time = std::make_shared<TimeProviders::FakeTimeProvider>();
-    auto provider =
-        std::make_shared<SessionProvider>(0, DateTimeOffset{}, TimeSpan::FromMinutes(10), time);
+    auto provider = std::make_shared<SessionProvider>(
+        0, DateTimeOffset{}, TimeSpan::FromMinutes(10), time, engine.Handle());
     auto record = std::make_shared<SessionSaveData>();
     EXPECT_EQ(NullArgumentOf([&] { SessionSaveDataController(nullptr, provider, time); }),
               "saveData");

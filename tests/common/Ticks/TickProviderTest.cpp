@@ -30,7 +30,7 @@ TEST(TickProvider, TicksEveryFrameWithTheScaledDeltaTimesItsMultiplier) {
     Engine engine;
     auto counter = std::make_shared<Counter>();
     auto multiplier = std::make_shared<Platform::Rx::ReactiveProperty<float>>(2.0f);
-    TickProvider provider(multiplier, {counter});
+    TickProvider provider(engine.Handle(), multiplier, {counter});
     engine.Step(0.25f);
     EXPECT_TRUE(counter->deltas.empty());  // inert until Initialize
     provider.Initialize();
@@ -49,9 +49,9 @@ TEST(TickProvider, TicksEveryFrameWithTheScaledDeltaTimesItsMultiplier) {
 TEST(TickProvider, DisposeStopsTheTicksAndIsHarmlessTwiceOrBeforeInitialize) {
     Engine engine;
     auto counter = std::make_shared<Counter>();
-    TickProvider idle({counter});
+    TickProvider idle(engine.Handle(), {counter});
     idle.Dispose();
-    TickProvider provider({counter});
+    TickProvider provider(engine.Handle(), {counter});
     provider.Initialize();
     engine.Step(0.1f);
     provider.Dispose();
@@ -64,7 +64,7 @@ TEST(TickProvider, DisposeStopsTheTicksAndIsHarmlessTwiceOrBeforeInitialize) {
 TEST(TickProvider, AFailingTickIsLoggedAndTheNextFrameTicksAgain) {
     Engine engine;
     auto counter = std::make_shared<Counter>();
-    TickProvider provider({counter});
+    TickProvider provider(engine.Handle(), {counter});
     provider.Initialize();
     counter->fail = true;
     Platform::LogCapture log;
@@ -76,10 +76,41 @@ TEST(TickProvider, AFailingTickIsLoggedAndTheNextFrameTicksAgain) {
               (std::vector<std::string>{"tick failed"}));
 }
 
-TEST(TickProvider, InitializeNeedsARunningEngine) {
-    TickProvider provider({std::make_shared<Counter>()});
-    EXPECT_THROW_MESSAGE(provider.Initialize(), Platform::InvalidOperationException,
-                         "No engine is running");
+TEST(TickProvider, NeedsAFrameSourceAndAMultiplier) {
+    Engine engine;
+    const auto counter = std::make_shared<Counter>();
+    EXPECT_EQ(NullArgumentOf([&] { TickProvider(nullptr, {counter}); }), "frameSource");
+    EXPECT_EQ(NullArgumentOf([&] { TickProvider(engine.Handle(), nullptr, {counter}); }),
+              "timeMultiplier");
+    EXPECT_EQ(NullArgumentOf([&] { TickProvider(engine.Handle(), {counter}); }), "none");
+}
+
+// The provider ticks from the source it was given, not from whichever engine is current.
+TEST(TickProvider, TicksFromItsOwnSourceOnly) {
+    Engine first;
+    auto counter = std::make_shared<Counter>();
+    TickProvider provider(first.Handle(), {counter});
+    provider.Initialize();
+    Engine second;  // now the current engine
+    second.Step(0.1f);
+    EXPECT_TRUE(counter->deltas.empty());
+    first.Step(0.25f);
+    EXPECT_EQ(counter->deltas, (std::vector<float>{0.25f}));
+}
+
+// A provider that outlives its engine ticks nothing and can still be started and stopped.
+TEST(TickProvider, OutlivingItsEngineTicksNothing) {
+    auto counter = std::make_shared<Counter>();
+    std::shared_ptr<Platform::Engine::IFrameSource> frames;
+    {
+        Engine engine;
+        frames = engine.Handle();
+    }
+    TickProvider provider(frames, {counter});
+    provider.Initialize();
+    EXPECT_FALSE(provider.IsRunning());
+    provider.Dispose();
+    EXPECT_TRUE(counter->deltas.empty());
 }
 
 TEST(CompositeTickableReactiveAsset, HoldsACompositeByItsType) {

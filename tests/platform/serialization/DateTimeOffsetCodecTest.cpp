@@ -6,6 +6,7 @@
 #include "platform/core/DateTimeOffset.h"
 #include "platform/core/Exceptions.h"
 #include "platform/serialization/BinarySerializer.h"
+#include "platform/serialization/JsonCodec.h"
 #include "tests/support/Assertions.h"
 
 namespace Qor::Platform::Serialization {

@@ -12,6 +12,7 @@
 #include "platform/core/OrderedMap.h"
 #include "platform/core/OrderedSet.h"
 #include "platform/serialization/BinarySerializer.h"
+#include "platform/serialization/JsonCodec.h"
 #include "platform/serialization/Record.h"
 #include "tests/support/Assertions.h"
 

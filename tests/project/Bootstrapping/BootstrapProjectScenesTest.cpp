@@ -67,6 +67,7 @@ protected:
         auto made = std::make_shared<Qor::Bootstrapping::BootstrappingContainer>();
         made->Bind<ActionQueues::IActionQueue>(
             std::make_shared<ActionQueues::SequentialActionQueue>());
+        made->Bind<Platform::Engine::EngineHandle>(engine.Handle());
         return made;
     }
 

@@ -28,6 +28,7 @@ using Tests::BootstrapTesting::TestRunner;
 class BootstrapSceneTest : public ::testing::Test {
 protected:
     BootstrapSceneTest() {
+        entry->frameSource = engine.Handle();
         settings.runner = runner;
         settings.unloadLoadingSceneDelayInSeconds = 0.5f;
         settings.badConnectionTimeoutInSeconds = 12.0f;
@@ -49,8 +50,9 @@ protected:
 
     Platform::LogCapture log;
     mutable Platform::Engine::Engine engine;
-    std::shared_ptr<TestRunner> runner = std::make_shared<TestRunner>(
-        TestRunner::AssetList{}, std::make_shared<ScriptedBootstrapper>());
+    std::shared_ptr<ScriptedBootstrapper> entry = std::make_shared<ScriptedBootstrapper>();
+    std::shared_ptr<TestRunner> runner =
+        std::make_shared<TestRunner>(TestRunner::AssetList{}, entry);
     BootstrapSceneSettings settings;
     Node* built = nullptr;
 };

@@ -26,6 +26,8 @@
 #include "common/Ticks/TickProvider.h"
 #include "common/TimeProvider/ITimeProvider.h"
 #include "platform/core/Log.h"
+#include "platform/engine/EngineHandle.h"
+#include "platform/engine/IFrameSource.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/services/IRandom.h"
@@ -144,7 +146,8 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Heroes::HeroConfigList>(), Once<Gear::GearConfigList>(),
         Once<Game::GameLevelConfigList>(), Once<Grubbletin::Inventory::StartingInventoryConfig>(),
         Once<Ticks::CompositeTickable>(),
-        // The independent objects.
+        // The independent objects, first the engine and its frame source.
+        Once<Platform::Engine::EngineHandle>(), Once<Platform::Engine::IFrameSource>(),
         Once<ActionQueues::IActionQueue>(), Once<Signals::ISignalBus>(),
         Once<OverlayText::IOverlayTextController>(), Once<TimeProviders::ITimeProvider>(),
         Once<Qor::Saving::IDeserializerFromPath>(), Once<Qor::Saving::ISerializerToPath>(),

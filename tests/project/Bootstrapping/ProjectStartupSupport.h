@@ -56,6 +56,7 @@ public:
         : now(std::make_shared<Platform::DateTimeOffset>(wallClock)),
           runner(ProjectBootstrapRunner::Create(std::move(assets))) {
         auto& project = *runner->Project();
+        project.engine = engine.Handle();
         project.dataFolder = folder;
         project.applicationVersion = "1.2.3";
         project.languageTag = "en-US";

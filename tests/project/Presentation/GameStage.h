@@ -27,6 +27,7 @@
 #include "project/Domain/Game/GameUnitSpawnerConfig.h"
 #include "project/Domain/Game/IGameUnitSpawner.h"
 #include "project/Domain/Heroes/IHeroController.h"
+#include "project/Domain/Heroes/PlayerHeroSource.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "tests/project/Domain/Game/BattleFixture.h"
 
@@ -168,8 +169,11 @@ public:
         tapConfig->TapDamage = BigDouble(5);
         tapConfig->TapRadius = 0.8f;
         taps = std::make_shared<Game::GameTapDamageController>(
-            battle.damage, std::make_shared<Platform::Rx::ReactiveProperty<HeroPtr>>(),
-            assets->battleCamera, tapConfig, battle.world);
+            battle.damage,
+            std::make_shared<Heroes::PlayerHeroSource>(
+                std::make_shared<Platform::Rx::ReactiveProperty<HeroPtr>>()),
+            assets->battleCamera, tapConfig, battle.world, battle.engine.Handle(),
+            Game::GameTapDamageController::UITapReader(battle.engine.Handle()));
         assets->tapDamage->SetValue(taps);
         tapTicks = battle.engine.EveryUpdate().Subscribe(
             [this](const Platform::Rx::FrameTick& tick) { taps->Tick(tick.deltaTime); });

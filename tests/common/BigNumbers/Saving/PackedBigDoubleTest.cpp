@@ -11,6 +11,7 @@
 #include "common/BigNumbers/Saving/BigDoubleSaveForm.h"
 #include "platform/core/Exceptions.h"
 #include "platform/serialization/BinarySerializer.h"
+#include "platform/serialization/JsonCodec.h"
 #include "tests/support/Assertions.h"
 
 namespace Qor::BigNumbers {
@@ -122,6 +123,22 @@ TEST(BigDoubleSaveForm, ReadsAMantissaOutsideOneToTenNormalised) {
     const BigDouble read = S::Deserialize<BigDouble>(bytes);
     EXPECT_EQ(read.Mantissa(), 1.5);
     EXPECT_EQ(read.Exponent(), 3);
+}
+
+TEST(BigDoubleSaveForm, IsAnObjectOfMantissaAndExponentInJson) {
+    EXPECT_EQ(S::ToJson(BigDouble(1500.0)).dump(), R"({"Mantissa":1.5,"Exponent":3})");
+    EXPECT_EQ(S::ToJson(BigDouble::PositiveInfinity)["Mantissa"], "Infinity");
+    const BigDouble read =
+        S::FromJson<BigDouble>(S::Json::parse(R"({"Exponent":2,"Mantissa":15})"));
+    EXPECT_EQ(read.Mantissa(), 1.5);
+    EXPECT_EQ(read.Exponent(), 3);
+    EXPECT_EQ(S::FromJson<BigDouble>(S::Json::parse("{}")), BigDouble::Zero);
+    EXPECT_THROW_MESSAGE(S::FromJson<BigDouble>(S::Json::parse("[1.5, 3]")),
+                         Platform::SerializationException,
+                         "Expected an object in JSON, found array");
+    EXPECT_THROW_MESSAGE(S::FromJson<BigDouble>(S::Json::parse(R"({"Exponent":0.5})")),
+                         Platform::SerializationException,
+                         "Expected an integer in JSON, found number");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "common/Bootstrap/ICrashReporter.h"
 #include "common/Inventory/InventoryItem.h"
 #include "common/Inventory/RewardsPopUp/RewardsPopUpController.h"
+#include "common/Inventory/RewardsPopUp/RewardsPopUpControllerReactiveAsset.h"
 #include "common/Inventory/SerializableInventoryItemCollection.h"
 #include "common/SceneManagement/ISceneLoader.h"
 #include "common/SceneManagement/Scene.h"
@@ -322,6 +323,11 @@ TEST_F(RewardsPopUp, RefusesANullRewardAndANullLoader) {
                          "Value cannot be null.");
     Frame();
     EXPECT_TRUE(Take().empty());
+}
+
+TEST(RewardsPopUpControllerReactiveAsset, HoldsTheControllerUnderItsInterface) {
+    EXPECT_EQ(RewardsPopUpControllerReactiveAsset().GetValueType(),
+              Type::Of<IRewardsPopUpController>());
 }
 
 }  // namespace

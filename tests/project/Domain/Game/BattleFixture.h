@@ -129,8 +129,8 @@ struct Battle {
         : random(std::move(randomSource)) {
         Wire(enemyAI);
         BindFakeGame();
-        presenters = std::make_unique<HeadlessGameUnitWorldPresenters>(units->ActiveControllers(),
-                                                                       *world, settings);
+        presenters = std::make_unique<HeadlessGameUnitWorldPresenters>(
+            units->ActiveControllers(), *world, engine.Handle(), settings);
     }
 
     void Wire(const GameUnitEnemyAIConfig& enemyAI) {
@@ -208,9 +208,10 @@ struct Battle {
         std::make_shared<Bootstrapping::BootstrappingContainer>();
     std::shared_ptr<DamageService> damage = std::make_shared<DamageService>();
     std::shared_ptr<GameProjectileService> projectiles = std::make_shared<GameProjectileService>();
-    std::shared_ptr<GameUnitActionFactory> actions = std::make_shared<GameUnitActionFactory>();
+    std::shared_ptr<GameUnitActionFactory> actions =
+        std::make_shared<GameUnitActionFactory>(engine.Handle());
     std::shared_ptr<GameUnitControllerFactory> units =
-        std::make_shared<GameUnitControllerFactory>();
+        std::make_shared<GameUnitControllerFactory>(engine.Handle());
     std::shared_ptr<FakeGameController> game;
     Platform::Rx::Disposable projectileTicks;
     std::unique_ptr<HeadlessGameUnitWorldPresenters> presenters;

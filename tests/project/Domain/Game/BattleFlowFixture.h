@@ -65,7 +65,7 @@ struct FlowBattle {
         levelSelection = std::make_shared<GameLevelSelectionController>(game, std::move(levels));
         battle.container->Bind<IGameLevelSelectionController>(levelSelection);
         battle.presenters = std::make_unique<HeadlessGameUnitWorldPresenters>(
-            game->ActiveUnits(), *battle.world, settings);
+            game->ActiveUnits(), *battle.world, battle.engine.Handle(), settings);
     }
 
     UnitPtr Enemy(Platform::Vector2 at, double health = 10) {

@@ -18,7 +18,9 @@
 #include "project/Domain/Heroes/HeroConfig.h"
 #include "project/Domain/Heroes/HeroController.h"
 #include "project/Domain/Heroes/HeroLevelController.h"
+#include "project/Domain/Heroes/PlayerHeroSource.h"
 #include "tests/project/Domain/Game/BattleFixture.h"
+#include "tests/support/Assertions.h"
 
 namespace Qor::Falvenor::Game {
 namespace {
@@ -74,14 +76,18 @@ std::shared_ptr<GameTapDamageConfig> Taps(float interval, double damage, float r
 }
 
 // A battle with headless presenters (units have colliders where they spawn and do not move: they
-// have no Agility), a tap damage controller and a counter of the damage events per unit.
+// have no Agility), a tap damage controller over the heroes' player hero source of a selected-hero
+// holder (reading the UI of the battle's engine unless given a reader) and a counter of the damage
+// events per unit.
 struct TapBattle {
     explicit TapBattle(std::shared_ptr<GameTapDamageConfig> config, std::int32_t requiredTaps = 10,
                        GameTapDamageController::TapReader reader = {}) {
         level = std::make_shared<RecordingLevel>(requiredTaps);
         hero->Set(std::make_shared<Heroes::HeroController>(nullptr, level, nullptr));
+        if (!reader) reader = GameTapDamageController::UITapReader(battle.engine.Handle());
         taps = std::make_shared<GameTapDamageController>(
-            battle.damage, hero, camera, std::move(config), battle.world, std::move(reader));
+            battle.damage, std::make_shared<Heroes::PlayerHeroSource>(hero), camera,
+            std::move(config), battle.world, battle.engine.Handle(), std::move(reader));
         damages = battle.damage->OnDamageUnit().Subscribe(
             [this](const IDamage& damage) { hit.push_back(damage.Target()); });
         hits = taps->HitsSinceLastSupportAttack().Subscribe(
@@ -102,8 +108,8 @@ struct TapBattle {
     void Wait(float seconds) { battle.engine.Step(seconds); }
 
     Battle battle;
-    std::shared_ptr<Platform::Rx::ReactiveProperty<GameTapDamageController::HeroPtr>> hero =
-        std::make_shared<Platform::Rx::ReactiveProperty<GameTapDamageController::HeroPtr>>();
+    std::shared_ptr<Platform::Rx::ReactiveProperty<Heroes::PlayerHeroSource::HeroPtr>> hero =
+        std::make_shared<Platform::Rx::ReactiveProperty<Heroes::PlayerHeroSource::HeroPtr>>();
     std::shared_ptr<Cameras::CameraReactiveAsset> camera =
         ReactiveAssets::LoadAsset<Cameras::CameraReactiveAsset>("GameCamera");
     std::shared_ptr<RecordingLevel> level;
@@ -335,7 +341,7 @@ TEST_P(GameTapDamageUIReader, ReportsAPressOrABeginningFirstTouchAtThePointer) {
         state.touches.push_back({static_cast<std::int64_t>(i), {120, 340}, c.touches[i]});
     ui.GetInput().SetState(state);
 
-    const std::optional<Vector2> tap = GameTapDamageController::ReadTapFromUI();
+    const std::optional<Vector2> tap = GameTapDamageController::ReadTapFromUI(engine);
 
     EXPECT_EQ(tap.has_value(), c.tap);
     if (tap) {
@@ -358,7 +364,56 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameTapDamage, TheUIReaderReportsNothingWithoutAUISystem) {
     Platform::Engine::Engine engine;
-    EXPECT_FALSE(GameTapDamageController::ReadTapFromUI().has_value());
+    EXPECT_FALSE(GameTapDamageController::ReadTapFromUI(engine).has_value());
+}
+
+// The game's reader reads the UI of the engine it was given, whichever engine is current, and
+// nothing once that engine is gone.
+TEST(GameTapDamage, TheGamesReaderReadsItsOwnEngineWhileItLives) {
+    Platform::Input::InputState pressed;
+    pressed.pointerPosition = {7, 9};
+    pressed.pointerPressed = true;
+    GameTapDamageController::TapReader reader;
+    {
+        Platform::Engine::Engine engine;
+        Platform::UI::UISystem ui(engine);
+        ui.GetInput().SetState(pressed);
+        reader = GameTapDamageController::UITapReader(engine.Handle());
+        Platform::Engine::Engine current;
+        Platform::UI::UISystem currentUi(current);
+        EXPECT_EQ(reader(), std::optional<Vector2>(Vector2{7, 9}));
+    }
+    EXPECT_FALSE(reader().has_value());
+    EXPECT_EQ(NullArgumentOf([] { GameTapDamageController::UITapReader(nullptr); }), "engine");
+}
+
+TEST(GameTapDamage, RefusesMissingArguments) {
+    TapBattle b(Taps(0.05f, 1, 1));
+    const auto heroes = std::make_shared<Heroes::PlayerHeroSource>(b.hero);
+    const auto frames = b.battle.engine.Handle();
+    const GameTapDamageController::TapReader reader = [] { return std::optional<Vector2>(); };
+    const auto make = [](auto damage, auto hero, auto camera, auto config, auto world, auto source,
+                         GameTapDamageController::TapReader taps) {
+        return [=] { GameTapDamageController(damage, hero, camera, config, world, source, taps); };
+    };
+    const auto config = Taps(0.05f, 1, 1);
+    const auto world = b.battle.world;
+    const auto damage = b.battle.damage;
+    const auto camera = b.camera;
+    EXPECT_EQ(NullArgumentOf(make(nullptr, heroes, camera, config, world, frames, reader)),
+              "damageService");
+    EXPECT_EQ(NullArgumentOf(make(damage, nullptr, camera, config, world, frames, reader)),
+              "playerHero");
+    EXPECT_EQ(NullArgumentOf(make(damage, heroes, nullptr, config, world, frames, reader)),
+              "gameCamera");
+    EXPECT_EQ(NullArgumentOf(make(damage, heroes, camera, nullptr, world, frames, reader)),
+              "config");
+    EXPECT_EQ(NullArgumentOf(make(damage, heroes, camera, config, nullptr, frames, reader)),
+              "world");
+    EXPECT_EQ(NullArgumentOf(make(damage, heroes, camera, config, world, nullptr, reader)),
+              "frames");
+    EXPECT_EQ(NullArgumentOf(make(damage, heroes, camera, config, world, frames, {})), "tapReader");
+    EXPECT_EQ(NullArgumentOf(make(damage, heroes, camera, config, world, frames, reader)), "none");
 }
 
 }  // namespace

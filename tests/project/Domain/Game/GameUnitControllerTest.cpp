@@ -70,6 +70,38 @@ TEST(GameUnits, ADefeatedEnemyLeavesPlayAtOnceAndComesBackOnlyAfterFiveSeconds) 
     EXPECT_EQ(battle.units->CreatedCount(), 2u);
 }
 
+// Every part of a unit counts the frames and the game time of the battle's frame source, not of
+// whichever engine is current: the frames of another engine change nothing.
+TEST(GameUnits, EveryPartCountsTheFramesOfTheBattlesOwnSource) {
+    Battle battle;
+    Platform::Engine::Engine other;  // the current engine from here on
+    battle.Bind(Action("bite", "Attack", 1, 1, {1}));
+    const auto enemy = battle.Spawn(
+        Battle::Unit("orc", {Stat("MaxHealth", 100), Stat("HealthRegen", 10), Stat("Agility", 20)},
+                     {"bite"}),
+        {10, 10}, GameUnitSide::Enemy);
+    const auto doomed =
+        battle.Spawn(Battle::Unit("imp", {Stat("MaxHealth", 1)}), {20, 20}, GameUnitSide::Enemy);
+    battle.damage->Damage(enemy, BigDouble(50));
+    enemy->StatusEffects().AddDamageOverTimeEffect(DamageOverTimeEffectType::Poison, BigDouble(1),
+                                                   3);
+    battle.damage->Damage(doomed, BigDouble(1));  // out of play: back to the pool 5 s later
+
+    other.RunFrames(60, 0.25f);
+    EXPECT_EQ(enemy->Health().CurrentHealth().Value(), BigDouble(50));
+    EXPECT_EQ(enemy->Actions().At(0)->CooldownRemaining().Value(), 1.0f);
+    EXPECT_EQ(enemy->StatusEffects().DamageOverTimeEffects().Count(), 1);
+    EXPECT_EQ(enemy->Position(), (Platform::Vector2{10, 10}));
+    EXPECT_EQ(battle.units->PooledCount(), 0u);
+
+    battle.Run(5.0, 0.25f);
+    EXPECT_GT(enemy->Health().CurrentHealth().Value(), BigDouble(50));
+    EXPECT_EQ(enemy->Actions().At(0)->CooldownRemaining().Value(), 0.0f);
+    EXPECT_EQ(enemy->StatusEffects().DamageOverTimeEffects().Count(), 0);
+    EXPECT_NE(enemy->Position(), (Platform::Vector2{10, 10}));
+    EXPECT_EQ(battle.units->PooledCount(), 1u);
+}
+
 TEST(GameUnits, AUnitOutOfPlayKeepsTheStatsItFellWithUntilItGoesBackToThePool) {
     Battle battle;
     const auto enemy = battle.Spawn(Battle::Unit("orc", {Stat("Vitality", 3), Stat("Agility", 20)}),

@@ -29,7 +29,7 @@ struct Health {
     std::shared_ptr<GameUnitStatContainer> stats =
         std::make_shared<GameUnitStatContainer>(GameUnitStatsConfig{});
     std::vector<Platform::Rx::Disposable> modifiers;
-    GameUnitHealthController health{stats};
+    GameUnitHealthController health{stats, engine.Handle()};
     Platform::Rx::CompositeDisposable life;
 };
 

@@ -15,6 +15,7 @@
 #include "project/Domain/Game/GameUnitSpawner.h"
 #include "project/Domain/Heroes/HeroController.h"
 #include "project/Domain/Heroes/HeroSelectionController.h"
+#include "project/Domain/Heroes/PlayerHeroSource.h"
 #include "tests/project/Domain/Game/BattleFixture.h"
 #include "tests/support/Assertions.h"
 
@@ -60,9 +61,10 @@ GameUnitSpawnerConfig Spawning(int target, Vector2 range,
     return config;
 }
 
-// The real spawner over the battle's factory, a stage controller and a hero selection of the
-// heroes "knight" and "mage". Units keep their fallback presenters (they stay where they spawn);
-// the game controller the enemies' AI sees has the spawner's player unit.
+// The real spawner over the battle's factory, a stage controller and the heroes' player hero
+// source over a hero selection of the heroes "knight" and "mage". Units keep their fallback
+// presenters (they stay where they spawn); the game controller the enemies' AI sees has the
+// spawner's player unit.
 struct SpawnerBattle {
     explicit SpawnerBattle(std::shared_ptr<Platform::Services::IRandom> random,
                            std::string selectedHero = "knight") {
@@ -81,8 +83,9 @@ struct SpawnerBattle {
         configs.Add("knight", Battle::Unit("knight", {Stat("MaxHealth", 100)}));
         configs.Add("goblin", Battle::Unit("goblin", {Stat("MaxHealth", 10), Stat("Strength", 3)}));
         configs.Add("archer", Battle::Unit("archer", {Stat("MaxHealth", 8)}));
-        spawner = std::make_shared<GameUnitSpawner>(battle.units, stages, selection, configs,
-                                                    std::move(random));
+        spawner = std::make_shared<GameUnitSpawner>(
+            battle.units, stages, std::make_shared<Heroes::PlayerHeroSource>(selection), configs,
+            std::move(random), battle.engine.Handle());
     }
 
     // Starts the stage and the spawner as StartLevel does.
@@ -107,11 +110,31 @@ struct SpawnerBattle {
     Battle battle{Battle::NoPresenters{}};
     std::shared_ptr<GameStageController> stages =
         std::make_shared<GameStageController>(battle.damage);
-    std::shared_ptr<Platform::Rx::ReactiveProperty<GameUnitSpawner::HeroSelectionPtr>> selection =
-        std::make_shared<Platform::Rx::ReactiveProperty<GameUnitSpawner::HeroSelectionPtr>>();
+    std::shared_ptr<Platform::Rx::ReactiveProperty<Heroes::PlayerHeroSource::SelectionPtr>>
+        selection = std::make_shared<
+            Platform::Rx::ReactiveProperty<Heroes::PlayerHeroSource::SelectionPtr>>();
     std::shared_ptr<GameUnitSpawner> spawner;
     Platform::Rx::CompositeDisposable run;
 };
+
+TEST(GameUnitSpawner, RefusesMissingArguments) {
+    SpawnerBattle b(std::make_shared<RightwardRandom>());
+    const auto heroes = std::make_shared<Heroes::PlayerHeroSource>(b.selection);
+    const auto random = std::make_shared<RightwardRandom>();
+    const auto frames = b.battle.engine.Handle();
+    const auto make = [](auto factory, auto stages, auto hero, auto dice, auto source) {
+        return [=] {
+            GameUnitSpawner(factory, stages, hero, GameUnitSpawner::UnitConfigs{}, dice, source);
+        };
+    };
+    const auto units = b.battle.units;
+    EXPECT_EQ(NullArgumentOf(make(nullptr, b.stages, heroes, random, frames)), "factory");
+    EXPECT_EQ(NullArgumentOf(make(units, nullptr, heroes, random, frames)), "stageController");
+    EXPECT_EQ(NullArgumentOf(make(units, b.stages, nullptr, random, frames)), "playerHero");
+    EXPECT_EQ(NullArgumentOf(make(units, b.stages, heroes, nullptr, frames)), "random");
+    EXPECT_EQ(NullArgumentOf(make(units, b.stages, heroes, random, nullptr)), "frames");
+    EXPECT_EQ(NullArgumentOf(make(units, b.stages, heroes, random, frames)), "none");
+}
 
 TEST(GameUnitSpawner, EnablePutsTheSelectedHerosUnitInTheMiddleOfTheArea) {
     SpawnerBattle b(std::make_shared<RightwardRandom>(), "knight");
@@ -347,7 +370,7 @@ TEST(GameUnitSpawner, DisposeEndsTheRunAndLetsGoOfTheHeroSelection) {
     SpawnerBattle b(random);
     b.Enable(Spawning(3, {2, 4}));
     b.battle.engine.Step(0.1f);
-    const std::weak_ptr<Platform::Rx::ReactiveProperty<GameUnitSpawner::HeroSelectionPtr>>
+    const std::weak_ptr<Platform::Rx::ReactiveProperty<Heroes::PlayerHeroSource::SelectionPtr>>
         selection = b.selection;
     b.selection.reset();
     ASSERT_FALSE(selection.expired());  // the spawner holds the observable

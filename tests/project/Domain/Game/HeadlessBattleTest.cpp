@@ -85,8 +85,8 @@ TEST(HeadlessBattle, AHeroFightsStagesDiesAndTheLevelRestartsWhereItFell) {
         game,
         std::vector<std::shared_ptr<GameLevelConfig>>{Level("zero", {}), Level("one", {3, 4, 5})});
     battle.container->Bind<IGameLevelSelectionController>(levels);
-    battle.presenters =
-        std::make_unique<HeadlessGameUnitWorldPresenters>(game->ActiveUnits(), *battle.world);
+    battle.presenters = std::make_unique<HeadlessGameUnitWorldPresenters>(
+        game->ActiveUnits(), *battle.world, battle.engine.Handle());
 
     int enemyDefeats = 0;
     int playerDeaths = 0;

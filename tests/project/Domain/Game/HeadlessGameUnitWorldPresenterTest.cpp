@@ -111,7 +111,7 @@ TEST(HeadlessWorldPresenter, UnitsInPlayBeforeThePresentersAreShownInListOrder) 
     const auto a = battle.Spawn(config, {0, 0}, GameUnitSide::Enemy);
     const auto b = battle.Spawn(config, {5, 0}, GameUnitSide::Enemy);
     battle.presenters = std::make_unique<HeadlessGameUnitWorldPresenters>(
-        battle.units->ActiveControllers(), *battle.world);
+        battle.units->ActiveControllers(), *battle.world, battle.engine.Handle());
     std::vector<Platform::Physics2D::ColliderRef> hits;
     battle.world->OverlapCircle({2.5f, 0}, 3.0f, hits);
     ASSERT_EQ(hits.size(), 2u);

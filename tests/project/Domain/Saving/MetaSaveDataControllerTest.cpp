@@ -53,8 +53,8 @@ protected:
         std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false);
     std::shared_ptr<FakeStorePurchases> purchases = std::make_shared<FakeStorePurchases>();
     std::shared_ptr<SessionManagement::SessionProvider> sessions =
-        std::make_shared<SessionManagement::SessionProvider>(4, DateTimeOffset{},
-                                                             TimeSpan::FromMinutes(10), time);
+        std::make_shared<SessionManagement::SessionProvider>(
+            4, DateTimeOffset{}, TimeSpan::FromMinutes(10), time, engine.Handle());
     std::shared_ptr<MetaSaveDataController> controller;
     Platform::Rx::Disposable signal;
     int signals = 0;
@@ -157,7 +157,7 @@ protected:
         game = GameSaveDataController::Load(*serializer, dataFolder);
         sessions = std::make_shared<SessionManagement::SessionProvider>(
             game->MetaSaveData->SessionCount, game->MetaSaveData->LastSessionTimestamp,
-            TimeSpan::FromMinutes(10), time);
+            TimeSpan::FromMinutes(10), time, engine.Handle());
         record = game->MetaSaveData;
         MakeController();
         saving = std::make_shared<GameSaveDataController>(

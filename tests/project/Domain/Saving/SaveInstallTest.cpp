@@ -34,7 +34,7 @@ protected:
         const auto sessions = container->Bind<SessionManagement::ISessionProvider>(
             std::make_shared<SessionManagement::SessionProvider>(
                 game->MetaSaveData->SessionCount, game->MetaSaveData->LastSessionTimestamp,
-                TimeSpan::FromMinutes(10), time));
+                TimeSpan::FromMinutes(10), time, engine.Handle()));
         const auto inventory =
             container->Bind<Items::IInventory>(std::make_shared<Items::Inventory>());
         container->Bind<Inventory::InventorySaveDataController>(
