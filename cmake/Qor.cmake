@@ -55,8 +55,7 @@ function(qor_package)
         add_executable(${lib}_tests ${tests})
         target_link_libraries(${lib}_tests PRIVATE ${lib} ${P_TEST_DEPS} qor_test_support qor_options)
         gtest_discover_tests(${lib}_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES ENVIRONMENT
-                "QOR_SOURCE_DIR=${PROJECT_SOURCE_DIR};QOR_CONFIG_DIR=${QOR_GAME_CONFIG_DIR}")
+            PROPERTIES ENVIRONMENT "QOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     endif()
 
     if(QOR_BENCH)

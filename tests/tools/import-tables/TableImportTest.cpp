@@ -9,6 +9,7 @@
 
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "tests/platform/services/TempFolder.h"
+#include "tests/support/GameConfigFolder.h"
 #include "tools/import-tables/TableImport.h"
 
 namespace Qor::Falvenor::Tools {
@@ -89,8 +90,8 @@ TEST(TableImport, WritesTheGamesConfigurationThatTheGameLoads) {
 
 TEST(TableImport, ImportsTheSameRecordsTheBuildWrote) {
     const auto imported = TableImport().Import(GameTables(), "assets/tables");
-    const auto built = Configuration::GameConfigurationLoader().Load(
-        std::getenv("QOR_CONFIG_DIR") ? std::getenv("QOR_CONFIG_DIR") : "assets/config");
+    const auto built =
+        Configuration::GameConfigurationLoader().Load(Qor::Testing::GameConfigFolder());
     ASSERT_EQ(imported.actions->Value()->size(), built.actions->Value()->size());
     for (std::size_t i = 0; i < built.actions->Value()->size(); ++i) {
         const auto& a = *(*imported.actions->Value())[i];
