@@ -36,7 +36,8 @@ void GearConfigListReactiveAsset::Import(const Parsing::Table& table) {
     auto list = std::make_shared<GearConfigList>();
     list->reserve(items.Count());
     ConfigurationImport::PendingConfigs<GearConfig> pending;
-    for (const auto& [key, item] : items) {
+    for (const auto& [key, record] : items) {
+        const Parsing::TableItem& item = record;  // a name lambdas may capture (clang 14)
         std::shared_ptr<GearConfig> target = ConfigurationImport::FindReusable<GearConfig>(
             DefaultValue(), key, [](const GearConfig& c) { return c.TypeId; });
         if (!target) target = std::make_shared<GearConfig>();

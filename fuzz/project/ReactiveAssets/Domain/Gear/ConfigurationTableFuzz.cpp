@@ -31,10 +31,13 @@ void Try(F read) {
 }
 
 void ReadRecords(const Parsing::Table& table, std::size_t textSize) {
-    for (const auto& [key, cells] : table.Data()) {
+    for (std::size_t column = 0; column < table.Data().Count(); ++column) {
+        const std::string& key = table.Data().KeyAt(column);
         Try([&] {
-            for (const auto& [name, item] : table.GetTableItems(key)) {
-                if (name.size() > textSize) __builtin_trap();
+            const auto& items = table.GetTableItems(key);
+            for (std::size_t i = 0; i < items.Count(); ++i) {
+                const Parsing::TableItem& item = items.ValueAt(i);
+                if (items.KeyAt(i).size() > textSize) __builtin_trap();
                 Try([&] { (void)item.Get<float>(key); });
                 Try([&] { (void)item.Get<BigDouble>(key); });
                 Try([&] { (void)item.Get<Platform::Vector2>(key); });
@@ -49,6 +52,7 @@ void ReadRecords(const Parsing::Table& table, std::size_t textSize) {
         });
         Try([&] {
             for (const auto& [name, row] : table.GetRowsByKey(key)) {
+                (void)name;
                 const std::size_t hash = key.find('#');
                 if (hash != std::string::npos)
                     (void)row.GetNestedRowCollection(key.substr(0, hash));
