@@ -2,12 +2,15 @@
 
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Initalizables/IEarlyInitializable.h"
 #include "common/Initalizables/IInitializable.h"
 #include "common/Initalizables/ILateInitializable.h"
 #include "common/Ticks/CompositeTickable.h"
 #include "common/Ticks/TickProvider.h"
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/engine/IFrameSource.h"
 #include "platform/rx/IDisposable.h"
@@ -25,7 +28,7 @@ BootstrappingContainer::BootstrappingContainer(
         asset->ResetValue();
         const Type valueType = asset->GetValueType();
         const Key id(asset->Id());
-        if (asset->HasDefaultValue()) EnsureBindings(valueType).Add(id, asset->GetValue());
+        if (asset->HasDefaultValue()) bindings[valueType].Add(id, asset->GetValue());
         reactiveAssets[valueType].Add(id, asset);
         Detail::PropertyEntry entry;
         entry.asset = asset;
@@ -34,8 +37,43 @@ BootstrappingContainer::BootstrappingContainer(
     Bind<Ticks::CompositeTickable>(std::make_shared<Ticks::CompositeTickable>());
 }
 
-BootstrappingContainer::Bindings& BootstrappingContainer::EnsureBindings(Type type) {
-    return bindings[type];
+BootstrappingContainer::~BootstrappingContainer() = default;
+
+void BootstrappingContainer::PushIntoAsset(ReadOnlyReactiveAsset<>& asset, const AnyValue& value,
+                                           const std::string& (*writableAssetName)()) {
+    if (!asset.SetUntypedValue(value)) ThrowUnableToCast(asset, writableAssetName());
+}
+
+void BootstrappingContainer::BindValue(Type type, const Key& key, AnyValue value,
+                                       const std::string& (*writableAssetName)()) {
+    Bindings& inner = bindings[type];
+    if (inner.ContainsKey(key))
+        throw Platform::ArgumentException(
+            Format("Key {0} already bound to type {1}", key, type.FullName()));
+    if (parent && parent->FindBinding(type, key) != nullptr)
+        throw Platform::ArgumentException(
+            Format("Key {0} already bound in parent container for type {1}", key, type.FullName()));
+    // The pushes below run subscribers, which may bind or clear: they work on copies.
+    const AnyValue bound = value;
+    inner.Add(key, std::move(value));
+    if (auto* factory = bound.TryGet<ContainerFactory>()) factory->SetContainer(weak_from_this());
+    if (const auto* assets = reactiveAssets.Find(type)) {
+        if (const auto* asset = assets->Find(key)) {
+            const std::shared_ptr<ReadOnlyReactiveAsset<>> target = *asset;
+            PushIntoAsset(*target, bound, writableAssetName);
+        }
+    }
+    if (const auto* properties = reactiveProperties.Find(type)) {
+        if (const auto* entry = properties->Find(key)) {
+            if (entry->asset) {
+                const std::shared_ptr<ReadOnlyReactiveAsset<>> target = entry->asset;
+                PushIntoAsset(*target, bound, writableAssetName);
+            } else if (entry->setCreated != nullptr) {
+                const std::shared_ptr<void> created = entry->created;
+                entry->setCreated(created.get(), bound);
+            }
+        }
+    }
 }
 
 void BootstrappingContainer::SetParentContainer(
@@ -94,14 +132,15 @@ void BootstrappingContainer::VisitReactiveAssets(
     if (parent) parent->VisitReactiveAssets(valueType, visit);
 }
 
-const Detail::PropertyEntry& BootstrappingContainer::FindOrAddProperty(
-    Type type, const Key& key, const std::function<Detail::PropertyEntry()>& make) {
-    if (auto* properties = reactiveProperties.Find(type)) {
-        if (const auto* entry = properties->Find(key)) return *entry;
-    }
-    Detail::PropertyEntry made = make();
+const Detail::PropertyEntry* BootstrappingContainer::FindProperty(Type type, const Key& key) const {
+    const auto* properties = reactiveProperties.Find(type);
+    return properties != nullptr ? properties->Find(key) : nullptr;
+}
+
+const Detail::PropertyEntry& BootstrappingContainer::AddProperty(Type type, const Key& key,
+                                                                 Detail::PropertyEntry entry) {
     auto& properties = reactiveProperties[type];
-    properties.Add(key, std::move(made));
+    properties.Add(key, std::move(entry));
     return properties.At(key);
 }
 
@@ -124,16 +163,32 @@ void BootstrappingContainer::InstallTickProvider() {
         std::move(frameSource), std::vector<std::shared_ptr<Ticks::ITickable>>{composite}));
 }
 
+namespace {
+
+// The values of every binding that are a T, with their identities, this container's first.
+template <class T>
+std::vector<std::pair<std::shared_ptr<T>, const void*>> CollectAllOfType(
+    const IReadOnlyBootstrappingContainer& container) {
+    std::vector<std::pair<std::shared_ptr<T>, const void*>> found;
+    for (const AnyValue* value : container.EveryBinding()) {
+        if (T* object = value->TryGet<T>())
+            found.emplace_back(std::shared_ptr<T>(value->Root(), object), value->Identity());
+    }
+    return found;
+}
+
+}  // namespace
+
 void BootstrappingContainer::InitializeBoundObjects() {
-    for (const auto& [object, identity] : CollectAllOfType<IEarlyInitializable>()) {
+    for (const auto& [object, identity] : CollectAllOfType<IEarlyInitializable>(*this)) {
         object->EarlyInitialize();
         earlyInitialized.Add(identity);
     }
-    for (const auto& [object, identity] : CollectAllOfType<IInitializable>()) {
+    for (const auto& [object, identity] : CollectAllOfType<IInitializable>(*this)) {
         object->Initialize();
         initialized.Add(identity);
     }
-    for (const auto& [object, identity] : CollectAllOfType<ILateInitializable>()) {
+    for (const auto& [object, identity] : CollectAllOfType<ILateInitializable>(*this)) {
         object->LateInitialize();
         lateInitialized.Add(identity);
     }
@@ -154,7 +209,7 @@ bool IsPlainObservableProperty(Platform::Rx::IDisposable* disposable) {
 
 void BootstrappingContainer::DisposeBoundObjects() {
     Platform::OrderedSet<const void*> disposed;
-    for (const auto& [object, identity] : CollectAllOfType<Platform::Rx::IDisposable>()) {
+    for (const auto& [object, identity] : CollectAllOfType<Platform::Rx::IDisposable>(*this)) {
         Platform::Rx::IDisposable* disposable = object.get();
         if (IsPlainObservableProperty(disposable)) continue;
         if (dynamic_cast<IInitializable*>(disposable) && !initialized.Contains(identity)) continue;

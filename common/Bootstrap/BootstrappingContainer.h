@@ -32,6 +32,7 @@ public:
     explicit BootstrappingContainer(
         const AssetList& reactiveAssets = {},
         std::shared_ptr<IReadOnlyBootstrappingContainer> parent = nullptr);
+    ~BootstrappingContainer() override;
     BootstrappingContainer(const BootstrappingContainer&) = delete;
     BootstrappingContainer& operator=(const BootstrappingContainer&) = delete;
 
@@ -50,36 +51,17 @@ public:
     //   - A bound ContainerFactory is given this container.
     template <class T>
     ValueOf<T> Bind(std::type_identity_t<ValueOf<T>> value, const Key& key = {}) {
-        const Type type = Type::Of<T>();
-        auto& inner = EnsureBindings(type);
-        if (inner.ContainsKey(key))
-            throw Platform::ArgumentException(Platform::Format("Key {0} already bound to type {1}",
-                                                               key, Platform::TypeName<T>()));
-        if (parent && parent->FindBinding(type, key) != nullptr)
-            throw Platform::ArgumentException(
-                Platform::Format("Key {0} already bound in parent container for type {1}", key,
-                                 Platform::TypeName<T>()));
-        inner.Add(key, AnyValue::Of<T>(value));
-        if constexpr (!PlainValue<T>) {
-            if (auto* factory = inner.At(key).template TryGet<ContainerFactory>())
-                factory->SetContainer(weak_from_this());
-        }
-        if (const auto* assets = reactiveAssets.Find(type)) {
-            if (const auto* asset = assets->Find(key)) PushIntoAsset<T>(*asset, value);
-        }
-        if (auto* properties = reactiveProperties.Find(type)) {
-            if (const auto* entry = properties->Find(key)) {
-                if (entry->asset) {
-                    PushIntoAsset<T>(entry->asset, value);
-                } else if (entry->createdType == Type::Of<ValueOf<T>>()) {
-                    std::static_pointer_cast<Platform::Rx::ReactiveProperty<ValueOf<T>>>(
-                        entry->created)
-                        ->Set(value);
-                }
-            }
-        }
+        BindValue(Type::Of<T>(), key, AnyValue::Of<T>(value),
+                  &Platform::TypeName<ReactiveAssets::ReactiveAsset<ValueOf<T>>>);
         return value;
     }
+
+    // The type-independent body of Bind<T>: binds `value` (made as `type`) under (type, key),
+    // with the checks, the pushes and the factory hand-over described at Bind.
+    // `writableAssetName` names the holder asset class of the type, for the error of a holder
+    // asset that cannot be written.
+    void BindValue(Type type, const Key& key, AnyValue value,
+                   const std::string& (*writableAssetName)());
 
     // Makes `newParent` the parent: ArgumentNullException-style ArgumentException "Parent
     // container cannot be null." (parameter "parent") when it is empty, and ArgumentException
@@ -123,35 +105,15 @@ public:
         Type valueType,
         const std::function<void(const std::shared_ptr<ReactiveAssets::ReadOnlyReactiveAsset<>>&)>&
             visit) const override;
-    const Detail::PropertyEntry& FindOrAddProperty(
-        Type type, const Key& key, const std::function<Detail::PropertyEntry()>& make) override;
+    const Detail::PropertyEntry* FindProperty(Type type, const Key& key) const override;
+    const Detail::PropertyEntry& AddProperty(Type type, const Key& key,
+                                             Detail::PropertyEntry entry) override;
 
 private:
     using Bindings = Platform::OrderedMap<Key, AnyValue>;
 
-    Bindings& EnsureBindings(Type type);
-
-    template <class T>
-    static void PushIntoAsset(const std::shared_ptr<ReactiveAssets::ReadOnlyReactiveAsset<>>& asset,
-                              const ValueOf<T>& value) {
-        auto* writable = dynamic_cast<ReactiveAssets::ReactiveAsset<ValueOf<T>>*>(asset.get());
-        if (writable == nullptr)
-            throw Platform::InvalidCastException(Platform::Format(
-                "Unable to cast object of type '{0}' to type '{1}'.", Platform::TypeNameOf(*asset),
-                Platform::TypeName<ReactiveAssets::ReactiveAsset<ValueOf<T>>>()));
-        writable->SetValue(value);
-    }
-
-    // The values of every binding that are a T, with their identities, this container's first.
-    template <class T>
-    std::vector<std::pair<std::shared_ptr<T>, const void*>> CollectAllOfType() const {
-        std::vector<std::pair<std::shared_ptr<T>, const void*>> found;
-        VisitEveryBinding([&found](const AnyValue& value) {
-            if (T* object = value.TryGet<T>())
-                found.emplace_back(std::shared_ptr<T>(value.Root(), object), value.Identity());
-        });
-        return found;
-    }
+    static void PushIntoAsset(ReactiveAssets::ReadOnlyReactiveAsset<>& asset, const AnyValue& value,
+                              const std::string& (*writableAssetName)());
 
     std::shared_ptr<IReadOnlyBootstrappingContainer> parent;
     Platform::OrderedMap<Type, Bindings> bindings;

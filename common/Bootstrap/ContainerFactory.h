@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "common/Bootstrap/IReadOnlyBootstrappingContainer.h"
-#include "platform/core/Exceptions.h"
 
 namespace Qor::Bootstrapping {
 
@@ -50,11 +49,7 @@ protected:
     }
 
 private:
-    std::shared_ptr<IReadOnlyBootstrappingContainer> Container() const {
-        auto locked = container.lock();
-        if (!locked) throw Platform::InvalidOperationException("The factory has no container.");
-        return locked;
-    }
+    std::shared_ptr<IReadOnlyBootstrappingContainer> Container() const;
 
     std::weak_ptr<IReadOnlyBootstrappingContainer> container;
 };

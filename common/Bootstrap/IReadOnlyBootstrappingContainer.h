@@ -11,7 +11,6 @@
 #include "common/Initalizables/Type.h"
 #include "common/ReactiveAssets/ReadOnlyReactiveAsset.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/Format.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/TypeName.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
@@ -27,7 +26,22 @@ struct PropertyEntry {
     std::shared_ptr<ReactiveAssets::ReadOnlyReactiveAsset<>> asset;
     std::shared_ptr<void> created;  // a Platform::Rx::ReactiveProperty<createdType>
     Type createdType;               // the value type of `created`
+    // Sets `created` to a value bound under the entry's type; a value made as another type than
+    // the property's leaves it unchanged.
+    void (*setCreated)(void* created, const AnyValue& value) = nullptr;
 };
+
+// One binding as the look-ups walk them: pointers into the container, valid until it changes.
+struct BindingRef {
+    const Key* key;
+    const AnyValue* value;
+};
+
+template <class V>
+void SetCreatedProperty(void* created, const AnyValue& value) {
+    if (value.MadeAs() != Type::Of<BoundTypeOf<V>>()) return;
+    static_cast<Platform::Rx::ReactiveProperty<V>*>(created)->Set(value.Get<BoundTypeOf<V>>());
+}
 
 }  // namespace Detail
 
@@ -43,22 +57,22 @@ struct PropertyEntry {
 // Errors: a missing value or asset is a KeyNotFoundException "No value found for type {0} and key
 // {1}" ({0} the dotted full name of the type, {1} the key, empty for ""). A registered holder
 // asset of another class than the one asked for is an InvalidCastException.
+//
+// The typed look-ups are thin: what does not depend on the type (finding, walking, the errors)
+// is compiled once, in the non-template members below.
 class IReadOnlyBootstrappingContainer : public virtual Object {
 public:
     template <class T>
     ValueOf<T> Get(const Key& key = {}) const {
-        if (const AnyValue* value = FindBinding(Type::Of<T>(), key)) {
-            if (value->MadeAs() == Type::Of<T>()) return value->Get<T>();
-            return value->As<ValueOf<T>>();
-        }
-        ThrowNotFound(Platform::TypeName<T>(), key);
+        // FindBinding stays inline: called on a BootstrappingContainer it is a direct call.
+        const AnyValue* value = FindBinding(Type::Of<T>(), key);
+        if (value == nullptr) ThrowNotFound(Type::Of<T>(), key);
+        if (value->MadeAs() == Type::Of<T>()) return value->Get<T>();
+        return value->As<ValueOf<T>>();
     }
 
     // The value bound under (type, key), type-erased.
-    AnyValue Get(Type type, const Key& key = {}) const {
-        if (const AnyValue* value = FindBinding(type, key)) return *value;
-        ThrowNotFound(type.FullName(), key);
-    }
+    AnyValue Get(Type type, const Key& key = {}) const;
 
     template <class T>
     bool HasValue(const Key& key = {}) const {
@@ -68,10 +82,11 @@ public:
     // Every value bound under T, converted to T.
     template <class T>
     std::vector<ValueOf<T>> GetAll() const {
+        const std::vector<Detail::BindingRef> bound = BindingsUnder(Type::Of<T>());
         std::vector<ValueOf<T>> values;
-        VisitBindings(Type::Of<T>(), [&values](const Key&, const AnyValue& value) {
-            values.push_back(value.As<ValueOf<T>>());
-        });
+        values.reserve(bound.size());
+        for (const Detail::BindingRef& binding : bound)
+            values.push_back(binding.value->As<ValueOf<T>>());
         return values;
     }
 
@@ -81,10 +96,9 @@ public:
     std::vector<std::shared_ptr<T>> GetAllOfType() const {
         static_assert(std::is_class_v<T>, "objects are found by their class or interface");
         std::vector<std::shared_ptr<T>> values;
-        VisitEveryBinding([&values](const AnyValue& value) {
-            if (T* object = value.TryGet<T>())
-                values.push_back(std::shared_ptr<T>(value.Root(), object));
-        });
+        for (const AnyValue* value : EveryBinding()) {
+            if (T* object = value->TryGet<T>()) values.emplace_back(value->Root(), object);
+        }
         return values;
     }
 
@@ -95,9 +109,8 @@ public:
     template <class K, class V>
     Platform::OrderedMap<K, ValueOf<V>> GetAllWithId() const {
         Platform::OrderedMap<K, ValueOf<V>> values;
-        VisitBindings(Type::Of<V>(), [&values](const Key& key, const AnyValue& value) {
-            values.Add(key.As<K>(), value.As<ValueOf<V>>());
-        });
+        for (const Detail::BindingRef& binding : BindingsUnder(Type::Of<V>()))
+            values.Add(binding.key->As<K>(), binding.value->As<ValueOf<V>>());
         return values;
     }
 
@@ -106,7 +119,7 @@ public:
     template <class A, class V = BoundTypeOf<typename A::ValueType>>
     std::shared_ptr<A> GetReactiveAsset(const Key& key = {}) const {
         if (auto asset = TryGetReactiveAsset<A, V>(key)) return asset;
-        ThrowNotFound(Platform::TypeName<V>(), key);
+        ThrowNotFound(Type::Of<V>(), key);
     }
 
     // As GetReactiveAsset, with null when no asset is registered under (V, key).
@@ -115,10 +128,7 @@ public:
         auto asset = FindReactiveAsset(Type::Of<V>(), key);
         if (!asset) return nullptr;
         auto typed = std::dynamic_pointer_cast<A>(asset);
-        if (!typed)
-            throw Platform::InvalidCastException(
-                Platform::Format("Unable to cast object of type '{0}' to type '{1}'.",
-                                 Platform::TypeNameOf(*asset), Platform::TypeName<A>()));
+        if (!typed) ThrowUnableToCast(*asset, Platform::TypeName<A>());
         return typed;
     }
 
@@ -126,10 +136,10 @@ public:
     template <class A, class V = BoundTypeOf<typename A::ValueType>>
     std::vector<std::shared_ptr<A>> GetAllReactiveAssets() const {
         std::vector<std::shared_ptr<A>> assets;
-        VisitReactiveAssets(Type::Of<V>(), [&assets](const auto& asset) {
-            if (auto typed = std::dynamic_pointer_cast<A>(asset))
+        for (auto& asset : ReactiveAssetsUnder(Type::Of<V>())) {
+            if (auto typed = std::dynamic_pointer_cast<A>(std::move(asset)))
                 assets.push_back(std::move(typed));
-        });
+        }
         return assets;
     }
 
@@ -142,30 +152,28 @@ public:
     std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<ValueOf<T>>>
     GetAsReadOnlyReactiveProperty(const Key& key = {}) {
         using V = ValueOf<T>;
-        const Detail::PropertyEntry& entry = FindOrAddProperty(Type::Of<T>(), key, [this, &key] {
+        const Detail::PropertyEntry* entry = FindProperty(Type::Of<T>(), key);
+        if (entry == nullptr) {
             Detail::PropertyEntry made;
             made.created = HasValue<T>(key)
                                ? std::make_shared<Platform::Rx::ReactiveProperty<V>>(Get<T>(key))
                                : std::make_shared<Platform::Rx::ReactiveProperty<V>>();
             made.createdType = Type::Of<V>();
-            return made;
-        });
-        if (entry.asset) {
+            made.setCreated = &Detail::SetCreatedProperty<V>;
+            entry = &AddProperty(Type::Of<T>(), key, std::move(made));
+        }
+        if (entry->asset) {
             auto typed =
-                std::dynamic_pointer_cast<ReactiveAssets::ReadOnlyReactiveAsset<V>>(entry.asset);
+                std::dynamic_pointer_cast<ReactiveAssets::ReadOnlyReactiveAsset<V>>(entry->asset);
             if (!typed)
-                throw Platform::InvalidCastException(Platform::Format(
-                    "Unable to cast object of type '{0}' to type '{1}'.",
-                    Platform::TypeNameOf(*entry.asset),
-                    Platform::TypeName<Platform::Rx::IReadOnlyReactiveProperty<V>>()));
+                ThrowUnableToCast(*entry->asset,
+                                  Platform::TypeName<Platform::Rx::IReadOnlyReactiveProperty<V>>());
             return typed;
         }
-        if (entry.createdType != Type::Of<V>())
-            throw Platform::InvalidCastException(Platform::Format(
-                "Unable to cast object of type '{0}' to type '{1}'.",
-                "Qor.Platform.Rx.ReactiveProperty<" + entry.createdType.FullName() + ">",
-                Platform::TypeName<Platform::Rx::IReadOnlyReactiveProperty<V>>()));
-        return std::static_pointer_cast<Platform::Rx::ReactiveProperty<V>>(entry.created);
+        if (entry->createdType != Type::Of<V>())
+            ThrowUnableToCast(*entry,
+                              Platform::TypeName<Platform::Rx::IReadOnlyReactiveProperty<V>>());
+        return std::static_pointer_cast<Platform::Rx::ReactiveProperty<V>>(entry->created);
     }
 
     // --- the primitives the look-ups are made of ---
@@ -183,15 +191,33 @@ public:
         Type valueType,
         const std::function<void(const std::shared_ptr<ReactiveAssets::ReadOnlyReactiveAsset<>>&)>&
             visit) const = 0;
-    // The property entry of this container under (type, key), made with `make` when missing.
-    virtual const Detail::PropertyEntry& FindOrAddProperty(
-        Type type, const Key& key, const std::function<Detail::PropertyEntry()>& make) = 0;
+    // The property entry of this container under (type, key); null when there is none.
+    virtual const Detail::PropertyEntry* FindProperty(Type type, const Key& key) const = 0;
+    // Stores `entry` under (type, key) in this container, where there is none yet, and returns it.
+    virtual const Detail::PropertyEntry& AddProperty(Type type, const Key& key,
+                                                     Detail::PropertyEntry entry) = 0;
+
+    // --- the type-independent parts of the look-ups, compiled once ---
+
+    // FindBinding, with the KeyNotFoundException above when there is none.
+    const AnyValue& GetBinding(Type type, const Key& key) const;
+    // The bindings under `type`, this container's then the parent's (see VisitBindings).
+    std::vector<Detail::BindingRef> BindingsUnder(Type type) const;
+    // Every binding's value, this container's then the parent's (see VisitEveryBinding).
+    std::vector<const AnyValue*> EveryBinding() const;
+    // The holder assets registered under `valueType`, this container's then the parent's.
+    std::vector<std::shared_ptr<ReactiveAssets::ReadOnlyReactiveAsset<>>> ReactiveAssetsUnder(
+        Type valueType) const;
 
 protected:
-    [[noreturn]] static void ThrowNotFound(const std::string& typeName, const Key& key) {
-        throw Platform::KeyNotFoundException(
-            Platform::Format("No value found for type {0} and key {1}", typeName, key));
-    }
+    // KeyNotFoundException "No value found for type {0} and key {1}".
+    [[noreturn]] static void ThrowNotFound(Type type, const Key& key);
+    // The InvalidCastException of an asset, or of a property made on request, that is not a
+    // `target`.
+    [[noreturn]] static void ThrowUnableToCast(const ReactiveAssets::ReadOnlyReactiveAsset<>& asset,
+                                               const std::string& target);
+    [[noreturn]] static void ThrowUnableToCast(const Detail::PropertyEntry& created,
+                                               const std::string& target);
 };
 
 }  // namespace Qor::Bootstrapping

@@ -1,6 +1,6 @@
 #include "common/Initalizables/AnyValue.h"
 
-#include "platform/core/Format.h"
+#include "platform/core/Exceptions.h"
 
 namespace Qor {
 
@@ -17,8 +17,7 @@ std::string AnyValue::ObjectTypeName() const {
 }
 
 void AnyValue::ThrowInvalidCast(const std::string& target) const {
-    throw Platform::InvalidCastException(Platform::Format(
-        "Unable to cast object of type '{0}' to type '{1}'.", ObjectTypeName(), target));
+    throw Platform::UnableToCast(ObjectTypeName(), target);
 }
 
 }  // namespace Qor

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "common/Initalizables/Object.h"
@@ -20,10 +21,10 @@ class Box : public Object {
 public:
     virtual const void* Identity() const noexcept = 0;
     virtual std::string ObjectTypeName() const = 0;
-    // For an object of a polymorphic class: throws its pointer as a pointer to its class, so that a
-    // handler for a base class can catch it converted. False when there is nothing to throw.
-    virtual bool CanThrowPointer() const noexcept = 0;
-    virtual void ThrowPointer() const = 0;
+    // The boxed object as a pointer to class `to`, when `to` is the object's class as boxed or,
+    // for a polymorphic class, one of its public unambiguous bases; null otherwise (and always for
+    // a plain value). Found through the type information of the boxed class; throws nothing.
+    virtual void* Upcast(const std::type_info& to) const noexcept = 0;
 };
 
 template <class T>
@@ -32,8 +33,7 @@ public:
     explicit ValueBox(T value) : value(std::move(value)) {}
     const void* Identity() const noexcept override { return this; }
     std::string ObjectTypeName() const override { return Platform::TypeName<T>(); }
-    bool CanThrowPointer() const noexcept override { return false; }
-    void ThrowPointer() const override {}
+    void* Upcast(const std::type_info&) const noexcept override { return nullptr; }
 
     T value;
 };
@@ -49,8 +49,13 @@ public:
             return object.get();
     }
     std::string ObjectTypeName() const override { return Platform::TypeNameOf(*object); }
-    bool CanThrowPointer() const noexcept override { return std::is_polymorphic_v<T>; }
-    void ThrowPointer() const override { throw object.get(); }
+    void* Upcast(const std::type_info& to) const noexcept override {
+        if constexpr (std::is_polymorphic_v<T>) {
+            void* converted = const_cast<std::remove_cv_t<T>*>(object.get());
+            if (Platform::UpcastPointer(typeid(T), to, converted)) return converted;
+        }
+        return nullptr;
+    }
 
     std::shared_ptr<T> object;
 };
@@ -67,8 +72,13 @@ public:
 //   - to a plain type V: a value made as exactly V gives a copy; no object is a
 //     NullReferenceException; anything else the InvalidCastException above.
 // An object whose class derives from Object (directly or through any interface) is found by every
-// class it implements. An object of another class is found by its own type and, when its class is
-// polymorphic, by its public base classes.
+// class it implements (a dynamic_cast from its root). An object of another class is boxed: it is
+// found by the type it was made as and, when that class is polymorphic, by that class's public
+// unambiguous bases, read from its type information (bases that only the object's actual class
+// adds are not seen), and never by a class of the framework's hierarchy. A class without virtual
+// functions is found by itself only; no class needs to declare its bases.
+//
+// Finding a class throws nothing: TryGet and Is only answer, and As throws only the errors above.
 //
 // Copies share the object (or the box). Identity() is the same for every AnyValue of one object,
 // whatever type it was made as.
@@ -138,23 +148,17 @@ public:
     X* TryGet() const {
         if (root == nullptr) return nullptr;
         if (type == Type::Of<X>()) return static_cast<X*>(pointer);
-        if (box != nullptr) {
-            if constexpr (std::is_class_v<X>) {
-                if (box->CanThrowPointer()) {
-                    try {
-                        box->ThrowPointer();
-                    } catch (X* converted) {
-                        return converted;
-                    } catch (...) {
-                    }
-                }
-            }
+        if constexpr (!std::is_class_v<X>) {
             return nullptr;
-        }
-        if constexpr (std::is_class_v<X>)
+        } else if (box != nullptr) {
+            // What is boxed is no Object, so no class of the framework's hierarchy can find it.
+            if constexpr (std::is_base_of_v<Object, X>)
+                return nullptr;
+            else
+                return static_cast<X*>(box->Upcast(typeid(X)));
+        } else {
             return dynamic_cast<X*>(root.get());
-        else
-            return nullptr;
+        }
     }
 
     // The value as a V (std::shared_ptr<X> or a plain type), by the conversion rules above.

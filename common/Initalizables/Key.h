@@ -104,9 +104,7 @@ public:
             if (box && box->KeyType() == Type::Of<K>())
                 return *static_cast<const K*>(box->Pointer());
         }
-        throw Platform::InvalidCastException(
-            Platform::Format("Unable to cast object of type '{0}' to type '{1}'.",
-                             KeyType().FullName(), Platform::TypeName<K>()));
+        throw Platform::UnableToCast(KeyType().FullName(), Platform::TypeName<K>());
     }
 
     // The text of a text key; the value written by Format for numbers (enumerations by their

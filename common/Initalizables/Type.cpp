@@ -9,6 +9,13 @@ const std::string& Type::FullName() const {
 
 std::string Type::Name() const { return ShortTypeName(FullName()); }
 
+bool Type::IsAssignableTo(Type target) const noexcept {
+    if (descriptor == nullptr || target.descriptor == nullptr) return false;
+    if (*this == target) return true;
+    void* none = nullptr;
+    return Platform::UpcastPointer(*descriptor->info, *target.descriptor->info, none);
+}
+
 std::string ShortTypeName(const std::string& dottedName) {
     int depth = 0;
     std::size_t start = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -14,20 +15,11 @@ namespace Detail {
 // One per C++ type, at a fixed address for the whole program.
 struct TypeDescriptor {
     const std::type_info* info;
-    // Throws a null pointer of the type; catching it as a pointer to another class answers
-    // whether the type derives from that class (see Type::IsAssignableTo).
-    void (*throwNullPointer)();
     const std::string& (*fullName)();
 };
 
 template <class T>
-[[noreturn]] void ThrowNullPointer() {
-    throw static_cast<T*>(nullptr);
-}
-
-template <class T>
-inline constexpr TypeDescriptor typeDescriptorOf{&typeid(T), &ThrowNullPointer<T>,
-                                                 &Platform::TypeName<T>};
+inline constexpr TypeDescriptor typeDescriptorOf{&typeid(T), &Platform::TypeName<T>};
 
 }  // namespace Detail
 
@@ -52,24 +44,19 @@ public:
     std::string Name() const;
 
     // Whether a value of this type can be used as a U: the same type, or a class that derives
-    // from class U publicly and unambiguously. Answering for two different classes costs a thrown
-    // and caught exception, so keep it off hot paths.
+    // from class U publicly and unambiguously (directly or not, virtually or not). Answered from
+    // the classes' run-time type information, without throwing; false for no type.
     template <class U>
     bool IsAssignableTo() const {
-        if (descriptor == nullptr) return false;
-        if (*this == Of<U>()) return true;
-        if constexpr (std::is_class_v<U>) {
-            try {
-                descriptor->throwNullPointer();
-            } catch (const volatile U*) {
-                return true;
-            } catch (...) {
-            }
-        }
-        return false;
+        return IsAssignableTo(Of<U>());
     }
+    bool IsAssignableTo(Type target) const noexcept;
 
-    std::size_t Hash() const noexcept { return std::hash<const void*>{}(descriptor); }
+    // The descriptor's number rather than its address: descriptors often lie side by side, so
+    // their numbers are consecutive, which a multiplicative (Fibonacci) hash table spreads best.
+    std::size_t Hash() const noexcept {
+        return reinterpret_cast<std::uintptr_t>(descriptor) / sizeof(Detail::TypeDescriptor);
+    }
 
     friend constexpr bool operator==(Type a, Type b) noexcept {
         return a.descriptor == b.descriptor;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/BigNumbers/BigDouble.h"
+#include "common/BigNumbers/ReactiveBigDouble.h"
 #include "common/Initalizables/Object.h"
 #include "common/Inventory/IInventoryItem.h"
 #include "common/Inventory/InventoryItemEvent.h"
@@ -50,9 +51,7 @@ public:
     std::shared_ptr<const T> GetItem(std::string_view uniqueId) const {
         ItemPointer item = GetItem(uniqueId);
         if (auto typed = std::dynamic_pointer_cast<const T>(item)) return typed;
-        throw Platform::InvalidCastException(
-            Platform::Format("Unable to cast object of type '{0}' to type '{1}'.",
-                             Platform::TypeNameOf(*item), Platform::TypeName<T>()));
+        throw Platform::UnableToCast(Platform::TypeNameOf(*item), Platform::TypeName<T>());
     }
 
     // The added items (as they were passed in) with their faucets.

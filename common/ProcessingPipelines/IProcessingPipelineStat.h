@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/BigNumbers/BigDouble.h"
+#include "common/BigNumbers/ReactiveBigDouble.h"
 #include "common/ProcessingPipelines/BoxedValue.h"
 #include "common/ProcessingPipelines/IReadOnlyProcessingPipeline.h"
 #include "common/ProcessingPipelines/IReadOnlyProcessingPipelineStat.h"

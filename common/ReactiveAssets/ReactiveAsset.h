@@ -48,6 +48,10 @@ public:
     bool HasValue() const override { return inner != nullptr; }
     void SetValue(V value) { Inner().Set(std::move(value)); }
     void Set(V value) { SetValue(std::move(value)); }
+    bool SetUntypedValue(const AnyValue& value) override {
+        SetValue(value.As<V>());
+        return true;
+    }
     Platform::Rx::Disposable Subscribe(Platform::Rx::Observer<V> observer) override {
         return Inner().Subscribe(std::move(observer));
     }

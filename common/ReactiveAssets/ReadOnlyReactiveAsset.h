@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -62,6 +63,12 @@ public:
     // such asset under (GetValueType(), Id()) when it is built.
     virtual bool HasDefaultValue() const = 0;
 
+    // Sets the value from a type-erased one, converted by the rules of GetValue, as the
+    // bootstrapping container pushes a bound value: true when set (subscribers are told as by
+    // SetValue); false, and nothing changes, for an asset whose value cannot be set (a read-only
+    // view). A value of a type that does not convert is an InvalidCastException.
+    virtual bool SetUntypedValue(const AnyValue&) { return false; }
+
 protected:
     explicit ReadOnlyReactiveAsset(std::string id = {}) : id(std::move(id)) {}
 
@@ -122,9 +129,10 @@ Platform::Rx::Disposable ReadOnlyReactiveAsset<void>::Subscribe(
         return typed->Subscribe(std::move(observer));
     if constexpr (isSharedPointer<U>) {
         if (GetValueType().IsAssignableTo<BoundTypeOf<U>>()) {
-            return SubscribeUntyped([observer = std::move(observer)](const AnyValue& value) {
-                observer.OnNext(value.template As<U>());
-            });
+            // Shared: an observer is move-only, and the untyped subscription is a std::function.
+            auto shared = std::make_shared<Platform::Rx::Observer<U>>(std::move(observer));
+            return SubscribeUntyped(
+                [shared](const AnyValue& value) { shared->OnNext(value.template As<U>()); });
         }
     }
     throw Platform::InvalidCastException(

@@ -17,17 +17,19 @@ void BinaryPathSerializer::SerializeObjectTo(const Platform::Serialization::Seri
     files.WriteAllBytesAtomic(path, writer.Bytes());
 }
 
-void BinaryPathSerializer::DeserializeObjectFrom(
+bool BinaryPathSerializer::TryDeserializeObjectFrom(
     const std::string& path, const Platform::Serialization::DeserializationTarget& target) {
-    const std::vector<std::uint8_t> bytes = files.ReadAllBytes(path);
+    const std::optional<std::vector<std::uint8_t>> bytes = files.TryReadAllBytes(path);
+    if (!bytes) return false;
     try {
-        BinaryReader reader(bytes);
+        BinaryReader reader(*bytes);
         target.Read(reader);
     } catch (const SerializationException& defect) {
         throw SerializationException("Failed to deserialize " + target.TypeName() + " from '" +
                                          path + "': " + defect.Message(),
                                      std::current_exception());
     }
+    return true;
 }
 
 }  // namespace Qor::Saving

@@ -24,7 +24,7 @@ public:
 
     void SerializeObjectTo(const Platform::Serialization::SerializableObject& obj,
                            const std::string& path) override;
-    void DeserializeObjectFrom(
+    bool TryDeserializeObjectFrom(
         const std::string& path,
         const Platform::Serialization::DeserializationTarget& target) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "common/Initalizables/Object.h"
 #include "platform/serialization/DeserializationTarget.h"
@@ -12,6 +13,9 @@ namespace Qor::Saving {
 // a T is SerializationException (the two are distinct, so a caller can tell "nothing saved yet"
 // from "saved but unreadable"); any other file-system error passes unchanged. For
 // T = std::shared_ptr<Record>, a file holding the absent-object form gives a null pointer.
+//
+// TryDeserializeFrom<T> is the same read for a caller to whom a missing file is an answer (no
+// saved game yet): false, with `value` untouched, when there is no file; the other errors alike.
 class IDeserializerFromPath : public virtual Object {
 public:
     virtual ~IDeserializerFromPath() = default;
@@ -23,7 +27,22 @@ public:
         return value;
     }
 
-    virtual void DeserializeObjectFrom(
+    template <class T>
+    bool TryDeserializeFrom(const std::string& path, T& value) {
+        T read{};
+        if (!TryDeserializeObjectFrom(path, Platform::Serialization::DeserializationTarget(read)))
+            return false;
+        value = std::move(read);
+        return true;
+    }
+
+    // TryDeserializeObjectFrom, with FileNotFoundException "Could not find file '<path>'." when
+    // there is no file.
+    void DeserializeObjectFrom(const std::string& path,
+                               const Platform::Serialization::DeserializationTarget& target);
+
+    // Reads the object into `target`; false, with `target` untouched, when there is no file.
+    virtual bool TryDeserializeObjectFrom(
         const std::string& path, const Platform::Serialization::DeserializationTarget& target) = 0;
 };
 

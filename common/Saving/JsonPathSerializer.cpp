@@ -13,10 +13,11 @@ void JsonPathSerializer::SerializeObjectTo(const Platform::Serialization::Serial
     files.WriteAllTextAtomic(path, Platform::Serialization::ToJson(obj).dump());
 }
 
-void JsonPathSerializer::DeserializeObjectFrom(
+bool JsonPathSerializer::TryDeserializeObjectFrom(
     const std::string& path, const Platform::Serialization::DeserializationTarget& target) {
-    const std::string text = files.ReadAllText(path);
-    const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const std::optional<std::string> text = files.TryReadAllText(path);
+    if (!text) return false;
+    const Json json = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded())
         throw SerializationException("The file '" + path + "' does not hold valid JSON");
     try {
@@ -30,6 +31,7 @@ void JsonPathSerializer::DeserializeObjectFrom(
             "Failed to deserialize " + target.TypeName() + " from '" + path + "': " + defect.what(),
             std::current_exception());
     }
+    return true;
 }
 
 }  // namespace Qor::Saving

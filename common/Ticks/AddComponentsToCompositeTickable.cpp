@@ -2,7 +2,6 @@
 
 #include "common/Initalizables/Type.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/engine/Node.h"
@@ -15,9 +14,8 @@ std::shared_ptr<ITickable> AddComponentsToCompositeTickable::AsTickable(
     Component& component) const {
     auto* tickable = dynamic_cast<ITickable*>(&component);
     if (tickable == nullptr)
-        throw Platform::InvalidCastException(
-            Platform::Format("Unable to cast object of type '{0}' to type '{1}'.",
-                             Platform::TypeNameOf(component), Platform::TypeName<ITickable>()));
+        throw Platform::UnableToCast(Platform::TypeNameOf(component),
+                                     Platform::TypeName<ITickable>());
     // Shares the component's life token, not the component: the pointer does not own it.
     return std::shared_ptr<ITickable>(
         std::const_pointer_cast<void>(component.LifetimeGuard().lock()), tickable);

@@ -25,6 +25,19 @@ AggregateException::AggregateException(std::vector<std::exception_ptr> inners, s
     : Exception(std::move(message), inners.empty() ? nullptr : inners.front()),
       inners(std::move(inners)) {}
 
+InvalidCastException UnableToCast(std::string_view actualType, std::string_view targetType) {
+    std::string message = "Unable to cast object of type '";
+    message.append(actualType).append("' to type '").append(targetType).append("'.");
+    return InvalidCastException(std::move(message));
+}
+
+bool HoldsError(const std::exception_ptr& error, const std::type_info& type) noexcept {
+    if (!error) return false;
+    const std::type_info* held = error.__cxa_exception_type();
+    void* none = nullptr;
+    return held != nullptr && UpcastPointer(*held, type, none);
+}
+
 std::string MessageOf(const std::exception_ptr& error) {
     if (!error) return {};
     try {

@@ -2,6 +2,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace Qor::Platform {
@@ -110,6 +111,20 @@ public:
 private:
     std::vector<std::exception_ptr> inners;
 };
+
+// The error of a value asked for as a type that it is not: InvalidCastException "Unable to cast
+// object of type '<actualType>' to type '<targetType>'.", with the dotted type names (see
+// TypeName). Every failed conversion of the system says it with this one text.
+InvalidCastException UnableToCast(std::string_view actualType, std::string_view targetType);
+
+// Whether `error` holds an error of class `type` or of a class derived from it publicly (as a
+// handler for `type` would catch it), told from the error's type without rethrowing it; false
+// for no error.
+bool HoldsError(const std::exception_ptr& error, const std::type_info& type) noexcept;
+template <class E>
+bool HoldsError(const std::exception_ptr& error) noexcept {
+    return HoldsError(error, typeid(E));
+}
 
 // The message of an error of any kind ("" for none); for an error that is not a std::exception,
 // "Unknown error".

@@ -28,4 +28,22 @@ std::string DottedTypeName(const std::type_info& type) {
     return dotted;
 }
 
+#if !defined(__GLIBCXX__)
+#error "UpcastPointer reads the class type information of the Itanium C++ ABI as libstdc++ gives it"
+#endif
+
+bool UpcastPointer(const std::type_info& from, const std::type_info& to, void*& object) noexcept {
+    if (from == to) return true;
+    // The type information of a class type is an abi::__class_type_info (or derived); the ABI
+    // answers "is `to` a public, unambiguous base of `from`" and adjusts the pointer the way a
+    // handler for `to*` is matched against a thrown `from*`, without throwing anything. A null
+    // pointer is answered from the types alone.
+    const auto* target = dynamic_cast<const abi::__class_type_info*>(&to);
+    if (target == nullptr) return false;
+    void* adjusted = object;
+    if (!from.__do_upcast(target, &adjusted)) return false;
+    object = adjusted;
+    return true;
+}
+
 }  // namespace Qor::Platform

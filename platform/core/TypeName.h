@@ -22,4 +22,12 @@ std::string TypeNameOf(const T& object) {
     return DottedTypeName(typeid(object));
 }
 
+// Converts `object`, a pointer to an object of class `from` (or null), to a pointer to class `to`
+// as the built-in conversion from `from*` to `to*` would, found through the classes' run-time type
+// information: true for the same type and for a public, unambiguous base class (direct or not,
+// virtual or not), with `object` moved to that base's subobject; false for anything else (an
+// unrelated or derived class, a private or ambiguous base, a type that is not a class), with
+// `object` unchanged. Throws nothing; costs a walk over the base classes of `from`.
+bool UpcastPointer(const std::type_info& from, const std::type_info& to, void*& object) noexcept;
+
 }  // namespace Qor::Platform

@@ -6,10 +6,9 @@
 
 namespace Qor::Platform::Rx {
 
-template <class T>
-class SubscriberList;
-
 namespace Detail {
+
+class SubscriberListCore;
 
 // The subscriber list a subscription handle belongs to. Handles refer to it weakly, so a handle
 // that outlives its list finds nothing to do.
@@ -79,8 +78,7 @@ public:
     bool IsHeld() const noexcept { return action != nullptr || id != 0; }
 
 private:
-    template <class T>
-    friend class SubscriberList;
+    friend class Detail::SubscriberListCore;
 
     Disposable(std::weak_ptr<Detail::SubscriptionSource> source, std::uint64_t id) noexcept
         : source(std::move(source)), id(id) {}

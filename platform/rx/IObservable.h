@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/rx/Disposable.h"
+#include "platform/rx/FrameTick.h"
 #include "platform/rx/Observer.h"
 
 namespace Qor::Platform::Rx {
@@ -67,5 +70,13 @@ protected:
     IObservable(const IObservable&) = default;
     IObservable& operator=(const IObservable&) = default;
 };
+
+// The common value types are compiled once (CommonInstantiations.cpp).
+extern template class IObservable<bool>;
+extern template class IObservable<std::int32_t>;
+extern template class IObservable<float>;
+extern template class IObservable<std::string>;
+extern template class IObservable<Unit>;
+extern template class IObservable<FrameTick>;
 
 }  // namespace Qor::Platform::Rx

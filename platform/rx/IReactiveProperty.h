@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 
 namespace Qor::Platform::Rx {
@@ -14,5 +17,11 @@ public:
 protected:
     IReactiveProperty() = default;
 };
+
+// The common value types are compiled once (CommonInstantiations.cpp).
+extern template class IReactiveProperty<bool>;
+extern template class IReactiveProperty<std::int32_t>;
+extern template class IReactiveProperty<float>;
+extern template class IReactiveProperty<std::string>;
 
 }  // namespace Qor::Platform::Rx

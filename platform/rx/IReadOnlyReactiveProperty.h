@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/rx/IObservable.h"
 
 namespace Qor::Platform::Rx {
@@ -17,5 +20,11 @@ public:
 protected:
     IReadOnlyReactiveProperty() = default;
 };
+
+// The common value types are compiled once (CommonInstantiations.cpp).
+extern template class IReadOnlyReactiveProperty<bool>;
+extern template class IReadOnlyReactiveProperty<std::int32_t>;
+extern template class IReadOnlyReactiveProperty<float>;
+extern template class IReadOnlyReactiveProperty<std::string>;
 
 }  // namespace Qor::Platform::Rx

@@ -1,9 +1,12 @@
 #pragma once
 #include <concepts>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 
+#include "platform/rx/FrameTick.h"
 #include "platform/rx/IObservable.h"
 
 namespace Qor::Platform::Rx {
@@ -140,5 +143,13 @@ requires ObservableSource<S> Observable<ValueTypeOf<S>> AsObservable(S&& source)
         return Observable<T>(static_cast<IObservable<T>&>(source));
     }
 }
+
+// The common value types are compiled once (CommonInstantiations.cpp).
+extern template class Observable<bool>;
+extern template class Observable<std::int32_t>;
+extern template class Observable<float>;
+extern template class Observable<std::string>;
+extern template class Observable<Unit>;
+extern template class Observable<FrameTick>;
 
 }  // namespace Qor::Platform::Rx

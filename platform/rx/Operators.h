@@ -37,14 +37,49 @@ namespace Qor::Platform::Rx {
 
 namespace Detail {
 
-// An observer of T that hands each value to `onNext(down, value)` and passes errors and
-// completion straight on to `down`.
+// The part of a relaying observer that does not depend on the value types: the observer
+// downstream, to which errors and completion pass straight on. Compiled once (Operators.cpp).
+class RelayBase : public ObserverNode {
+public:
+    explicit RelayBase(std::unique_ptr<ObserverNode> down) noexcept : down(std::move(down)) {}
+    void Error(const std::exception_ptr& error) override;
+    void Completed() override;
+
+protected:
+    std::unique_ptr<ObserverNode> down;  // never null
+};
+
+// The observer downstream as a relay's function sees it: values of R.
+template <class R>
+class Downstream {
+public:
+    explicit Downstream(ObserverNode& node) noexcept : node(node) {}
+    void OnNext(const R& value) const { node.Next(&value); }
+
+private:
+    ObserverNode& node;
+};
+
 template <class T, class R, class F>
-Observer<T> Relay(std::shared_ptr<Observer<R>> down, F onNext) {
-    return Observer<T>(
-        [down, onNext = std::move(onNext)](const T& value) mutable { onNext(*down, value); },
-        [down](const std::exception_ptr& error) { down->OnError(error); },
-        [down] { down->OnCompleted(); });
+class RelayNode final : public RelayBase {
+public:
+    RelayNode(std::unique_ptr<ObserverNode> down, F onNext)
+        : RelayBase(std::move(down)), onNext(std::move(onNext)) {}
+    void Next(const void* value) override {
+        onNext(Downstream<R>(*down), *static_cast<const T*>(value));
+    }
+
+private:
+    F onNext;
+};
+
+// An observer of T that hands each value to `onNext(down, value)` (down a Downstream<R>) and
+// passes errors and completion straight on to `down`. One node: the downstream observer lives
+// in it.
+template <class T, class R, class F>
+Observer<T> Relay(Observer<R> down, F onNext) {
+    return Observer<T>::FromNode(
+        std::make_unique<RelayNode<T, R, F>>(std::move(down).TakeNode(), std::move(onNext)));
 }
 
 // The predicate of First without one.
@@ -67,30 +102,153 @@ std::vector<Observable<T>> CollectSources(Rest&&... sources) {
 
 // What an operator over several sources keeps per subscription: the observer downstream, the
 // subscriptions to its sources, whether it has ended. The downstream observer lives as long as
-// this state (it is never moved or destroyed while one of its handlers may run).
-template <class T>
-struct MultiSourceState {
-    explicit MultiSourceState(Observer<T> down) : down(std::move(down)) {}
+// this state (it is never moved or destroyed while one of its handlers may run). Compiled once
+// (Operators.cpp).
+class MultiSourceState {
+public:
+    explicit MultiSourceState(std::unique_ptr<ObserverNode> down) noexcept
+        : down(std::move(down)) {}
+    MultiSourceState(const MultiSourceState&) = delete;
+    MultiSourceState& operator=(const MultiSourceState&) = delete;
+    virtual ~MultiSourceState();
 
-    void Stop() noexcept {
-        stopped = true;
-        std::vector<Disposable> taken = std::exchange(subscriptions, {});
-        for (Disposable& subscription : taken) subscription.Dispose();
-    }
-    void Fail(const std::exception_ptr& error) {
-        if (stopped) return;
-        Stop();
-        down.OnError(error);
-    }
-    void Complete() {
-        if (stopped) return;
-        Stop();
-        down.OnCompleted();
-    }
+    void Stop() noexcept;
+    void Fail(const std::exception_ptr& error);
+    void Complete();
+    // Keeps the subscription to a source; false (and the subscription ends) once stopped.
+    bool Keep(Disposable subscription);
+    // The handle of the whole subscription: it stops this state.
+    static Disposable StopOnDispose(std::shared_ptr<MultiSourceState> state);
 
-    Observer<T> down;
+    std::unique_ptr<ObserverNode> down;  // never null
     std::vector<Disposable> subscriptions;
     bool stopped = false;
+};
+
+// The observer of one source of Merge: values pass on while the merge runs; the last source to
+// complete completes it. Needs no value type (Operators.cpp).
+class MergeSourceObserver final : public ObserverNode {
+public:
+    struct State final : MultiSourceState {
+        using MultiSourceState::MultiSourceState;
+        std::size_t active = 0;
+    };
+
+    explicit MergeSourceObserver(std::shared_ptr<State> state) noexcept : state(std::move(state)) {}
+    void Next(const void* value) override;
+    void Error(const std::exception_ptr& error) override;
+    void Completed() override;
+
+private:
+    std::shared_ptr<State> state;
+};
+
+// Merge without its value type: subscribes `subscribe(sources, index, observer)` for each of the
+// `count` sources in order, until the merge stops; completes at once for none.
+using SubscribeSource = Disposable (*)(const void* sources, std::size_t index,
+                                       std::unique_ptr<ObserverNode> observer);
+Disposable MergeSources(std::unique_ptr<ObserverNode> down, const void* sources, std::size_t count,
+                        SubscribeSource subscribe);
+
+// What First keeps per subscription apart from its value type and predicate (Operators.cpp):
+// the ends of the source and the handle of the subscription.
+class FirstState {
+public:
+    explicit FirstState(std::unique_ptr<ObserverNode> down, bool withPredicate) noexcept
+        : down(std::move(down)), withPredicate(withPredicate) {}
+    // Tells the first value and completes, once.
+    void Take(const void* value);
+    void Fail(const std::exception_ptr& error);
+    void SourceCompleted();
+    // Keeps the subscription to the source unless the first value came during Subscribe.
+    static Disposable Start(const std::shared_ptr<FirstState>& state, Disposable upstream);
+
+    bool done = false;
+
+private:
+    std::unique_ptr<ObserverNode> down;
+    Disposable upstream;
+    bool withPredicate;
+};
+
+class FirstObserverBase : public ObserverNode {
+public:
+    explicit FirstObserverBase(std::shared_ptr<FirstState> state) noexcept
+        : state(std::move(state)) {}
+    void Error(const std::exception_ptr& error) override;
+    void Completed() override;
+
+protected:
+    std::shared_ptr<FirstState> state;
+};
+
+template <class T, class F>
+class FirstObserver final : public FirstObserverBase {
+public:
+    FirstObserver(std::shared_ptr<FirstState> state, F predicate)
+        : FirstObserverBase(std::move(state)), predicate(std::move(predicate)) {}
+    void Next(const void* value) override {
+        if (state->done || !predicate(*static_cast<const T*>(value))) return;
+        state->Take(value);
+    }
+
+private:
+    F predicate;
+};
+
+// What Switch keeps per subscription, apart from the value type (Operators.cpp).
+class SwitchState {
+public:
+    explicit SwitchState(std::unique_ptr<ObserverNode> down) noexcept : down(std::move(down)) {}
+    void Stop();
+    void Fail(const std::exception_ptr& error);
+    void Complete();
+    void OuterCompleted();
+    // Ends the current inner stream and returns the generation of the next one.
+    std::uint64_t BeginInner();
+    // Keeps the subscription to the inner stream of `generation` if it is still current.
+    void KeepInner(std::uint64_t generation, Disposable subscription);
+    // The observer of the inner stream of `generation`.
+    static std::unique_ptr<ObserverNode> InnerObserver(std::shared_ptr<SwitchState> state,
+                                                       std::uint64_t generation);
+    static Disposable Start(const std::shared_ptr<SwitchState>& state, Disposable outer);
+
+    bool stopped = false;
+
+private:
+    friend class SwitchInnerObserver;
+
+    std::unique_ptr<ObserverNode> down;
+    Disposable outerSubscription;
+    SerialDisposable inner;
+    std::uint64_t generation = 0;  // which inner stream is current
+    bool innerActive = false;
+    bool outerDone = false;
+};
+
+class SwitchOuterObserverBase : public ObserverNode {
+public:
+    explicit SwitchOuterObserverBase(std::shared_ptr<SwitchState> state) noexcept
+        : state(std::move(state)) {}
+    void Error(const std::exception_ptr& error) override;
+    void Completed() override;
+
+protected:
+    std::shared_ptr<SwitchState> state;
+};
+
+template <class T>
+class SwitchOuterObserver final : public SwitchOuterObserverBase {
+public:
+    using SwitchOuterObserverBase::SwitchOuterObserverBase;
+    void Next(const void* value) override {
+        if (state->stopped) return;
+        const Observable<T>& next = *static_cast<const Observable<T>*>(value);
+        const std::uint64_t generation = state->BeginInner();
+        state->KeepInner(
+            generation,
+            next.Subscribe(Observer<T>::FromNode(SwitchState::InnerObserver(state, generation))));
+    }
 };
 
 }  // namespace Detail
@@ -132,11 +290,10 @@ requires ObservableSource<S> && std::invocable < F&, const ValueTypeOf<S>
     using R = std::remove_cvref_t<std::invoke_result_t<F&, const T&>>;
     return Observable<R>::Create([source = AsObservable(std::forward<S>(source)),
                                   selector = std::move(selector)](Observer<R> down) {
-        return source.Subscribe(
-            Detail::Relay<T>(std::make_shared<Observer<R>>(std::move(down)),
-                             [selector](const Observer<R>& to, const T& value) mutable {
-                                 to.OnNext(selector(value));
-                             }));
+        return source.Subscribe(Detail::Relay<T>(
+            std::move(down), [selector](const Detail::Downstream<R>& to, const T& value) mutable {
+                to.OnNext(selector(value));
+            }));
     });
 }
 
@@ -147,11 +304,10 @@ requires ObservableSource<S> && std::predicate < F&, const ValueTypeOf<S>
     using T = ValueTypeOf<S>;
     return Observable<T>::Create([source = AsObservable(std::forward<S>(source)),
                                   predicate = std::move(predicate)](Observer<T> down) {
-        return source.Subscribe(
-            Detail::Relay<T>(std::make_shared<Observer<T>>(std::move(down)),
-                             [predicate](const Observer<T>& to, const T& value) mutable {
-                                 if (predicate(value)) to.OnNext(value);
-                             }));
+        return source.Subscribe(Detail::Relay<T>(
+            std::move(down), [predicate](const Detail::Downstream<T>& to, const T& value) mutable {
+                if (predicate(value)) to.OnNext(value);
+            }));
     });
 }
 
@@ -168,8 +324,8 @@ requires ObservableSource<S> Observable<ValueTypeOf<S>> Skip(S&& source, std::si
     return Observable<T>::Create(
         [source = AsObservable(std::forward<S>(source)), count](Observer<T> down) {
             return source.Subscribe(Detail::Relay<T>(
-                std::make_shared<Observer<T>>(std::move(down)),
-                [remaining = count](const Observer<T>& to, const T& value) mutable {
+                std::move(down),
+                [remaining = count](const Detail::Downstream<T>& to, const T& value) mutable {
                     if (remaining > 0) {
                         --remaining;
                         return;
@@ -184,16 +340,16 @@ requires ObservableSource<S> Observable<ValueTypeOf<S>> Skip(S&& source, std::si
 template <class S>
 requires ObservableSource<S> Observable<ValueTypeOf<S>> DistinctUntilChanged(S&& source) {
     using T = ValueTypeOf<S>;
-    return Observable<T>::Create(
-        [source = AsObservable(std::forward<S>(source))](Observer<T> down) {
-            return source.Subscribe(Detail::Relay<T>(
-                std::make_shared<Observer<T>>(std::move(down)),
-                [last = std::optional<T>()](const Observer<T>& to, const T& value) mutable {
-                    if (last && DefaultEqual<T>{}(*last, value)) return;
-                    last = value;
-                    to.OnNext(value);
-                }));
-        });
+    return Observable<T>::Create([source =
+                                      AsObservable(std::forward<S>(source))](Observer<T> down) {
+        return source.Subscribe(Detail::Relay<T>(
+            std::move(down),
+            [last = std::optional<T>()](const Detail::Downstream<T>& to, const T& value) mutable {
+                if (last && DefaultEqual<T>{}(*last, value)) return;
+                last = value;
+                to.OnNext(value);
+            }));
+    });
 }
 
 // Each value with the one before it, from the second value on: {previous, current}. Ends with
@@ -204,8 +360,8 @@ requires ObservableSource<S> Observable<Pair<ValueTypeOf<S>>> Pairwise(S&& sourc
     return Observable<Pair<T>>::Create([source = AsObservable(std::forward<S>(source))](
                                            Observer<Pair<T>> down) {
         return source.Subscribe(Detail::Relay<T>(
-            std::make_shared<Observer<Pair<T>>>(std::move(down)),
-            [previous = std::optional<T>()](const Observer<Pair<T>>& to, const T& value) mutable {
+            std::move(down), [previous = std::optional<T>()](const Detail::Downstream<Pair<T>>& to,
+                                                             const T& value) mutable {
                 if (!previous) {
                     previous = value;
                     return;
@@ -243,39 +399,11 @@ requires ObservableSource<S> && std::predicate < F&, const ValueTypeOf<S>
     using T = ValueTypeOf<S>;
     return Observable<T>::Create([source = AsObservable(std::forward<S>(source)),
                                   predicate = std::move(predicate)](Observer<T> down) {
-        struct State {
-            explicit State(Observer<T> down) : down(std::move(down)) {}
-            Observer<T> down;
-            Disposable upstream;
-            bool done = false;
-        };
-        auto state = std::make_shared<State>(std::move(down));
-        Disposable upstream = source.Subscribe(Observer<T>(
-            [state, predicate](const T& value) mutable {
-                if (state->done || !predicate(value)) return;
-                state->done = true;
-                state->upstream.Dispose();
-                state->down.OnNext(value);
-                state->down.OnCompleted();
-            },
-            [state](const std::exception_ptr& error) {
-                if (state->done) return;
-                state->done = true;
-                state->down.OnError(error);
-            },
-            [state] {
-                if (state->done) return;
-                state->done = true;
-                state->down.OnError(std::make_exception_ptr(
-                    InvalidOperationException(std::is_same_v<F, Detail::AnyValue>
-                                                  ? "Sequence contains no elements."
-                                                  : "Sequence contains no matching element.")));
-            }));
-        if (!state->done) state->upstream = std::move(upstream);
-        return Disposable::Create([state] {
-            state->done = true;
-            state->upstream.Dispose();
-        });
+        auto state = std::make_shared<Detail::FirstState>(std::move(down).TakeNode(),
+                                                          !std::is_same_v<F, Detail::AnyValue>);
+        Disposable upstream = source.Subscribe(
+            Observer<T>::FromNode(std::make_unique<Detail::FirstObserver<T, F>>(state, predicate)));
+        return Detail::FirstState::Start(state, std::move(upstream));
     });
 }
 
@@ -293,30 +421,13 @@ requires ObservableSource<S> Observable<ValueTypeOf<S>> First(S&& source) {
 template <class T>
 Observable<T> Merge(std::vector<Observable<T>> sources) {
     return Observable<T>::Create([sources = std::move(sources)](Observer<T> down) {
-        struct State : Detail::MultiSourceState<T> {
-            using Detail::MultiSourceState<T>::MultiSourceState;
-            std::size_t active = 0;
-        };
-        auto state = std::make_shared<State>(std::move(down));
-        state->active = sources.size();
-        if (sources.empty()) {
-            state->Complete();
-            return Disposable();
-        }
-        for (const Observable<T>& source : sources) {
-            Disposable subscription = source.Subscribe(Observer<T>(
-                [state](const T& value) {
-                    if (!state->stopped) state->down.OnNext(value);
-                },
-                [state](const std::exception_ptr& error) { state->Fail(error); },
-                [state] {
-                    if (state->stopped) return;
-                    if (--state->active == 0) state->Complete();
-                }));
-            if (state->stopped) break;
-            state->subscriptions.push_back(std::move(subscription));
-        }
-        return Disposable::Create([state] { state->Stop(); });
+        return Detail::MergeSources(
+            std::move(down).TakeNode(), &sources, sources.size(),
+            [](const void* list, std::size_t index,
+               std::unique_ptr<Detail::ObserverNode> observer) {
+                return (*static_cast<const std::vector<Observable<T>>*>(list))[index].Subscribe(
+                    Observer<T>::FromNode(std::move(observer)));
+            });
     });
 }
 
@@ -339,16 +450,18 @@ requires ObservableSource<A> && ObservableSource<B> && std::invocable < F&, cons
     return Observable<R>::Create([a = AsObservable(std::forward<A>(first)),
                                   b = AsObservable(std::forward<B>(second)),
                                   combine = std::move(combine)](Observer<R> down) {
-        struct State : Detail::MultiSourceState<R> {
+        struct State final : Detail::MultiSourceState {
             State(Observer<R> down, F combine)
-                : Detail::MultiSourceState<R>(std::move(down)), combine(std::move(combine)) {}
+                : Detail::MultiSourceState(std::move(down).TakeNode()),
+                  combine(std::move(combine)) {}
             void Emit() {
-                if (!this->stopped && latestA && latestB)
-                    this->down.OnNext(combine(*latestA, *latestB));
+                if (stopped || !latestA || !latestB) return;
+                const R value = combine(*latestA, *latestB);
+                this->down->Next(&value);
             }
             void CompleteOne(bool hasValue) {
-                if (this->stopped) return;
-                if (!hasValue || ++completed == 2) this->Complete();
+                if (stopped) return;
+                if (!hasValue || ++completed == 2) Complete();
             }
             F combine;
             std::optional<TA> latestA;
@@ -364,8 +477,7 @@ requires ObservableSource<A> && ObservableSource<B> && std::invocable < F&, cons
             },
             [state](const std::exception_ptr& error) { state->Fail(error); },
             [state] { state->CompleteOne(state->latestA.has_value()); }));
-        if (state->stopped) return Disposable();
-        state->subscriptions.push_back(std::move(subscriptionA));
+        if (!state->Keep(std::move(subscriptionA))) return Disposable();
         Disposable subscriptionB = b.Subscribe(Observer<TB>(
             [state](const TB& value) {
                 if (state->stopped) return;
@@ -374,9 +486,8 @@ requires ObservableSource<A> && ObservableSource<B> && std::invocable < F&, cons
             },
             [state](const std::exception_ptr& error) { state->Fail(error); },
             [state] { state->CompleteOne(state->latestB.has_value()); }));
-        if (state->stopped) return Disposable();
-        state->subscriptions.push_back(std::move(subscriptionB));
-        return Disposable::Create([state] { state->Stop(); });
+        if (!state->Keep(std::move(subscriptionB))) return Disposable();
+        return Detail::MultiSourceState::StopOnDispose(std::move(state));
     });
 }
 
@@ -387,13 +498,13 @@ template <class T>
 Observable<std::vector<T>> CombineLatest(std::vector<Observable<T>> sources) {
     return Observable<std::vector<T>>::Create(
         [sources = std::move(sources)](Observer<std::vector<T>> down) {
-            struct State : Detail::MultiSourceState<std::vector<T>> {
-                using Detail::MultiSourceState<std::vector<T>>::MultiSourceState;
+            struct State final : Detail::MultiSourceState {
+                using Detail::MultiSourceState::MultiSourceState;
                 std::vector<std::optional<T>> latest;
                 std::size_t missing = 0;
                 std::size_t completed = 0;
             };
-            auto state = std::make_shared<State>(std::move(down));
+            auto state = std::make_shared<State>(std::move(down).TakeNode());
             state->latest.resize(sources.size());
             state->missing = sources.size();
             if (sources.empty()) {
@@ -410,7 +521,7 @@ Observable<std::vector<T>> CombineLatest(std::vector<Observable<T>> sources) {
                         std::vector<T> values;
                         values.reserve(state->latest.size());
                         for (const std::optional<T>& each : state->latest) values.push_back(*each);
-                        state->down.OnNext(values);
+                        state->down->Next(&values);
                     },
                     [state](const std::exception_ptr& error) { state->Fail(error); },
                     [state, index] {
@@ -418,10 +529,9 @@ Observable<std::vector<T>> CombineLatest(std::vector<Observable<T>> sources) {
                         if (!state->latest[index] || ++state->completed == state->latest.size())
                             state->Complete();
                     }));
-                if (state->stopped) return Disposable();
-                state->subscriptions.push_back(std::move(subscription));
+                if (!state->Keep(std::move(subscription))) return Disposable();
             }
-            return Disposable::Create([state] { state->Stop(); });
+            return Detail::MultiSourceState::StopOnDispose(std::move(state));
         });
 }
 
@@ -445,63 +555,10 @@ auto Switch(S&& sources) {
     using T = typename ValueTypeOf<S>::ValueType;
     return Observable<T>::Create(
         [outer = AsObservable(std::forward<S>(sources))](Observer<T> down) {
-            struct State {
-                explicit State(Observer<T> down) : down(std::move(down)) {}
-                void Stop() {
-                    stopped = true;
-                    outerSubscription.Dispose();
-                    inner.Dispose();
-                }
-                void Fail(const std::exception_ptr& error) {
-                    if (stopped) return;
-                    Stop();
-                    down.OnError(error);
-                }
-                void Complete() {
-                    if (stopped) return;
-                    Stop();
-                    down.OnCompleted();
-                }
-                Observer<T> down;
-                Disposable outerSubscription;
-                SerialDisposable inner;
-                std::uint64_t generation = 0;  // which inner stream is current
-                bool innerActive = false;
-                bool outerDone = false;
-                bool stopped = false;
-            };
-            auto state = std::make_shared<State>(std::move(down));
-            Disposable outerSubscription = outer.Subscribe(Observer<Observable<T>>(
-                [state](const Observable<T>& next) {
-                    if (state->stopped) return;
-                    const std::uint64_t generation = ++state->generation;
-                    state->innerActive = true;
-                    state->inner.Set(Disposable());  // the previous inner stream ends first
-                    Disposable subscription = next.Subscribe(Observer<T>(
-                        [state, generation](const T& value) {
-                            if (!state->stopped && state->generation == generation)
-                                state->down.OnNext(value);
-                        },
-                        [state, generation](const std::exception_ptr& error) {
-                            if (state->generation == generation) state->Fail(error);
-                        },
-                        [state, generation] {
-                            if (state->stopped || state->generation != generation) return;
-                            state->innerActive = false;
-                            if (state->outerDone) state->Complete();
-                        }));
-                    if (!state->stopped && state->generation == generation)
-                        state->inner.Set(std::move(subscription));
-                },
-                [state](const std::exception_ptr& error) { state->Fail(error); },
-                [state] {
-                    if (state->stopped) return;
-                    state->outerDone = true;
-                    if (!state->innerActive) state->Complete();
-                }));
-            if (state->stopped) return Disposable();
-            state->outerSubscription = std::move(outerSubscription);
-            return Disposable::Create([state] { state->Stop(); });
+            auto state = std::make_shared<Detail::SwitchState>(std::move(down).TakeNode());
+            Disposable outerSubscription = outer.Subscribe(Observer<Observable<T>>::FromNode(
+                std::make_unique<Detail::SwitchOuterObserver<T>>(state)));
+            return Detail::SwitchState::Start(state, std::move(outerSubscription));
         });
 }
 
@@ -517,13 +574,13 @@ requires ObservableSource<S> && ObservableSource<P> Observable<ValueTypeOf<S>> S
     return Observable<T>::Create(
         [source = AsObservable(std::forward<S>(source)),
          sampler = AsObservable(std::forward<P>(sampler))](Observer<T> down) {
-            struct State : Detail::MultiSourceState<T> {
-                using Detail::MultiSourceState<T>::MultiSourceState;
+            struct State final : Detail::MultiSourceState {
+                using Detail::MultiSourceState::MultiSourceState;
                 std::optional<T> latest;
                 bool pending = false;
                 bool sourceDone = false;
             };
-            auto state = std::make_shared<State>(std::move(down));
+            auto state = std::make_shared<State>(std::move(down).TakeNode());
             Disposable sourceSubscription = source.Subscribe(Observer<T>(
                 [state](const T& value) {
                     state->latest = value;
@@ -531,23 +588,21 @@ requires ObservableSource<S> && ObservableSource<P> Observable<ValueTypeOf<S>> S
                 },
                 [state](const std::exception_ptr& error) { state->Fail(error); },
                 [state] { state->sourceDone = true; }));
-            if (state->stopped) return Disposable();
-            state->subscriptions.push_back(std::move(sourceSubscription));
+            if (!state->Keep(std::move(sourceSubscription))) return Disposable();
             Disposable samplerSubscription = sampler.Subscribe(Observer<Tick>(
                 [state](const Tick&) {
                     if (state->stopped) return;
                     if (state->pending) {
                         state->pending = false;
                         const T value = *state->latest;
-                        state->down.OnNext(value);
+                        state->down->Next(&value);
                     }
                     if (state->sourceDone) state->Complete();
                 },
                 [state](const std::exception_ptr& error) { state->Fail(error); },
                 [state] { state->Complete(); }));
-            if (state->stopped) return Disposable();
-            state->subscriptions.push_back(std::move(samplerSubscription));
-            return Disposable::Create([state] { state->Stop(); });
+            if (!state->Keep(std::move(samplerSubscription))) return Disposable();
+            return Detail::MultiSourceState::StopOnDispose(std::move(state));
         });
 }
 
@@ -557,24 +612,8 @@ requires ObservableSource<S> && ObservableSource<P> Observable<ValueTypeOf<S>> S
 // subscription, counted from the ticks of `ticks`: time adds up tick by tick, and the tick at
 // which it reaches the interval delivers once and keeps the remainder. At most one Unit per
 // tick. `seconds` must be positive (ArgumentOutOfRangeException "seconds" otherwise).
-inline Observable<Unit> Interval(IFrameTickSource& ticks, float seconds,
-                                 FrameTime time = FrameTime::Scaled) {
-    if (!(seconds > 0) || !std::isfinite(seconds))
-        throw ArgumentOutOfRangeException("seconds",
-                                          "The interval must be a positive number of seconds.");
-    return Observable<Unit>::Create(
-        [frames = ticks.EveryFrame(), seconds, time](Observer<Unit> down) {
-            return frames.Subscribe(Detail::Relay<FrameTick>(
-                std::make_shared<Observer<Unit>>(std::move(down)),
-                [elapsed = 0.0, seconds, time](const Observer<Unit>& to,
-                                               const FrameTick& tick) mutable {
-                    elapsed += time == FrameTime::Scaled ? tick.deltaTime : tick.unscaledDeltaTime;
-                    if (elapsed < seconds) return;
-                    elapsed = std::fmod(elapsed, static_cast<double>(seconds));
-                    to.OnNext(Unit{});
-                }));
-        });
-}
+Observable<Unit> Interval(IFrameTickSource& ticks, float seconds,
+                          FrameTime time = FrameTime::Scaled);
 
 // Sample(source, Interval(ticks, seconds, time)): the latest new value every `seconds`.
 template <class S>

@@ -129,7 +129,7 @@ private:
     Subject<CollectionMoveEvent<T>> onMove;
     Subject<CollectionReplaceEvent<T>> onReplace;
     Subject<Unit> onReset;
-    Detail::CollectionCore<ReactiveCollection> core{*this};  // last: destroyed first
+    Detail::CollectionCore core{*this};  // last: destroyed first
 };
 
 }  // namespace Qor::Platform::Rx

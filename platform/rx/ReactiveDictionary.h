@@ -94,7 +94,7 @@ private:
     Subject<DictionaryRemoveEvent<K, V>> onRemove;
     Subject<DictionaryReplaceEvent<K, V>> onReplace;
     Subject<Unit> onReset;
-    Detail::CollectionCore<ReactiveDictionary> core{*this};  // last: destroyed first
+    Detail::CollectionCore core{*this};  // last: destroyed first
 };
 
 }  // namespace Qor::Platform::Rx

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/rx/DefaultEqual.h"
@@ -8,6 +11,28 @@
 #include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx {
+
+namespace Detail {
+
+// Everything of a ReactiveProperty but its value, compiled once (ReactiveProperty.cpp): the
+// subscribers and the disposed state. Values are passed as the address of the stored value.
+class PropertyCore {
+public:
+    void Tell(const void* value) {
+        if (!disposed) subscribers.OnNextLatest(value);
+    }
+    Disposable Subscribe(std::unique_ptr<ObserverNode> observer, const void* current);
+    void Dispose();
+
+    bool IsDisposed() const noexcept { return disposed; }
+    std::size_t ObserverCount() const noexcept { return subscribers.Count(); }
+
+private:
+    bool disposed = false;
+    SubscriberListCore subscribers;
+};
+
+}  // namespace Detail
 
 // An observable value. Setting a value equal to the current one (DefaultEqual) notifies nobody;
 // a new value is stored first, then delivered synchronously to every subscriber, in
@@ -27,6 +52,10 @@ namespace Qor::Platform::Rx {
 //
 // Lifetime: a subscription's handle may outlive the property; disposing it afterwards is a
 // no-op. A subscriber may destroy the property during a delivery: the delivery ends there.
+//
+// Shape: the subscribers and the disposed state are Detail::PropertyCore, compiled once; this
+// template keeps the value and its equality. The common value types are instantiated once
+// (CommonInstantiations.cpp; BigDouble in common/BigNumbers/ReactiveBigDouble.h).
 template <class T>
 class ReactiveProperty final : public IReactiveProperty<T>, public IDisposable {
 public:
@@ -39,39 +68,38 @@ public:
     bool HasValue() const override { return true; }
 
     void Set(T next) override {
-        if (DefaultEqual<T>{}(value, next)) return;
+        // An equal value is the short path; the change is laid out off it.
+        if (DefaultEqual<T>{}(value, next)) [[likely]]
+            return;
         value = std::move(next);
-        if (!disposed) subscribers.OnNextLatest(value);
+        core.Tell(&value);
     }
 
     // Stores the value and delivers it even when it equals the current one.
     void SetValueAndForceNotify(T next) {
         value = std::move(next);
-        if (!disposed) subscribers.OnNextLatest(value);
+        core.Tell(&value);
     }
 
     Disposable Subscribe(Observer<T> observer) override {
-        if (disposed) {
-            observer.OnCompleted();
-            return {};
-        }
-        return subscribers.AddAndSend(std::move(observer), value);
+        return core.Subscribe(std::move(observer).TakeNode(), &value);
     }
 
-    void Dispose() override {
-        if (disposed) return;
-        disposed = true;
-        subscribers.OnCompleted();
-    }
+    void Dispose() override { core.Dispose(); }
 
-    bool IsDisposed() const noexcept { return disposed; }
-    bool HasObservers() const noexcept { return !subscribers.IsEmpty(); }
-    std::size_t ObserverCount() const noexcept { return subscribers.Count(); }
+    bool IsDisposed() const noexcept { return core.IsDisposed(); }
+    bool HasObservers() const noexcept { return core.ObserverCount() != 0; }
+    std::size_t ObserverCount() const noexcept { return core.ObserverCount(); }
 
 private:
     T value;
-    bool disposed = false;
-    SubscriberList<T> subscribers;
+    Detail::PropertyCore core;
 };
+
+// The common value types are compiled once (CommonInstantiations.cpp).
+extern template class ReactiveProperty<bool>;
+extern template class ReactiveProperty<std::int32_t>;
+extern template class ReactiveProperty<float>;
+extern template class ReactiveProperty<std::string>;
 
 }  // namespace Qor::Platform::Rx

@@ -1,8 +1,10 @@
 #pragma once
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/rx/DefaultEqual.h"
@@ -12,6 +14,48 @@
 #include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx {
+
+namespace Detail {
+
+// Everything of a ReadOnlyReactiveProperty but its value, compiled once
+// (ReadOnlyReactiveProperty.cpp): the subscribers, the end the source reached, and the ends of
+// the source's observer. Values are passed as the address of the stored value.
+class DerivedPropertyCore {
+public:
+    // The observer of the source: its ends come here, its values go to the typed property.
+    class SourceObserver : public ObserverNode {
+    public:
+        explicit SourceObserver(DerivedPropertyCore& core) noexcept : core(core) {}
+        void Error(const std::exception_ptr& error) override;
+        void Completed() override;
+
+    private:
+        DerivedPropertyCore& core;
+    };
+
+    bool IsRunning() const noexcept { return state == State::Running; }
+    void Tell(const void* value) { subscribers.OnNextLatest(value); }
+
+    // `current` is the address of the value, or null while there is none.
+    Disposable Subscribe(std::unique_ptr<ObserverNode> observer, const void* current);
+    // Keeps the subscription to the source unless the source ended during Subscribe.
+    void Keep(Disposable& kept, Disposable subscription);
+    void Dispose(Disposable& sourceSubscription);
+
+    bool IsDisposed() const noexcept { return state == State::Disposed; }
+    std::size_t ObserverCount() const noexcept { return subscribers.Count(); }
+
+private:
+    enum class State : unsigned char { Running, Completed, Failed, Disposed };
+
+    void End(State end, const std::exception_ptr& failure);
+
+    State state = State::Running;
+    std::exception_ptr error;
+    SubscriberListCore subscribers;
+};
+
+}  // namespace Detail
 
 // A read-only property that follows a stream: it subscribes to the source at construction and
 // takes each value the source delivers as its own, until it is disposed or destroyed. A value
@@ -32,6 +76,10 @@ namespace Qor::Platform::Rx {
 // Lifetime: the property owns its subscription to the source, and shares ownership of a source
 // given as a std::shared_ptr. A source it only refers to may be destroyed first: the property
 // then keeps its last value.
+//
+// Shape: the subscribers, the end and the ends of the source's observer are
+// Detail::DerivedPropertyCore, compiled once; this template keeps the value, its equality and
+// the source. The common value types are instantiated once (CommonInstantiations.cpp).
 template <class T>
 class ReadOnlyReactiveProperty final : public IReadOnlyReactiveProperty<T>, public IDisposable {
 public:
@@ -56,72 +104,43 @@ public:
     bool HasValue() const override { return hasValue; }
 
     Disposable Subscribe(Observer<T> observer) override {
-        switch (state) {
-            case State::Running:
-                if (hasValue) return subscribers.AddAndSend(std::move(observer), value);
-                return subscribers.Add(std::move(observer));
-            case State::Completed:
-                if (hasValue) observer.OnNext(value);
-                observer.OnCompleted();
-                return {};
-            case State::Failed:
-                if (hasValue) observer.OnNext(value);
-                observer.OnError(error);
-                return {};
-            case State::Disposed:
-                observer.OnCompleted();
-                return {};
-        }
-        return {};
+        return core.Subscribe(std::move(observer).TakeNode(), hasValue ? &value : nullptr);
     }
 
-    void Dispose() override {
-        if (state == State::Disposed) return;
-        const bool running = state == State::Running;
-        state = State::Disposed;
-        sourceSubscription.Dispose();
-        if (running) subscribers.OnCompleted();
-    }
+    void Dispose() override { core.Dispose(sourceSubscription); }
 
-    bool IsDisposed() const noexcept { return state == State::Disposed; }
-    bool HasObservers() const noexcept { return !subscribers.IsEmpty(); }
-    std::size_t ObserverCount() const noexcept { return subscribers.Count(); }
+    bool IsDisposed() const noexcept { return core.IsDisposed(); }
+    bool HasObservers() const noexcept { return core.ObserverCount() != 0; }
+    std::size_t ObserverCount() const noexcept { return core.ObserverCount(); }
 
 private:
-    enum class State : unsigned char { Running, Completed, Failed, Disposed };
+    class SourceObserver final : public Detail::DerivedPropertyCore::SourceObserver {
+    public:
+        explicit SourceObserver(ReadOnlyReactiveProperty& owner) noexcept
+            : Detail::DerivedPropertyCore::SourceObserver(owner.core), owner(owner) {}
+        void Next(const void* next) override { owner.Take(*static_cast<const T*>(next)); }
+
+    private:
+        ReadOnlyReactiveProperty& owner;
+    };
 
     void Connect(Observable<T> stream) {
         source = std::move(stream);
-        Disposable subscription = source.Subscribe(
-            Observer<T>([this](const T& next) { Take(next); },
-                        [this](const std::exception_ptr& failure) { End(State::Failed, failure); },
-                        [this] { End(State::Completed, nullptr); }));
-        if (state == State::Running) sourceSubscription = std::move(subscription);
+        core.Keep(sourceSubscription,
+                  source.Subscribe(Observer<T>::FromNode(std::make_unique<SourceObserver>(*this))));
     }
 
     void Take(const T& next) {
-        if (state != State::Running) return;
+        if (!core.IsRunning()) return;
         if (hasValue && DefaultEqual<T>{}(value, next)) return;
         value = next;
         hasValue = true;
-        subscribers.OnNextLatest(value);
-    }
-
-    void End(State end, const std::exception_ptr& failure) {
-        if (state != State::Running) return;
-        state = end;
-        error = failure;
-        if (end == State::Failed)
-            subscribers.OnError(failure);
-        else
-            subscribers.OnCompleted();
+        core.Tell(&value);
     }
 
     T value;
     bool hasValue;
-    State state = State::Running;
-    std::exception_ptr error;
-    SubscriberList<T> subscribers;
+    Detail::DerivedPropertyCore core;
     Observable<T> source;           // kept: a shared source lives as long as the property
     Disposable sourceSubscription;  // last: ends first when the property is destroyed
 };
@@ -140,5 +159,11 @@ ToReadOnlyReactiveProperty(S&& source, ValueTypeOf<S> initial) {
     return std::make_shared<ReadOnlyReactiveProperty<ValueTypeOf<S>>>(std::forward<S>(source),
                                                                       std::move(initial));
 }
+
+// The common value types are compiled once (CommonInstantiations.cpp).
+extern template class ReadOnlyReactiveProperty<bool>;
+extern template class ReadOnlyReactiveProperty<std::int32_t>;
+extern template class ReadOnlyReactiveProperty<float>;
+extern template class ReadOnlyReactiveProperty<std::string>;
 
 }  // namespace Qor::Platform::Rx

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/rx/IDisposable.h"
@@ -8,6 +11,34 @@
 #include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx {
+
+namespace Detail {
+
+// Everything of a Subject but its value type, compiled once (Subject.cpp): the subscribers, the
+// end it reached, the error it failed with.
+class SubjectCore {
+public:
+    void OnNext(const void* value) {
+        if (state == State::Running) subscribers.OnNext(value);
+    }
+    void OnError(std::exception_ptr error);
+    void OnCompleted();
+    Disposable Subscribe(std::unique_ptr<ObserverNode> observer);
+    void Dispose();
+
+    std::size_t ObserverCount() const noexcept { return subscribers.Count(); }
+    bool IsCompleted() const noexcept { return state == State::Completed; }
+    bool IsDisposed() const noexcept { return state == State::Disposed; }
+
+private:
+    enum class State : unsigned char { Running, Completed, Failed, Disposed };
+
+    SubscriberListCore subscribers;
+    State state = State::Running;
+    std::exception_ptr error;
+};
+
+}  // namespace Detail
 
 // An observable that its owner pushes values into. Nothing is replayed: a subscriber is told the
 // values pushed after it subscribed. Delivery follows SubscriberList: synchronous, in
@@ -23,6 +54,9 @@ namespace Qor::Platform::Rx {
 // Lifetime: a subscription's handle may outlive the subject; disposing it then does nothing.
 // The subject may be destroyed by one of its own subscribers during a delivery: the delivery
 // ends when that subscriber returns. The value reference a subscriber is given is the caller's.
+//
+// Shape: everything but the value's type is Detail::SubjectCore, compiled once; this template
+// is its typed face. The common value types are instantiated once (CommonInstantiations.cpp).
 template <class T>
 class Subject final : public IObservable<T>, public IDisposable {
 public:
@@ -31,58 +65,33 @@ public:
     Subject& operator=(const Subject&) = delete;
     ~Subject() override { this->EndLifetime(); }
 
-    void OnNext(const T& value) {
-        if (state == State::Running) subscribers.OnNext(value);
-    }
+    void OnNext(const T& value) { core.OnNext(&value); }
 
     // `error` must hold an error (ArgumentNullException "error" otherwise).
-    void OnError(std::exception_ptr error) {
-        if (!error) throw ArgumentNullException("error");
-        if (state != State::Running) return;
-        state = State::Failed;
-        this->error = error;
-        subscribers.OnError(error);
-    }
+    void OnError(std::exception_ptr error) { core.OnError(std::move(error)); }
 
-    void OnCompleted() {
-        if (state != State::Running) return;
-        state = State::Completed;
-        subscribers.OnCompleted();
-    }
+    void OnCompleted() { core.OnCompleted(); }
 
     Disposable Subscribe(Observer<T> observer) override {
-        switch (state) {
-            case State::Running:
-                return subscribers.Add(std::move(observer));
-            case State::Completed:
-                observer.OnCompleted();
-                return {};
-            case State::Failed:
-                observer.OnError(error);
-                return {};
-            case State::Disposed:
-                return {};
-        }
-        return {};
+        return core.Subscribe(std::move(observer).TakeNode());
     }
 
-    void Dispose() override {
-        if (state == State::Disposed) return;
-        state = State::Disposed;
-        subscribers.Clear();
-    }
+    void Dispose() override { core.Dispose(); }
 
-    bool HasObservers() const noexcept { return !subscribers.IsEmpty(); }
-    std::size_t ObserverCount() const noexcept { return subscribers.Count(); }
-    bool IsCompleted() const noexcept { return state == State::Completed; }
-    bool IsDisposed() const noexcept { return state == State::Disposed; }
+    bool HasObservers() const noexcept { return core.ObserverCount() != 0; }
+    std::size_t ObserverCount() const noexcept { return core.ObserverCount(); }
+    bool IsCompleted() const noexcept { return core.IsCompleted(); }
+    bool IsDisposed() const noexcept { return core.IsDisposed(); }
 
 private:
-    enum class State : unsigned char { Running, Completed, Failed, Disposed };
-
-    SubscriberList<T> subscribers;
-    State state = State::Running;
-    std::exception_ptr error;
+    Detail::SubjectCore core;
 };
+
+// The common value types are compiled once (CommonInstantiations.cpp).
+extern template class Subject<bool>;
+extern template class Subject<std::int32_t>;
+extern template class Subject<float>;
+extern template class Subject<std::string>;
+extern template class Subject<Unit>;
 
 }  // namespace Qor::Platform::Rx

@@ -90,9 +90,9 @@ void FaultInjectingFileSystem::FailIfArmed(AtomicWriteStep step,
     if (plan->step == step) ThrowInjected(*plan, *failures, step, path);
 }
 
-std::vector<std::uint8_t> FaultInjectingFileSystem::ReadAll(const std::filesystem::path& file,
-                                                            std::size_t maxBytes) {
-    return inner->ReadAll(file, maxBytes);
+std::optional<std::vector<std::uint8_t>> FaultInjectingFileSystem::TryReadAll(
+    const std::filesystem::path& file, std::size_t maxBytes) {
+    return inner->TryReadAll(file, maxBytes);
 }
 
 std::unique_ptr<IWritableFile> FaultInjectingFileSystem::CreateTemporary(

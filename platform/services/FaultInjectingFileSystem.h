@@ -22,8 +22,8 @@ public:
     // How many calls failed on purpose so far.
     int InjectedFailures() const { return *failures; }
 
-    std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file,
-                                      std::size_t maxBytes) override;
+    std::optional<std::vector<std::uint8_t>> TryReadAll(const std::filesystem::path& file,
+                                                        std::size_t maxBytes) override;
     std::unique_ptr<IWritableFile> CreateTemporary(const std::filesystem::path& folder,
                                                    std::string_view stem) override;
     void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -57,10 +57,17 @@ Files::Files(std::shared_ptr<IFileSystem> fileSystem) : fileSystem(std::move(fil
 }
 
 std::vector<std::uint8_t> Files::ReadAllBytes(const std::filesystem::path& file) const {
+    std::optional<std::vector<std::uint8_t>> bytes = TryReadAllBytes(file);
+    if (!bytes) throw FileNotFoundException(file.string());
+    return std::move(*bytes);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::TryReadAllBytes(
+    const std::filesystem::path& file) const {
     try {
-        return fileSystem->ReadAll(file, ReadLimit);
+        return fileSystem->TryReadAll(file, ReadLimit);
     } catch (const std::system_error& error) {
-        if (IsNotFound(error)) throw FileNotFoundException(file.string());
+        if (IsNotFound(error)) return std::nullopt;
         if (error.code() == FileError::TooLarge)
             throw IOException("Could not read file '" + file.string() +
                                   "': " + error.code().message() + " (more than " +
@@ -70,11 +77,25 @@ std::vector<std::uint8_t> Files::ReadAllBytes(const std::filesystem::path& file)
     }
 }
 
-std::string Files::ReadAllText(const std::filesystem::path& file) const {
-    const std::vector<std::uint8_t> bytes = ReadAllBytes(file);
+namespace {
+
+// The bytes as text, without a leading UTF-8 byte-order mark.
+std::string TextOf(const std::vector<std::uint8_t>& bytes) {
     std::size_t start = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;
     return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+}
+
+}  // namespace
+
+std::string Files::ReadAllText(const std::filesystem::path& file) const {
+    return TextOf(ReadAllBytes(file));
+}
+
+std::optional<std::string> Files::TryReadAllText(const std::filesystem::path& file) const {
+    std::optional<std::vector<std::uint8_t>> bytes = TryReadAllBytes(file);
+    if (!bytes) return std::nullopt;
+    return TextOf(*bytes);
 }
 
 void Files::WriteAllBytesAtomic(const std::filesystem::path& file,

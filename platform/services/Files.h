@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,8 +37,14 @@ public:
     // read file '<path>': Is a directory" for a folder, "...: Not a regular file" for a FIFO, a
     // device or a socket, and "...: File too large to read whole (more than 67108864 bytes)".
     std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& file) const;
+    // The bytes, or nothing when the file does not exist (no FileNotFoundException: a missing
+    // file is an answer here); every other failure is the IOException of ReadAllBytes.
+    std::optional<std::vector<std::uint8_t>> TryReadAllBytes(
+        const std::filesystem::path& file) const;
     // The bytes as text, without a leading UTF-8 byte-order mark. The text is not checked.
     std::string ReadAllText(const std::filesystem::path& file) const;
+    // The text, or nothing when the file does not exist (as TryReadAllBytes).
+    std::optional<std::string> TryReadAllText(const std::filesystem::path& file) const;
 
     // Replaces the file's content with `bytes` so that, whatever happens (an error, a crash, a
     // power cut), the file holds either its old bytes or all of the new ones, never a mix:

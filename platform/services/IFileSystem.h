@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +22,15 @@ class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
 
-    // The whole content of a regular file (a link to one counts) of at most `maxBytes` bytes.
-    // Nothing but a regular file is read, and nothing waits: a folder is refused with
-    // std::errc::is_a_directory, a FIFO, device or socket with FileError::NotARegularFile (without
-    // opening it for reading, so that a FIFO with no writer cannot block), a larger file, or one
-    // that grows past the limit while it is read, with FileError::TooLarge.
-    virtual std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file,
-                                              std::size_t maxBytes) = 0;
+    // The whole content of a regular file (a link to one counts) of at most `maxBytes` bytes;
+    // nothing when there is no file at that path (the file or a folder of its path does not
+    // exist), which is an answer rather than a failure. Nothing but a regular file is read, and
+    // nothing waits: a folder is refused with std::errc::is_a_directory, a FIFO, device or socket
+    // with FileError::NotARegularFile (without opening it for reading, so that a FIFO with no
+    // writer cannot block), a larger file, or one that grows past the limit while it is read,
+    // with FileError::TooLarge.
+    virtual std::optional<std::vector<std::uint8_t>> TryReadAll(const std::filesystem::path& file,
+                                                                std::size_t maxBytes) = 0;
     // A new, empty file in `folder` whose name starts with "." + `stem` and has never been used
     // in that folder (created exclusively, readable and writable by the owner only). Its name
     // has a form of the file system's own that RemoveTemporaries recognises.

@@ -110,8 +110,8 @@ bool LocalFileSystem::IsTemporaryName(std::string_view name) {
     return true;
 }
 
-std::vector<std::uint8_t> LocalFileSystem::ReadAll(const std::filesystem::path& file,
-                                                   std::size_t maxBytes) {
+std::optional<std::vector<std::uint8_t>> LocalFileSystem::TryReadAll(
+    const std::filesystem::path& file, std::size_t maxBytes) {
     // The kind is checked before the file is opened, so that neither a FIFO nor a device is ever
     // opened; the descriptor's own kind is checked again in case the name changed in between.
     const auto refuseAllButRegular = [&file](const struct stat& info, std::string_view operation) {
@@ -126,13 +126,19 @@ std::vector<std::uint8_t> LocalFileSystem::ReadAll(const std::filesystem::path& 
     };
 
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) ThrowLastError("stat", file);
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;  // no file: an answer, not a failure
+        ThrowLastError("stat", file);
+    }
     refuseAllButRegular(info, "read");
     refuseLarger(static_cast<std::uint64_t>(info.st_size));
 
     // O_NONBLOCK: should the name have become a FIFO since, opening it does not wait for a writer.
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd.IsOpen()) ThrowLastError("open", file);
+    if (!fd.IsOpen()) {
+        if (errno == ENOENT) return std::nullopt;  // removed in between
+        ThrowLastError("open", file);
+    }
     if (::fstat(fd.Get(), &info) != 0) ThrowLastError("fstat", file);
     refuseAllButRegular(info, "read");
     refuseLarger(static_cast<std::uint64_t>(info.st_size));

@@ -13,8 +13,8 @@ public:
     // Whether `name` (a file name, no folder) has the form of this file system's temporary files.
     static bool IsTemporaryName(std::string_view name);
 
-    std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file,
-                                      std::size_t maxBytes) override;
+    std::optional<std::vector<std::uint8_t>> TryReadAll(const std::filesystem::path& file,
+                                                        std::size_t maxBytes) override;
     std::unique_ptr<IWritableFile> CreateTemporary(const std::filesystem::path& folder,
                                                    std::string_view stem) override;
     void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -12,19 +12,22 @@ namespace Qor::Platform::Rx::Detail {
 
 // How ReactiveCollection and ReactiveDictionary tell their changes: the count stream (with or
 // without the current count first), the disposed state that silences it, and the life token
-// that ends a telling as soon as a handler has destroyed the owner.
+// that ends a telling as soon as a handler has destroyed the owner. Compiled once
+// (CollectionCore.cpp); only the two small templates below see the owner's event types.
 //
-// `Owner` holds the core as its last member and has `int Count() const`; the core keeps a
+// The owner holds the core as its last member and has `int Count() const`; the core keeps a
 // reference to it and reads Count() each time it tells the count, so a change made from inside
 // a handler is counted by the telling that comes after it.
-template <class Owner>
 class CollectionCore {
 public:
-    explicit CollectionCore(const Owner& owner) : owner(owner) {}
+    template <class Owner>
+    explicit CollectionCore(const Owner& owner)
+        : CollectionCore(&owner,
+                         [](const void* of) { return static_cast<const Owner*>(of)->Count(); }) {}
     CollectionCore(const CollectionCore&) = delete;
     CollectionCore& operator=(const CollectionCore&) = delete;
     // Destroyed first of the owner's members: a telling further up the stack stops at once.
-    ~CollectionCore() { life->alive = false; }
+    ~CollectionCore();
 
     bool IsDisposed() const noexcept { return disposed; }
 
@@ -37,10 +40,7 @@ public:
         if (thenCount && alive->alive) TellCount();
     }
 
-    Observable<int> CountChanged(bool withCurrent) {
-        if (withCurrent) return countWithCurrent;
-        return countChanges;
-    }
+    Observable<int> CountChanged(bool withCurrent);
 
     // Marks the owner disposed, then completes `streams` in the order given and the count stream
     // last, stopping when a handler has destroyed the owner. Does nothing the second time.
@@ -50,39 +50,35 @@ public:
         disposed = true;
         const std::shared_ptr<const Lifetime> alive = life;
         const bool survived = ((streams.OnCompleted(), alive->alive) && ...);
-        if (survived) countSubscribers.OnCompleted();
+        if (survived) CompleteCount();
     }
 
 private:
+    using CountOf = int (*)(const void* owner);
+
     // The count stream, with or without the current count first.
     class CountStream final : public IObservable<int> {
     public:
-        CountStream(CollectionCore& core, bool withCurrent)
+        CountStream(CollectionCore& core, bool withCurrent) noexcept
             : core(core), withCurrent(withCurrent) {}
-        ~CountStream() override { this->EndLifetime(); }
-        Disposable Subscribe(Observer<int> observer) override {
-            if (core.disposed) {
-                observer.OnCompleted();
-                return {};
-            }
-            if (withCurrent)
-                return core.countSubscribers.AddAndSend(std::move(observer), core.owner.Count());
-            return core.countSubscribers.Add(std::move(observer));
-        }
+        ~CountStream() override;
+        Disposable Subscribe(Observer<int> observer) override;
 
     private:
         CollectionCore& core;
         bool withCurrent;
     };
 
-    void TellCount() {
-        if (!disposed) countSubscribers.OnNext(owner.Count());
-    }
+    CollectionCore(const void* owner, CountOf count);
 
-    const Owner& owner;
-    std::shared_ptr<Lifetime> life = std::make_shared<Lifetime>();
+    void TellCount();
+    void CompleteCount();
+
+    const void* owner;
+    CountOf count;
+    std::shared_ptr<Lifetime> life;
     bool disposed = false;
-    SubscriberList<int> countSubscribers;
+    SubscriberListCore countSubscribers;
     CountStream countChanges{*this, false};
     CountStream countWithCurrent{*this, true};
 };

@@ -6,14 +6,7 @@
 namespace Qor::Platform::Tasks::Detail {
 
 bool IsCancellation(const std::exception_ptr& error) noexcept {
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const OperationCanceledException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return HoldsError<OperationCanceledException>(error);
 }
 
 bool TaskCore::Succeed() noexcept {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/BigNumbers/BigDouble.h"
+#include "common/BigNumbers/ReactiveBigDouble.h"
 #include "common/Initalizables/Object.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"

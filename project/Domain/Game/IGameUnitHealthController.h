@@ -1,5 +1,6 @@
 #pragma once
 #include "common/BigNumbers/BigDouble.h"
+#include "common/BigNumbers/ReactiveBigDouble.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 

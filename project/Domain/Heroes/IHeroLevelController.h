@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/BigNumbers/BigDouble.h"
+#include "common/BigNumbers/ReactiveBigDouble.h"
 #include "common/Initalizables/Object.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/rx/Observable.h"

@@ -14,4 +14,10 @@ std::shared_ptr<GameSaveData> BackupSaveDataController::Load(
         BackupSavePath(folder).string());
 }
 
+bool BackupSaveDataController::TryLoad(Qor::Saving::IDeserializerFromPath& deserializer,
+                                       const Platform::Services::DataFolder& folder,
+                                       std::shared_ptr<GameSaveData>& backup) {
+    return deserializer.TryDeserializeFrom(BackupSavePath(folder).string(), backup);
+}
+
 }  // namespace Qor::Falvenor::Saving

@@ -28,6 +28,11 @@ public:
     // any other failure of the deserializer passes unchanged.
     static std::shared_ptr<GameSaveData> Load(Qor::Saving::IDeserializerFromPath& deserializer,
                                               const Platform::Services::DataFolder& folder);
+    // Load for a caller to whom a missing backup is an answer: false, with `backup` untouched,
+    // when there is no file; otherwise true with the backup as Load gives it (the errors alike).
+    static bool TryLoad(Qor::Saving::IDeserializerFromPath& deserializer,
+                        const Platform::Services::DataFolder& folder,
+                        std::shared_ptr<GameSaveData>& backup);
 };
 
 }  // namespace Qor::Falvenor::Saving

@@ -133,22 +133,24 @@ void KeepOddFileAside(const DataFolder& folder, const std::filesystem::path& sav
                          savePath.string(), oddness, kept.path.string()));
 }
 
-// The saved game in the file: null when it cannot be decoded (its error in `damage`); a missing
-// file is FileNotFoundException, and every other I/O failure passes too.
-std::shared_ptr<Saving::GameSaveData> Decode(
-    const std::function<std::shared_ptr<Saving::GameSaveData>()>& read, const std::string& path,
-    std::exception_ptr& damage) {
+// Reads the saved game in a file: false when there is no file; otherwise true, with the game in
+// `game`, or with null there and the error in `damage` when the file cannot be decoded. Every
+// I/O failure (other than the missing file) passes.
+bool Decode(const std::function<bool(std::shared_ptr<Saving::GameSaveData>&)>& read,
+            const std::string& path, std::shared_ptr<Saving::GameSaveData>& game,
+            std::exception_ptr& damage) {
     try {
-        auto game = read();
-        if (game) return game;
-        damage = std::make_exception_ptr(
-            Platform::SerializationException("The file '" + path + "' holds no saved game"));
+        if (!read(game)) return false;
+        if (!game)
+            damage = std::make_exception_ptr(
+                Platform::SerializationException("The file '" + path + "' holds no saved game"));
     } catch (const Platform::IOException&) {
         throw;
     } catch (...) {
+        game = nullptr;
         damage = std::current_exception();
     }
-    return nullptr;
+    return true;
 }
 
 }  // namespace
@@ -162,31 +164,28 @@ std::shared_ptr<Saving::GameSaveData> GameSaveDataController::Load(
     const std::filesystem::path savePath = SavePath(folder);
     const std::string path = savePath.string();
     std::exception_ptr damage;
-    try {
-        if (auto game = Decode(
-                [&] {
-                    return deserializer.DeserializeFrom<std::shared_ptr<Saving::GameSaveData>>(
-                        path);
-                },
-                path, damage)) {
-            KeepOddFileAside(folder, savePath);
-            game->CreateIfNull();
-            return game;
-        }
-    } catch (const Platform::FileNotFoundException&) {
-        return NewGame();
+    std::shared_ptr<Saving::GameSaveData> game;
+    const bool saved = Decode(
+        [&](std::shared_ptr<Saving::GameSaveData>& value) {
+            return deserializer.TryDeserializeFrom(path, value);
+        },
+        path, game, damage);
+    if (!saved) return NewGame();
+    if (game) {
+        KeepOddFileAside(folder, savePath);
+        game->CreateIfNull();
+        return game;
     }
 
     KeepDamagedFileAside(folder, savePath);
 
     std::exception_ptr backupDamage;
     std::shared_ptr<Saving::GameSaveData> backup;
-    try {
-        backup = Decode([&] { return BackupSaveDataController::Load(deserializer, folder); },
-                        BackupSaveDataController::BackupSavePath(folder).string(), backupDamage);
-    } catch (const Platform::FileNotFoundException&) {
-        backup = nullptr;
-    }
+    Decode(
+        [&](std::shared_ptr<Saving::GameSaveData>& value) {
+            return BackupSaveDataController::TryLoad(deserializer, folder, value);
+        },
+        BackupSaveDataController::BackupSavePath(folder).string(), backup, backupDamage);
     if (backup) {
         backup->CreateIfNull();
         Platform::Log::Exception(std::make_exception_ptr(Platform::Exception(

@@ -51,6 +51,19 @@ TEST_F(BinaryPathSerializerFiles, AMissingFileIsFileNotFound) {
                  Platform::FileNotFoundException);
 }
 
+TEST_F(BinaryPathSerializerFiles, TryDeserializeAnswersAMissingFileWithFalse) {
+    auto kept = std::make_shared<Progress>(Progress{4, std::nullopt});
+    auto read = kept;
+    EXPECT_FALSE(serializer.TryDeserializeFrom(path, read));
+    EXPECT_EQ(read, kept) << "untouched";
+    serializer.SerializeTo(Progress{9, std::string("k")}, path);
+    ASSERT_TRUE(serializer.TryDeserializeFrom(path, read));
+    EXPECT_EQ(read->Level, 9);
+    WriteRaw(path, "");
+    EXPECT_THROW((void)serializer.TryDeserializeFrom(path, read), Platform::SerializationException);
+    EXPECT_EQ(read->Level, 9) << "untouched by a rejection";
+}
+
 TEST_F(BinaryPathSerializerFiles, AnEmptyFileIsARejection) {
     WriteRaw(path, "");
     EXPECT_THROW_MESSAGE(serializer.DeserializeFrom<std::shared_ptr<Progress>>(path),

@@ -54,6 +54,15 @@ TEST_F(JsonPathSerializerFiles, JsonOfTheWrongShapeIsARejection) {
                              "': Expected an integer in JSON, found string");
 }
 
+TEST_F(JsonPathSerializerFiles, TryDeserializeAnswersAMissingFileWithFalse) {
+    Progress read{5, std::nullopt};
+    EXPECT_FALSE(serializer.TryDeserializeFrom(path, read));
+    EXPECT_EQ(read.Level, 5) << "untouched";
+    WriteRaw(path, "{\"Level\":6,\"Name\":null}");
+    ASSERT_TRUE(serializer.TryDeserializeFrom(path, read));
+    EXPECT_EQ(read.Level, 6);
+}
+
 TEST_F(JsonPathSerializerFiles, AMissingFileIsFileNotFound) {
     EXPECT_THROW(serializer.DeserializeFrom<Progress>(path), Platform::FileNotFoundException);
 }

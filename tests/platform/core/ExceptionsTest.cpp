@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 #include "tests/support/Assertions.h"
@@ -57,6 +59,33 @@ TEST(Exceptions, DescribeFollowsInnerChain) {
     EXPECT_EQ(Describe(outer),
               "Qor.Platform.InvalidOperationException: Error disposing Qor.Tests.Foo ---> "
               "std.runtime_error: disk");
+}
+
+TEST(Exceptions, AFailedCastNamesBothTypes) {
+    EXPECT_THROW_MESSAGE(throw UnableToCast(TypeName<Qor::Tests::Foo>(), "int"),
+                         InvalidCastException,
+                         "Unable to cast object of type 'Qor.Tests.Foo' to type 'int'.");
+    EXPECT_THROW_MESSAGE(throw UnableToCast("", "Qor.Tests.Foo"), InvalidCastException,
+                         "Unable to cast object of type '' to type 'Qor.Tests.Foo'.");
+}
+
+TEST(Exceptions, HoldsErrorTellsTheKindWithoutRethrowing) {
+    const auto notFound = std::make_exception_ptr(FileNotFoundException("/tmp/x"));
+    EXPECT_TRUE(HoldsError<FileNotFoundException>(notFound));
+    EXPECT_TRUE(HoldsError<IOException>(notFound));
+    EXPECT_TRUE(HoldsError<std::exception>(notFound));
+    EXPECT_FALSE(HoldsError<OperationCanceledException>(notFound));
+    EXPECT_FALSE(HoldsError<IOException>(std::make_exception_ptr(Exception("x"))));
+    EXPECT_FALSE(HoldsError<Exception>(std::make_exception_ptr(std::runtime_error("disk"))));
+    EXPECT_FALSE(HoldsError<Exception>(nullptr));
+    std::exception_ptr caught;
+    try {
+        throw OperationCanceledException();
+    } catch (...) {
+        caught = std::current_exception();
+    }
+    EXPECT_TRUE(HoldsError<OperationCanceledException>(caught));
+    EXPECT_TRUE(HoldsError<Exception>(caught));
 }
 
 TEST(Exceptions, FileNotFoundIsIOError) {

@@ -53,6 +53,15 @@ TEST_F(FilesTest, ReadAllTextDropsOnlyALeadingByteOrderMark) {
     EXPECT_EQ(files.ReadAllText(folder / "b.txt"), "\xEF\xBB");
 }
 
+TEST_F(FilesTest, TryReadAnswersNothingForAMissingFileOrFolder) {
+    WriteRaw(folder / "a.txt", "\xEF\xBB\xBFhi");
+    EXPECT_EQ(files.TryReadAllBytes(folder / "a.txt"), Bytes("\xEF\xBB\xBFhi"));
+    EXPECT_EQ(files.TryReadAllText(folder / "a.txt"), "hi");
+    EXPECT_EQ(files.TryReadAllBytes(folder / "missing.save"), std::nullopt);
+    EXPECT_EQ(files.TryReadAllText(folder / "missing.json"), std::nullopt);
+    EXPECT_EQ(files.TryReadAllBytes(folder / "nope" / "x"), std::nullopt);
+}
+
 TEST_F(FilesTest, ExistsOnlyForFiles) {
     WriteRaw(folder / "file", "x");
     std::filesystem::create_directory(folder / "sub");
@@ -81,9 +90,9 @@ TEST_F(FilesTest, KindOfDoesNotFollowLinks) {
 TEST_F(FilesTest, AReadTakesAFileUpToItsLimitAndNoMore) {
     LocalFileSystem local;
     WriteRaw(folder / "ten", "0123456789");
-    EXPECT_EQ(local.ReadAll(folder / "ten", 10), Bytes("0123456789"));
+    EXPECT_EQ(local.TryReadAll(folder / "ten", 10), Bytes("0123456789"));
     try {
-        local.ReadAll(folder / "ten", 9);
+        (void)local.TryReadAll(folder / "ten", 9);
         FAIL() << "no error";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), FileError::TooLarge);
@@ -173,6 +182,8 @@ void MakeHugeFile(const TempFolder& f) {
 
 void Read(const Files& files, const std::filesystem::path& p) { files.ReadAllBytes(p); }
 void ReadText(const Files& files, const std::filesystem::path& p) { files.ReadAllText(p); }
+void TryRead(const Files& files, const std::filesystem::path& p) { files.TryReadAllBytes(p); }
+void TryReadText(const Files& files, const std::filesystem::path& p) { files.TryReadAllText(p); }
 void Write(const Files& files, const std::filesystem::path& p) { files.WriteAllTextAtomic(p, "x"); }
 void Remove(const Files& files, const std::filesystem::path& p) { files.Delete(p); }
 void List(const Files& files, const std::filesystem::path& p) { files.List(p); }
@@ -214,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Could not read file '", "': Is a directory"},
                       FailureCase{"ReadBelowAFile", MakeFile, "f/x", Read, Expected::OtherIO,
                                   "Could not read file '", "': Not a directory"},
+                      FailureCase{"TryReadFolder", MakeSub, "sub", TryRead, Expected::OtherIO,
+                                  "Could not read file '", "': Is a directory"},
+                      FailureCase{"TryReadTextBelowAFile", MakeFile, "f/x", TryReadText,
+                                  Expected::OtherIO, "Could not read file '", "': Not a directory"},
                       FailureCase{"ReadAFifo", MakeFifo, "fifo", Read, Expected::OtherIO,
                                   "Could not read file '", "': Not a regular file"},
                       FailureCase{"ReadALinkToADevice", MakeLinkToZero, "zero", ReadText,

@@ -389,5 +389,16 @@ TEST(BackupSaveDataControllerLoad, GivesTheBackupAsDecodedAndFailsWithoutOne) {
               files.BackupFile());
 }
 
+TEST(BackupSaveDataControllerLoad, TryLoadAnswersAMissingBackupWithFalse) {
+    SaveFolder files;
+    std::shared_ptr<GameSaveData> backup;
+    EXPECT_FALSE(BackupSaveDataController::TryLoad(*files.serializer, files.dataFolder, backup));
+    EXPECT_EQ(backup, nullptr);
+    WriteRaw(files.BackupFile(), SaveFolder::EncodedGame(20));
+    ASSERT_TRUE(BackupSaveDataController::TryLoad(*files.serializer, files.dataFolder, backup));
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(backup->InventorySaveData->ItemAmountsPerUniqueId.At("soft-currency"), BigDouble(20));
+}
+
 }  // namespace
 }  // namespace Qor::Falvenor::Saving
