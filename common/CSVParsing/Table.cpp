@@ -8,14 +8,16 @@
 namespace Qor::Parsing {
 
 Table::Table(const TableData& source, CellOrigin origin) : origin(std::move(origin)) {
-    data.Reserve(source.Count());
-    for (const auto& [name, cells] : source) data.Add(ToLowerName(name), cells);
+    auto columns = std::make_shared<TableData>();
+    columns->Reserve(source.Count());
+    for (const auto& [name, cells] : source) columns->Add(ToLowerName(name), cells);
+    data = std::move(columns);
 }
 
 std::pair<std::string, const TableCellsPtr*> Table::ColumnEntry(std::string_view key) const {
     std::string name = ToLowerName(key);
     try {
-        const TableCellsPtr& cells = data.At(name);
+        const TableCellsPtr& cells = data->At(name);
         return {std::move(name), &cells};
     } catch (...) {
         RethrowAt(origin.Offset(0), {});
@@ -39,8 +41,8 @@ const Table::Rows& Table::GetRowsByKey(std::string_view rowKey) const {
     rows->Reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         RowData cells;
-        cells.Reserve(data.Count());
-        for (const auto& [name, column] : data)
+        cells.Reserve(data->Count());
+        for (const auto& [name, column] : *data)
             if (i < column->size()) cells.Add(name, (*column)[i]);
         try {
             rows->Add(names[i], Row(std::move(cells), origin.Offset(i)));
@@ -52,7 +54,7 @@ const Table::Rows& Table::GetRowsByKey(std::string_view rowKey) const {
     return *rows;
 }
 
-TableItem Table::AsTableItem() const { return TableItem(data, origin); }
+TableItem Table::AsTableItem() const { return TableItem(*data, origin); }
 
 const Table::Items& Table::GetTableItems(std::string_view keyName) const {
     const std::string key = ToLowerName(keyName);
@@ -68,28 +70,15 @@ const Table::Items& Table::GetTableItems(std::string_view keyName) const {
     }
     starts.push_back(keys.size());
 
-    const std::shared_ptr<const SubRowLayout> layout = SubRowLayout::Of(data);
+    const std::shared_ptr<const SubRowLayout> layout = SubRowLayout::Of(*data);
     auto items = std::make_shared<Items>();
     items->Reserve(keyRows.size());
     for (std::size_t r = 0; r < keyRows.size(); ++r) {
-        const std::size_t first = starts[r], end = starts[r + 1];
-        // One allocation holds every column list of the record; the columns share it.
-        auto lists = std::make_shared<std::vector<TableCells>>(data.Count());
-        TableData columns;
-        columns.Reserve(data.Count());
-        for (std::size_t j = 0; j < data.Count(); ++j) {
-            const TableCells& column = *data.ValueAt(j);
-            TableCells& cells = (*lists)[j];
-            if (first < column.size()) {
-                const std::size_t last = std::min(end, column.size());
-                cells.assign(column.begin() + static_cast<std::ptrdiff_t>(first),
-                             column.begin() + static_cast<std::ptrdiff_t>(last));
-            }
-            columns.Add(data.KeyAt(j), TableCellsPtr(lists, &cells));
-        }
+        // The record reads its rows in the table's lists; its own lists are made when asked for.
+        const std::size_t first = starts[r];
         try {
             items->Add(keys[keyRows[r]],
-                       TableItem(std::move(columns), origin.Offset(first), layout));
+                       TableItem(data, first, starts[r + 1], origin.Offset(first), layout));
         } catch (...) {
             RethrowAt(origin, key, keyRows[r]);
         }

@@ -31,7 +31,7 @@ public:
 
     // Two names equal after lower-casing are an ArgumentException.
     explicit Table(const TableData& data, CellOrigin origin = {});
-    const TableData& Data() const noexcept { return data; }
+    const TableData& Data() const noexcept { return *data; }
     const CellOrigin& Origin() const noexcept { return origin; }
 
     // The rows named by the cells of column `rowKey`: row i holds every column's cell at i (the
@@ -66,7 +66,7 @@ public:
     Pellucine::Parsing::Column<T> TryGetColumn(std::string_view key,
                                                bool ignoreEmpty = true) const {
         std::string name = ToLowerName(key);
-        const TableCellsPtr* cells = data.Find(name);
+        const TableCellsPtr* cells = data->Find(name);
         if (cells == nullptr) return Pellucine::Parsing::Column<T>(std::move(name), {});
         return Pellucine::Parsing::Column<T>(name, Convert<T>(name, **cells, ignoreEmpty));
     }
@@ -103,7 +103,7 @@ private:
         return values;
     }
 
-    TableData data;
+    std::shared_ptr<const TableData> data;  // shared with the records of GetTableItems
     CellOrigin origin;
     mutable Platform::OrderedMap<std::string, std::shared_ptr<const Items>> cachedTableItemsByKey;
     mutable Platform::OrderedMap<std::string, std::shared_ptr<const Rows>> cachedRowsByKey;

@@ -26,32 +26,55 @@ std::shared_ptr<const SubRowLayout> SubRowLayout::Of(const TableData& data) {
 }
 
 TableItem::TableItem(TableData data, CellOrigin origin)
-    : TableItem(data, std::move(origin), SubRowLayout::Of(data)) {}
+    : TableItem(std::make_shared<const TableData>(std::move(data)), 0, wholeColumns,
+                std::move(origin), nullptr) {}
 
-TableItem::TableItem(TableData data, CellOrigin origin, std::shared_ptr<const SubRowLayout> layout)
-    : rawData(std::move(data)), origin(std::move(origin)), layout(std::move(layout)) {
+TableItem::TableItem(std::shared_ptr<const TableData> columnsToRead, std::size_t firstRow,
+                     std::size_t endRow, CellOrigin origin,
+                     std::shared_ptr<const SubRowLayout> subRowLayout)
+    : columns(std::move(columnsToRead)),
+      first(firstRow),
+      end(endRow),
+      origin(std::move(origin)),
+      layout(subRowLayout ? std::move(subRowLayout) : SubRowLayout::Of(*columns)) {
+    if (end == wholeColumns) rawData = columns;
     // Two columns that fill one field of one sub-row: the second one's cell is refused.
-    for (const auto& [first, second] : this->layout->clashes) {
-        const auto& a = *rawData.ValueAt(this->layout->fields[first].column);
-        const auto& b = *rawData.ValueAt(this->layout->fields[second].column);
+    for (const auto& [firstField, secondField] : layout->clashes) {
+        const Cells a = RowsAt(layout->fields[firstField].column);
+        const Cells b = RowsAt(layout->fields[secondField].column);
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
             if (a[i].empty() || b[i].empty()) continue;
             try {
                 throw Platform::ArgumentException(
                     "An item with the same key has already been added. Key: " +
-                    this->layout->fields[second].name);
+                    layout->fields[secondField].name);
             } catch (...) {
-                RethrowAt(this->origin, rawData.KeyAt(this->layout->fields[second].column), i);
+                RethrowAt(this->origin, columns->KeyAt(layout->fields[secondField].column), i);
             }
         }
     }
+}
+
+const TableData& TableItem::RawData() const {
+    if (rawData) return *rawData;
+    // One allocation holds every column list of the record; the columns share it.
+    auto lists = std::make_shared<std::vector<TableCells>>(columns->Count());
+    auto made = std::make_shared<TableData>();
+    made->Reserve(columns->Count());
+    for (std::size_t j = 0; j < columns->Count(); ++j) {
+        const Cells cells = RowsAt(j);
+        (*lists)[j].assign(cells.begin(), cells.end());
+        made->Add(columns->KeyAt(j), TableCellsPtr(lists, &(*lists)[j]));
+    }
+    rawData = std::move(made);
+    return *rawData;
 }
 
 const Platform::OrderedMap<std::string, std::vector<Row>>& TableItem::SubRows() const {
     if (subRowsByKey) return *subRowsByKey;
     std::vector<std::vector<RowData>> fields(layout->prefixes.size());
     for (const SubRowLayout::Field& field : layout->fields) {
-        const TableCells& cells = *rawData.ValueAt(field.column);
+        const Cells cells = RowsAt(field.column);
         std::vector<RowData>& rows = fields[field.prefix];
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (cells[i].empty()) continue;
@@ -73,25 +96,25 @@ const Platform::OrderedMap<std::string, std::vector<Row>>& TableItem::SubRows() 
     return *subRowsByKey;
 }
 
-Table TableItem::ToTable() const { return Table(rawData, origin); }
+Table TableItem::ToTable() const { return Table(RawData(), origin); }
 
 bool TableItem::ContainsKey(std::string_view key) const {
-    return rawData.ContainsKey(ToLowerName(key));
+    return columns->ContainsKey(ToLowerName(key));
 }
 
 bool TableItem::ContainsNonEmptyKey(std::string_view key) const {
-    const TableCellsPtr* cells = rawData.Find(ToLowerName(key));
+    const TableCellsPtr* cells = columns->Find(ToLowerName(key));
     if (cells == nullptr) return false;
-    for (const std::string& cell : **cells)
+    for (const std::string& cell : Rows(**cells))
         if (!cell.empty()) return true;
     return false;
 }
 
-std::pair<std::string, const TableCellsPtr*> TableItem::ColumnEntry(std::string_view key) const {
+std::pair<std::string, TableItem::Cells> TableItem::Column(std::string_view key) const {
     std::string name = ToLowerName(key);
     try {
-        const TableCellsPtr& cells = rawData.At(name);
-        return {std::move(name), &cells};
+        const TableCellsPtr& cells = columns->At(name);
+        return {std::move(name), Rows(*cells)};
     } catch (...) {
         RethrowAt(origin, {});
     }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,8 +42,10 @@ struct SubRowLayout {
 // prefix holds the non-empty cells at row i of the prefix's columns; the list ends at the last row
 // that has one, rows in between without one are empty, and a prefix whose cells are all empty has
 // no rows. Two columns of one prefix that give one field name a cell in the same row are an
-// ArgumentException, raised by the constructor. (The rows themselves are made when first asked
-// for; a record of a table shares the table's SubRowLayout.)
+// ArgumentException, raised by the constructor.
+//
+// A record of a table reads its rows in the table's own lists, and shares the table's SubRowLayout;
+// its own lists (RawData) and its sub-rows are made when first asked for. Copies share them.
 //
 // Look-ups lower-case the name they are given, then compare exactly.
 class TableItem final {
@@ -49,10 +53,9 @@ public:
     static constexpr std::string_view ItemDelimiter = ".";
 
     explicit TableItem(TableData data, CellOrigin origin = {});
-    // A record whose columns have the names `layout` was made of.
-    TableItem(TableData data, CellOrigin origin, std::shared_ptr<const SubRowLayout> layout);
 
-    const TableData& RawData() const noexcept { return rawData; }
+    // The record's columns: for a record of a table, new lists holding its rows' cells.
+    const TableData& RawData() const;
     const CellOrigin& Origin() const noexcept { return origin; }
 
     // A new table of the record's columns (the same lists), for grouping the record's own rows.
@@ -77,9 +80,9 @@ public:
             return {x, y};
         } else {
             const auto [name, cells] = Column(key);
-            if (cells->empty()) ThrowNoCell(name);
+            if (cells.empty()) ThrowNoCell(name);
             try {
-                return Detail::RecordCell<T>(cells->front());
+                return Detail::RecordCell<T>(cells.front());
             } catch (...) {
                 RethrowAt(origin, name);
             }
@@ -92,15 +95,15 @@ public:
     template <class T>
     std::vector<T> GetCollection(std::string_view key) const {
         const auto [name, cells] = Column(key);
-        return Convert<T>(name, *cells);
+        return Convert<T>(name, cells);
     }
     // As GetCollection, or an empty list when the column is absent.
     template <class T>
     std::vector<T> TryGetCollection(std::string_view key) const {
         const std::string name = ToLowerName(key);
-        const TableCellsPtr* cells = rawData.Find(name);
+        const TableCellsPtr* cells = columns->Find(name);
         if (cells == nullptr) return {};
-        return Convert<T>(name, **cells);
+        return Convert<T>(name, Rows(**cells));
     }
 
     // Row 0 of the prefix: KeyNotFoundException for an unknown prefix, IndexOutOfRangeException
@@ -110,16 +113,29 @@ public:
     std::vector<Row> GetSubRowCollection(std::string_view key) const;
 
 private:
-    // The lower-cased name and the cells; KeyNotFoundException when absent.
-    std::pair<std::string, const TableCellsPtr*> ColumnEntry(std::string_view key) const;
-    std::pair<std::string, const TableCells*> Column(std::string_view key) const {
-        auto [name, cells] = ColumnEntry(key);
-        return {std::move(name), cells->get()};
+    friend class Table;
+    using Cells = std::span<const std::string>;
+    static constexpr std::size_t wholeColumns = static_cast<std::size_t>(-1);
+
+    // The record of rows [first, end) of `columns`, the columns named as `layout` was made of.
+    TableItem(std::shared_ptr<const TableData> columns, std::size_t first, std::size_t end,
+              CellOrigin origin, std::shared_ptr<const SubRowLayout> layout);
+
+    // The record's cells of a column of `columns`.
+    Cells Rows(const TableCells& column) const noexcept {
+        if (end == wholeColumns) return column;
+        const std::size_t from = first < column.size() ? first : column.size();
+        const std::size_t to = end < column.size() ? end : column.size();
+        return Cells(column).subspan(from, to - from);
     }
+    Cells RowsAt(std::size_t column) const noexcept { return Rows(*columns->ValueAt(column)); }
+
+    // The lower-cased name and the record's cells; KeyNotFoundException when absent.
+    std::pair<std::string, Cells> Column(std::string_view key) const;
     [[noreturn]] void ThrowNoCell(const std::string& name) const;
 
     template <class T>
-    std::vector<T> Convert(const std::string& name, const TableCells& cells) const {
+    std::vector<T> Convert(const std::string& name, Cells cells) const {
         std::vector<T> values;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (cells[i].empty()) continue;
@@ -135,9 +151,14 @@ private:
     // The sub-rows, made on first use.
     const Platform::OrderedMap<std::string, std::vector<Row>>& SubRows() const;
 
-    TableData rawData;
+    // The columns the record reads: its own, or those of its table, of which it reads rows
+    // [first, end) (the rows a shorter column has of them).
+    std::shared_ptr<const TableData> columns;
+    std::size_t first = 0;
+    std::size_t end = wholeColumns;
     CellOrigin origin;
     std::shared_ptr<const SubRowLayout> layout;
+    mutable std::shared_ptr<const TableData> rawData;  // the record's own lists, made on first use
     mutable std::shared_ptr<const Platform::OrderedMap<std::string, std::vector<Row>>> subRowsByKey;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,16 @@ TEST_P(TableGrouping, GroupsRowsFromEachNonEmptyKeyCell) {
         const Strings cells = CellsOf(item, "value");
         for (std::size_t i = 0; i < cells.size(); ++i) text += (i ? "," : "") + cells[i];
         records.push_back(text);
+        // The getters read the same cells as the record's lists.
+        Strings nonEmpty;
+        for (const std::string& cell : cells)
+            if (!cell.empty()) nonEmpty.push_back(cell);
+        EXPECT_EQ(item.GetCollection<std::string>("VALUE"), nonEmpty) << key;
+        EXPECT_EQ(item.ContainsNonEmptyKey("value"), !nonEmpty.empty()) << key;
+        if (cells.empty())
+            EXPECT_THROW(item.Get<std::string>("value"), Platform::IndexOutOfRangeException);
+        else
+            EXPECT_EQ(item.Get<std::string>("value"), cells.front()) << key;
     }
     EXPECT_EQ(records, c.records);
 }
@@ -76,6 +87,18 @@ TEST(Table, GivesEveryRecordEveryColumn) {
     EXPECT_EQ(CellsOf(items.At("b"), "late"), Strings{});
     EXPECT_EQ(CellsOf(items.At("a"), "late"), Strings{"x"});
     EXPECT_EQ(items.At("b").RawData().Count(), 2u);
+}
+
+TEST(Table, LetsARecordOutliveItsTable) {
+    std::optional<TableItem> second;
+    {
+        const Table table(Columns({{"Id", {"a", "b", ""}}, {"Reward.Id", {"x", "gold", "gem"}}}));
+        second = table.GetTableItems("Id").At("b");
+    }
+    EXPECT_EQ(second->GetCollection<std::string>("reward.id"), (Strings{"gold", "gem"}));
+    EXPECT_EQ(Describe(second->GetSubRowCollection("reward")), (Strings{"id=gold", "id=gem"}));
+    EXPECT_EQ(CellsOf(*second, "id"), (Strings{"b", ""}));
+    EXPECT_EQ(&second->RawData(), &second->RawData());
 }
 
 TEST(Table, CachesTheRecordsOfEachKeyColumn) {
