@@ -11,6 +11,7 @@
 #include "common/Bootstrap/LoadBootstrapScene.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/tasks/Forget.h"
 #include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"

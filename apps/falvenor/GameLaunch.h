@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "common/Bootstrap/BootstrappingContainer.h"
-#include "platform/engine/Engine.h"
+#include "common/Bootstrap/Forward.h"
+#include "platform/engine/Forward.h"
 #include "platform/services/DataFolder.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Color.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/world/WorldServices.h"
 
 namespace Qor::Falvenor::App {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 #include "platform/engine/IInputSource.h"
 #include "platform/sdl/DesktopWindow.h"
 #include "platform/ui/UISystem.h"

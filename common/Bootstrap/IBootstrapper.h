@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/Bootstrap/BootstrappingContainer.h"
+#include "common/Bootstrap/Forward.h"
 #include "common/Initalizables/Object.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/tasks/CancellationToken.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Exceptions.h"
+#include "platform/engine/Engine.h"
 #include "platform/tasks/Waits.h"
 
 namespace Qor::SceneManagement {
@@ -10,6 +11,9 @@ namespace Qor::SceneManagement {
 EngineSceneLoadingController::EngineSceneLoadingController(
     std::shared_ptr<Platform::Engine::EngineHandle> engine)
     : engine(Platform::NotNull(std::move(engine), "engine")) {}
+
+EngineSceneLoadingController::EngineSceneLoadingController(Platform::Engine::Engine& engine)
+    : EngineSceneLoadingController(engine.Handle()) {}
 
 Platform::Tasks::Task<void> EngineSceneLoadingController::LoadScene(const IScene& scene) {
     if (hiddenScenes.erase(scene.SceneName()) > 0) return Platform::Tasks::NextFrame();

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "common/SceneManagement/ISceneLoadingController.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineHandle.h"
+#include "platform/engine/Forward.h"
 
 namespace Qor::SceneManagement {
 
@@ -19,8 +20,7 @@ class EngineSceneLoadingController final : public ISceneLoadingController {
 public:
     // The engine whose scenes it loads; ArgumentNullException "engine" for none.
     explicit EngineSceneLoadingController(std::shared_ptr<Platform::Engine::EngineHandle> engine);
-    explicit EngineSceneLoadingController(Platform::Engine::Engine& engine)
-        : EngineSceneLoadingController(engine.Handle()) {}
+    explicit EngineSceneLoadingController(Platform::Engine::Engine& engine);
 
     Platform::Tasks::Task<void> LoadScene(const IScene& scene) override;
     Platform::Tasks::Task<void> UnloadScene(const IScene& scene) override;

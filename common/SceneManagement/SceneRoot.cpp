@@ -1,6 +1,7 @@
 #include "common/SceneManagement/SceneRoot.h"
 
 #include "common/SceneManagement/ISceneUnloadHandler.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 
 namespace Qor::SceneManagement {

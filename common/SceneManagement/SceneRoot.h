@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 #include "platform/engine/WeakRef.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"

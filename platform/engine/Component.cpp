@@ -17,6 +17,14 @@ Node& Component::GetNode() const {
 
 Engine& Component::GetEngine() const { return GetNode().GetEngine(); }
 
+void Component::VisitNodeComponents(void* context, bool (*visit)(void*, Component&)) const {
+    const Node& owner = GetNode();
+    for (std::size_t i = 0; i < owner.ComponentCount(); ++i) {
+        Component& component = owner.ComponentAt(i);
+        if (component.IsAlive() && visit(context, component)) return;
+    }
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;

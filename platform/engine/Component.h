@@ -71,9 +71,18 @@ public:
     void Destroy();
     bool IsDestroying() const noexcept { return destroyQueued; }
 
-    // Look-up on the component's node (see Node).
+    // Look-up on the component's node: its first live component that is a T, in attach order
+    // (Node::GetComponent), or null.
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        T* found = nullptr;
+        VisitNodeComponents(&found, [](void* context, Component& component) {
+            T*& match = *static_cast<T**>(context);
+            match = dynamic_cast<T*>(&component);
+            return match != nullptr;
+        });
+        return found;
+    }
 
     // Canceled when the current enable period ends (before OnDisable runs) or at destruction; a
     // token that is already canceled when the component is not active and enabled.
@@ -120,6 +129,9 @@ private:
     friend class Node;
 
     Tasks::CancellationToken RoutineToken();
+    // Calls `visit(context, component)` for the live components of the node, in attach order,
+    // until it returns true. InvalidOperationException before the component is attached.
+    void VisitNodeComponents(void* context, bool (*visit)(void*, Component&)) const;
 
     Node* node = nullptr;
     bool enabled = true;
@@ -136,6 +148,3 @@ private:
 };
 
 }  // namespace Qor::Platform::Engine
-
-// The look-up forwarders above are defined with Node.
-#include "platform/engine/Node.h"

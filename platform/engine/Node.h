@@ -236,9 +236,4 @@ T* Node::GetComponentInParent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-T* Component::GetComponent() const {
-    return GetNode().GetComponent<T>();
-}
-
 }  // namespace Qor::Platform::Engine

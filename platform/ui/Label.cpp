@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/engine/Engine.h"
 #include "platform/render/FixedAdvanceFontMetrics.h"
 #include "platform/render/RichText.h"
 #include "platform/render/TextLayout.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Utf.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputState.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/UISystem.h"

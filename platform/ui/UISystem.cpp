@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Detail/ScreenBounds.h"

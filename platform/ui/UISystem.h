@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "platform/core/Vector2.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/WeakRef.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FixedAdvanceFontMetrics.h"
 #include "platform/render/IFontMetrics.h"
 #include "platform/render/IRenderBackend.h"
+#include "platform/rx/Disposable.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PointerEventData.h"
 

@@ -8,7 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/ScreenSize.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 #include "platform/physics2d/Physics2DSystem.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/render/DrawList.h"

@@ -6,6 +6,7 @@
 #include "common/Bootstrap/BootstrapInitializer.h"
 #include "common/Bootstrap/LoadBootstrapScene.h"
 #include "platform/core/Exceptions.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/WeakRef.h"
 #include "project/Domain/Constants/SceneIds.h"
 

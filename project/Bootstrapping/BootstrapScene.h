@@ -3,9 +3,7 @@
 #include <memory>
 
 #include "common/Bootstrap/BootstrapRunner.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Node.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/Forward.h"
 
 namespace Qor::Falvenor::Bootstrapping {
 

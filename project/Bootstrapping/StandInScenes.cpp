@@ -6,6 +6,7 @@
 #include "common/Animations/ActiveHandler.h"
 #include "common/SceneManagement/Animations/SceneActiveHandler.h"
 #include "common/SceneManagement/SceneRoot.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"

@@ -5,7 +5,7 @@
 
 #include "common/Bootstrap/BootstrapRunner.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Forward.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "project/Domain/Game/HeadlessGameUnitWorldPresenters.h"
 #include "project/Domain/Game/IGameController.h"

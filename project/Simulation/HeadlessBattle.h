@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/BigNumbers/BigDouble.h"
-#include "common/Bootstrap/BootstrappingContainer.h"
+#include "common/Bootstrap/Forward.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "platform/engine/Engine.h"
 #include "platform/rx/Disposable.h"

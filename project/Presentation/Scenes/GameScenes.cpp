@@ -14,6 +14,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Vector3.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/services/SeededRandom.h"
 #include "platform/ui/Canvas.h"

@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Node.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/Forward.h"
 #include "platform/engine/Template.h"
 #include "project/Domain/Game/GameUnitWorldPresenterConfig.h"
 #include "project/Presentation/Game/BattlePixelSnap.h"
