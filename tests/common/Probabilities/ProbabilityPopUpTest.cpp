@@ -8,7 +8,9 @@
 #include "common/Probabilities/ProbabilityPopUpController.h"
 #include "common/Probabilities/ProbabilityPopUpPresenter.h"
 #include "common/ReactiveAssets/ReactiveAsset.h"
+#include "common/WeightedPools/WeightedItemPool.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/ScriptedRandom.h"
 #include "platform/ui/Label.h"
 
 namespace Qor::Probabilities {
@@ -98,6 +100,41 @@ TEST_F(PopUpTest, ShowsTheOddsInThePopUpScene) {
     engine.RunUntil([&] { return engine.GetScene("s_ProbabilityPopUp").IsLoaded(); });
     engine.RunFrames(1);
 
+    std::vector<std::string> texts;
+    for (auto* label : engine.GetScene("s_ProbabilityPopUp")
+                           .RootNodes()
+                           .front()
+                           ->GetComponentsInChildren<Platform::UI::Label>())
+        texts.push_back(label->Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Gear chest", "Common", "25%", "Rare", "25%", "Epic",
+                                               "50%"}));
+}
+
+// A chest's weighted pool, drawn with the scripted random source, and its odds in the pop-up:
+// the fractions shown are the chances of the draws.
+TEST_F(PopUpTest, ShowsTheOddsOfAWeightedPool) {
+    using Item = WeightedPools::WeightedItem<std::string>;
+    auto random = std::make_shared<Platform::Services::ScriptedRandom>();
+    WeightedPools::WeightedItemPool<std::string> pool(random);
+    pool.Add(Item("Common", 1.0f));
+    pool.Add(Item("Rare", 1.0f));
+    pool.Add(Item("Epic", 2.0f));
+    std::vector<std::string> drawn;
+    for (const float r : {0.0f, 1.0f, 1.5f, 2.0f, 2.01f, 4.0f}) {
+        random->Enqueue(r);
+        drawn.push_back(pool.Draw());
+    }
+    EXPECT_EQ(drawn,
+              (std::vector<std::string>{"Common", "Common", "Rare", "Rare", "Epic", "Epic"}));
+
+    odds->SetTitle("Gear chest");
+    for (const Item& item : pool.GetItems()) odds->Add(item.Item(), item.Weight(), Color::White);
+    odds->LoadPopUp();
+    engine.RunUntil([&] { return engine.GetScene("s_ProbabilityPopUp").IsLoaded(); });
+    engine.RunFrames(1);
+    std::vector<float> weights;
+    for (const auto& entry : odds->Entries()) weights.push_back(entry->Weight());
+    EXPECT_EQ(weights, (std::vector<float>{0.25f, 0.25f, 0.5f}));
     std::vector<std::string> texts;
     for (auto* label : engine.GetScene("s_ProbabilityPopUp")
                            .RootNodes()
