@@ -36,7 +36,10 @@ public:
 
     // Import, then writes the configuration files into `outputFolder` (made when missing) only
     // once they load back through GameConfigurationLoader, whose checks they pass: a failure
-    // leaves the folder as it was.
+    // leaves the folder as it was. A value the loader refuses is named by the table cell it came
+    // from ("tables/actions.csv:2:5: expected a number of at least 0, found -1.0"), by the
+    // record's line and the field when no one cell holds it ("tables/actions.csv:4: [2].values:
+    // ..."), or by the table and the field when it is no record's.
     void Run(const std::filesystem::path& tablesFolder, const std::string& displayFolder,
              const std::filesystem::path& outputFolder) const;
 

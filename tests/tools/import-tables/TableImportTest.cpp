@@ -182,14 +182,62 @@ TEST(TableImport, RefusesCarriageReturnsNamingTheirLine) {
               "feeds only");
 }
 
-TEST(TableImport, PassesOnTheGameLoadersChecksAndWritesNothing) {
+// Values the game's loader refuses (ranges, the values an action kind reads) are named by the
+// table cell they came from, or by the record's line and the field when no one cell holds them.
+struct GameRefusal {
+    const char* name;
+    const char* file;
+    int line;
+    int column;
+    const char* text;
+    // What the tool says after "tables/".
+    const char* refusal;
+};
+
+class TableImportGameRefusals : public ::testing::TestWithParam<GameRefusal> {};
+
+TEST_P(TableImportGameRefusals, NameTheCellTheValueCameFrom) {
+    const GameRefusal& c = GetParam();
     TablesCopy tables;
-    tables.SetCell("actions.csv", 2, 5, "-1");  // a negative cooldown
+    tables.SetCell(c.file, c.line, c.column, c.text);
     TempFolder out;
-    const std::string refusal = Refusal(tables.folder.Path(), out / "config");
-    EXPECT_NE(refusal.find("actions.json: [0].Cooldown: expected a number of at least 0"),
-              std::string::npos)
-        << refusal;
+    EXPECT_EQ(Refusal(tables.folder.Path(), out / "config"), "tables/" + std::string(c.refusal));
+    EXPECT_TRUE(out.Names().empty());  // nothing written, no staging folder left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TableImportGameRefusals,
+    ::testing::Values(
+        GameRefusal{"ANegativeCooldown", "actions.csv", 2, 5, "-1",
+                    "actions.csv:2:5: expected a number of at least 0, found -1.0"},
+        GameRefusal{"AProjectileWithoutSpeed", "actions.csv", 4, 10, "0",
+                    "actions.csv:4:10: value 1 of a \"ProjectileAttack\" action is its flight "
+                    "speed and must be above 0"},
+        GameRefusal{"ALevelsStageThatSpawnsNothing", "levels.csv", 3, 5, "0",
+                    "levels.csv:3:5: expected a whole number from 1 to 2147483647, found 0"},
+        GameRefusal{"AStageSpawningFartherThanItsRange", "levels.csv", 3, 6, "12",
+                    "levels.csv:3:6: expected x at most y, found {\"x\":12.0,\"y\":10.0}"},
+        GameRefusal{"AHeroLevelsSupportActionWithoutTaps", "heroes.csv", 4, 17, "0",
+                    "heroes.csv:4:17: expected a whole number from 1 to 2147483647, found 0"},
+        GameRefusal{"ANegativeExperience", "heroes.csv", 3, 3, "-1",
+                    "heroes.csv:3:3: expected a number of at least 0, found -1.0"},
+        GameRefusal{"AChanceAboveOne", "loot.csv", 2, 1, "2",
+                    "loot.csv:2:1: expected a chance from 0 to 1, found 2.0"},
+        GameRefusal{"ANegativeStartingAmount", "starting-inventory.csv", 2, 2, "-1",
+                    "starting-inventory.csv:2:2: expected a number of at least 0, found -1.0"},
+        // No one cell holds the count of an action's values: the record's line and the field.
+        GameRefusal{
+            "AnActionMissingAValue", "actions.csv", 4, 10, "",
+            "actions.csv:4: [2].values: a \"ProjectileAttack\" action reads 2 values, found 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableImport, NamesTheTableOfARefusalNoRecordHolds) {
+    TablesCopy tables;
+    const std::string text = ReadText(tables.folder / "heroes.csv");
+    WriteText(tables.folder / "heroes.csv", text.substr(0, text.find('\n') + 1));  // no heroes
+    TempFolder out;
+    EXPECT_EQ(Refusal(tables.folder.Path(), out / "config"),
+              "tables/heroes.csv: (top level): expected at least one hero");
     EXPECT_TRUE(out.Names().empty());
 }
 
