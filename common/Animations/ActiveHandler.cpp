@@ -119,4 +119,6 @@ void ActiveHandler::OnDisable() {
     if (hideAnimation) hideAnimation->Reset();
 }
 
+ActiveHandler::~ActiveHandler() = default;
+
 }  // namespace Qor::ActiveAnimations

@@ -41,6 +41,7 @@ public:
     using Callback = std::function<void()>;
 
     ActiveHandler() = default;
+    ~ActiveHandler() override;
 
     // Scene data.
     bool PlayShowOnStart() const noexcept { return playShowOnStart; }

@@ -35,6 +35,12 @@ void LegacyAnimation::Play(const std::string& clipName) {
         Platform::Format("The animation has no clip named \"{0}\".", clipName));
 }
 
+bool LegacyAnimation::SetTime(const std::string& clipName, float time) {
+    if (!player.IsPlaying() || !player.Clip() || player.Clip()->Name() != clipName) return false;
+    player.Seek(time);
+    return true;
+}
+
 void LegacyAnimation::Sample(const Platform::Animation::AnimationClip& clip, float time) {
     clip.Sample(time, [this](const std::string& property, float value) { Apply(property, value); });
 }

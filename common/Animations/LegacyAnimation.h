@@ -21,6 +21,19 @@ public:
     // InvalidOperationException "The animation has no clip named \"<name>\"." for an unknown name.
     void Play(const std::string& clipName);
     void Stop() { player.Stop(); }
+    // The clip the animation was given first (its default clip), or null.
+    std::shared_ptr<const Platform::Animation::AnimationClip> DefaultClip() const {
+        return clips.empty() ? nullptr : clips.front();
+    }
+    // The clip being played, or null.
+    const std::shared_ptr<const Platform::Animation::AnimationClip>& PlayingClip() const {
+        return player.Clip();
+    }
+    // Seconds since the playing clip started.
+    double Time() const { return player.Time(); }
+    // Moves the playback of the clip named `clipName` to `time` (see
+    // AnimationClipPlayer::Seek); false, and nothing changes, when that clip is not playing.
+    bool SetTime(const std::string& clipName, float time);
     bool IsPlaying() const { return player.IsPlaying(); }
     // Applies the clip's values at `time` to the node without playing.
     void Sample(const Platform::Animation::AnimationClip& clip, float time);

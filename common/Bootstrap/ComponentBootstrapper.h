@@ -9,40 +9,46 @@ namespace Qor::Bootstrapping {
 
 // A scene component that stands in for a bootstrapper: every IBootstrapper operation goes to the
 // bootstrapper that CreateBootstrapper() makes the first time one is needed, kept from then on.
-// A component whose CreateBootstrapper() makes none answers each operation with a
+// A component whose CreateBootstrapper() makes none has no bootstrapper (GetOrCreateBootstrapper
+// gives null, and asks again next time); each IBootstrapper operation is then a
 // NullReferenceException "The component bootstrapper has no bootstrapper.".
 class ComponentBootstrapper : public Platform::Engine::Component, public IBootstrapper {
 public:
     Platform::Tasks::Task<void> CompletedTask() const override {
-        return GetOrCreateBootstrapper()->CompletedTask();
+        return Checked()->CompletedTask();
     }
     Platform::Rx::IReadOnlyReactiveProperty<float>& Progress() override {
-        return GetOrCreateBootstrapper()->Progress();
+        return Checked()->Progress();
     }
-    bool IsCompleted() const override { return GetOrCreateBootstrapper()->IsCompleted(); }
-    bool NeverTimeout() const override { return GetOrCreateBootstrapper()->NeverTimeout(); }
-    void Reset() override { GetOrCreateBootstrapper()->Reset(); }
+    bool IsCompleted() const override { return Checked()->IsCompleted(); }
+    bool NeverTimeout() const override { return Checked()->NeverTimeout(); }
+    void Reset() override { Checked()->Reset(); }
     Platform::Tasks::Task<void> Run(std::shared_ptr<BootstrappingContainer> container,
                                     Platform::Tasks::CancellationToken token) override {
-        return GetOrCreateBootstrapper()->Run(std::move(container), std::move(token));
+        return Checked()->Run(std::move(container), std::move(token));
     }
     std::vector<std::shared_ptr<IBootstrapper>> GetNestedBootstrappers() const override {
-        return GetOrCreateBootstrapper()->GetNestedBootstrappers();
+        return Checked()->GetNestedBootstrappers();
     }
 
 protected:
     virtual std::shared_ptr<IBootstrapper> CreateBootstrapper() const = 0;
 
-    // The cached bootstrapper, made on first use.
+    // The cached bootstrapper, made on first use; null when CreateBootstrapper() makes none.
     const std::shared_ptr<IBootstrapper>& GetOrCreateBootstrapper() const {
         if (!cachedBootstrapper) cachedBootstrapper = CreateBootstrapper();
-        if (!cachedBootstrapper)
-            throw Platform::NullReferenceException(
-                "The component bootstrapper has no bootstrapper.");
         return cachedBootstrapper;
     }
 
 private:
+    const std::shared_ptr<IBootstrapper>& Checked() const {
+        const auto& bootstrapper = GetOrCreateBootstrapper();
+        if (!bootstrapper)
+            throw Platform::NullReferenceException(
+                "The component bootstrapper has no bootstrapper.");
+        return bootstrapper;
+    }
+
     mutable std::shared_ptr<IBootstrapper> cachedBootstrapper;
 };
 

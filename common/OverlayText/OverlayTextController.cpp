@@ -10,4 +10,6 @@ void OverlayTextController::Add(std::string text, Platform::Color textColor) {
     textSubject.OnNext(OverlayTextSignal{std::move(text), textColor});
 }
 
+OverlayTextController::~OverlayTextController() = default;
+
 }  // namespace Qor::OverlayText

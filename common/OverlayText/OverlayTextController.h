@@ -14,6 +14,7 @@ namespace Qor::OverlayText {
 class OverlayTextController final : public IOverlayTextController {
 public:
     OverlayTextController() = default;
+    ~OverlayTextController() override;
 
     Platform::Rx::Observable<OverlayTextSignal> Text() override { return textSubject; }
     // The message in white (1, 1, 1, 1).

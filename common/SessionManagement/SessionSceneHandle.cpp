@@ -20,4 +20,6 @@ void SessionSceneHandle::OnUpdate() {
     if (isNewSession) onNewSession.OnNext(Platform::Rx::Unit{});
 }
 
+SessionSceneHandle::~SessionSceneHandle() = default;
+
 }  // namespace Qor::SessionManagement

@@ -16,6 +16,7 @@ namespace Qor::SessionManagement {
 class SessionSceneHandle final : public Platform::Engine::Component {
 public:
     explicit SessionSceneHandle(Platform::TimeSpan minimumTimeBetweenSessions);
+    ~SessionSceneHandle() override;
 
     // Raised from the Update of the frame that ends a long gap, synchronously.
     Platform::Rx::Observable<Platform::Rx::Unit> OnNewSession() { return onNewSession; }

@@ -29,6 +29,14 @@ void AnimationClipPlayer::Stop() {
     ++generation;
 }
 
+void AnimationClipPlayer::Seek(double at) {
+    if (!std::isfinite(at) || at < 0.0) throw ArgumentOutOfRangeException("time");
+    if (!playing) return;
+    time = at;
+    firstStep = false;
+    if (propertySink) clip->Sample(static_cast<float>(at), propertySink);
+}
+
 void AnimationClipPlayer::SampleAt(const AnimationClip& target, float at) const {
     if (propertySink) target.Sample(at, propertySink);
 }

@@ -37,6 +37,11 @@ public:
     void Play(std::shared_ptr<const AnimationClip> clip);
     // Stops where it stands; the values applied last stay.
     void Stop();
+    // Moves a playing clip to `time` seconds since its start and applies its values there, firing
+    // no events; the next Step goes on from there (events at exactly `time` are not fired). Does
+    // nothing when stopped. A negative or non-finite time is an ArgumentOutOfRangeException
+    // "time".
+    void Seek(double time);
     // Applies `clip`'s values at `time` (wrapped by its mode) without playing or firing events.
     void SampleAt(const AnimationClip& clip, float time) const;
 

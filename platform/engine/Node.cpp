@@ -122,15 +122,18 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
                        name, newParent->name));
     }
 
-    const Vector3 worldPosition = Position();
-    const float worldRotation = Rotation();
-    const Vector3 worldScale = LossyScale();
+    // The world placement is only read when it is kept.
+    const Vector3 worldPosition = worldPositionStays ? Position() : Vector3{};
+    const float worldRotation = worldPositionStays ? Rotation() : 0.0f;
+    const Vector3 worldScale = worldPositionStays ? LossyScale() : Vector3{};
     Detail::SceneRecord* const sceneOfRoot = Root().scene;
 
+    // The last sibling first: pools take their objects from the end.
     NodeList& from = Siblings();
-    const auto at = std::find_if(from.begin(), from.end(), [this](const std::unique_ptr<Node>& n) {
-        return n.get() == this;
-    });
+    auto at = from.end() - 1;
+    if (at->get() != this)
+        at = std::find_if(from.begin(), from.end(),
+                          [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
     std::unique_ptr<Node> owned = std::move(*at);
     from.erase(at);
 

@@ -25,6 +25,12 @@ Node& Template::Build(Node& root) const {
 
 Node& Template::Instantiate(Node& parent) const { return Build(parent.CreateChild(name)); }
 
+Node& Template::InstantiateInactive(Node& parent) const {
+    Node& root = parent.CreateChild(name);
+    root.SetActive(false);
+    return Build(root);
+}
+
 Node& Template::Instantiate(const Scene& scene) const {
     Node& root = scene.CreateRoot(name);
     return Build(root);

@@ -23,6 +23,9 @@ public:
 
     // A copy named after the template, last child of `parent` at its origin.
     Node& Instantiate(Node& parent) const;
+    // A copy named after the template, last child of `parent` at its origin, whose own active
+    // flag is cleared before it is built: its components start only once it is activated.
+    Node& InstantiateInactive(Node& parent) const;
     // A copy as a new root of `scene`, at the world origin.
     Node& Instantiate(const Scene& scene) const;
 

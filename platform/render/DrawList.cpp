@@ -23,7 +23,12 @@ void DrawList::Clear() {
     clipStack.clear();
     alphaStack.clear();
     transformStack.clear();
+    masks.clear();
+    maskStack.clear();
+    gradients.clear();
+    gradientStack.clear();
     currentLayer = 0;
+    currentMaskTest = MaskTest::Inside;
 }
 
 Rect DrawList::CurrentClip() const {
@@ -62,9 +67,72 @@ void DrawList::PopTransform() {
     transformStack.pop_back();
 }
 
+namespace {
+
+struct TransformShape {
+    const DrawTransform& t;
+    DrawShape operator()(FilledRect s) const {
+        return FilledRect{t.Apply(s.rect), t.ApplyLength(s.cornerRadius)};
+    }
+    DrawShape operator()(FilledCircle s) const {
+        s.center = t.Apply(s.center);
+        s.radius = t.ApplyLength(s.radius);
+        return s;
+    }
+    DrawShape operator()(FilledPolygon s) const {
+        for (Vector2& p : s.points) p = t.Apply(p);
+        return s;
+    }
+    DrawShape operator()(Triangles s) const {
+        for (Vector2& p : s.vertices) p = t.Apply(p);
+        return s;
+    }
+    template <class Other>
+    DrawShape operator()(const Other&) const {
+        throw ArgumentException("Only filled rectangles, circles, polygons and triangles can mask.",
+                                "shape");
+    }
+};
+
+}  // namespace
+
+void DrawList::PushMask(const DrawShape& shape) {
+    DrawShape placed = std::visit(TransformShape{Transform()}, shape);
+    DrawMask mask;
+    if (!maskStack.empty()) mask = masks[static_cast<std::size_t>(maskStack.back())];
+    mask.shapes.push_back(std::move(placed));
+    maskStack.push_back(static_cast<int>(masks.size()));
+    masks.push_back(std::move(mask));
+}
+
+void DrawList::PopMask() {
+    if (maskStack.empty())
+        throw InvalidOperationException("PopMask called without a matching PushMask.");
+    maskStack.pop_back();
+}
+
+void DrawList::PushGradient(const LinearGradient& gradient) {
+    const DrawTransform t = Transform();
+    LinearGradient placed = gradient;
+    placed.start = t.Apply(gradient.start);
+    placed.end = t.Apply(gradient.end);
+    gradientStack.push_back(static_cast<int>(gradients.size()));
+    gradients.push_back(placed);
+}
+
+void DrawList::PopGradient() {
+    if (gradientStack.empty())
+        throw InvalidOperationException("PopGradient called without a matching PushGradient.");
+    gradientStack.pop_back();
+}
+
 void DrawList::Record(const Color& color, DrawShape shape) {
-    commands.push_back(DrawCommand{currentLayer, clipStack.empty() ? -1 : clipStack.back(),
-                                   GroupAlpha(), color, std::move(shape)});
+    DrawCommand command{currentLayer, clipStack.empty() ? -1 : clipStack.back(), GroupAlpha(),
+                        color, std::move(shape)};
+    command.mask = maskStack.empty() ? -1 : maskStack.back();
+    command.maskTest = currentMaskTest;
+    command.gradient = gradientStack.empty() ? -1 : gradientStack.back();
+    commands.push_back(std::move(command));
 }
 
 void DrawList::FillRect(const Rect& rect, const Color& color, float cornerRadius) {
@@ -103,6 +171,16 @@ void DrawList::FillPolygon(std::span<const Vector2> points, const Color& color) 
     polygon.points.reserve(points.size());
     for (const Vector2& point : points) polygon.points.push_back(t.Apply(point));
     Record(color, std::move(polygon));
+}
+
+void DrawList::FillTriangles(std::span<const Vector2> vertices, std::span<const int> indices,
+                             const Color& color) {
+    const DrawTransform t = Transform();
+    Triangles mesh;
+    mesh.vertices.reserve(vertices.size());
+    for (const Vector2& point : vertices) mesh.vertices.push_back(t.Apply(point));
+    mesh.indices.assign(indices.begin(), indices.end());
+    Record(color, std::move(mesh));
 }
 
 void DrawList::DrawSprite(TextureId texture, const Rect& source, const Rect& destination,
@@ -159,6 +237,21 @@ struct BoundsOf {
     Rect operator()(const FilledPolygon& s) const { return PointsBounds(s.points); }
     Rect operator()(const Sprite& s) const { return s.destination; }
     Rect operator()(const TextRun& s) const { return s.box; }
+    Rect operator()(const Triangles& s) const {
+        // Only the vertices that some whole triangle uses.
+        std::vector<Vector2> used;
+        const std::size_t whole = s.indices.size() / 3 * 3;
+        for (std::size_t i = 0; i < whole; i += 3) {
+            bool valid = true;
+            for (std::size_t k = 0; k < 3; ++k)
+                valid = valid && s.indices[i + k] >= 0 &&
+                        static_cast<std::size_t>(s.indices[i + k]) < s.vertices.size();
+            if (!valid) continue;
+            for (std::size_t k = 0; k < 3; ++k)
+                used.push_back(s.vertices[static_cast<std::size_t>(s.indices[i + k])]);
+        }
+        return PointsBounds(used);
+    }
 };
 
 }  // namespace

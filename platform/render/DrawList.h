@@ -25,6 +25,18 @@ namespace Qor::Platform::Render {
 // InvalidOperationException, and the stacks must be empty again when the frame is read (see
 // `Balanced`). `Clear` empties commands and state and keeps the storage for the next frame.
 //
+// Masks (a stencil): PushMask marks the area of a shape; while it is pushed, commands are drawn
+// only inside it (MaskTest::Inside, the default) or only outside it (MaskTest::Outside, as
+// SetMaskTest says), in drawing and not in any other sense (bounds and clips are unchanged).
+// Masks nest: the area is where every pushed mask covers. A mask's shape is a FilledRect,
+// FilledCircle, FilledPolygon or Triangles, recorded under the current transform; other shapes
+// are an ArgumentException "Only filled rectangles, circles, polygons and triangles can mask."
+// (parameter "shape"). The mask test is plain state like the layer, kept by each command.
+//
+// Gradients: while PushGradient's gradient is in force, the colour of every command recorded is
+// multiplied by the gradient's colour at each point it covers (a later push replaces an earlier
+// one until popped). The gradient's points are recorded under the current transform.
+//
 // Order: `DrawOrder` lists the commands by layer, lowest first, and in recording order within a
 // layer.
 class DrawList {
@@ -41,6 +53,16 @@ public:
     void PopAlpha();
     void PushTransform(const DrawTransform& transform);
     void PopTransform();
+    void PushMask(const DrawShape& shape);
+    void PopMask();
+    void PushGradient(const LinearGradient& gradient);
+    void PopGradient();
+
+    // The side of the mask that commands recorded from now on are drawn on (Inside at the start
+    // of a frame).
+    void SetMaskTest(MaskTest test) { currentMaskTest = test; }
+    MaskTest CurrentMaskTest() const { return currentMaskTest; }
+    bool HasMask() const { return !maskStack.empty(); }
 
     float GroupAlpha() const { return alphaStack.empty() ? 1.0f : alphaStack.back(); }
     DrawTransform Transform() const {
@@ -51,7 +73,8 @@ public:
     Rect CurrentClip() const;
     // True when every Push has been popped.
     bool Balanced() const {
-        return clipStack.empty() && alphaStack.empty() && transformStack.empty();
+        return clipStack.empty() && alphaStack.empty() && transformStack.empty() &&
+               maskStack.empty() && gradientStack.empty();
     }
 
     void FillRect(const Rect& rect, const Color& color, float cornerRadius = 0.0f);
@@ -63,6 +86,8 @@ public:
                   float startDegrees = 0.0f, float sweepDegrees = 360.0f);
     void DrawLine(Vector2 from, Vector2 to, const Color& color, float thickness = 1.0f);
     void FillPolygon(std::span<const Vector2> points, const Color& color);
+    void FillTriangles(std::span<const Vector2> vertices, std::span<const int> indices,
+                       const Color& color);
     void DrawSprite(TextureId texture, const Rect& source, const Rect& destination,
                     const Color& tint, bool flipX = false, bool flipY = false);
     void DrawText(std::string_view text, const Rect& box, const TextStyle& style,
@@ -76,6 +101,17 @@ public:
     const Rect* ClipOf(const DrawCommand& command) const {
         return command.clip < 0 ? nullptr : &clips[static_cast<std::size_t>(command.clip)];
     }
+    // The masks and gradients that commands refer to by index, in output units.
+    const std::vector<DrawMask>& Masks() const { return masks; }
+    const std::vector<LinearGradient>& Gradients() const { return gradients; }
+    // The mask or gradient of a command, or nullptr when it has none.
+    const DrawMask* MaskOf(const DrawCommand& command) const {
+        return command.mask < 0 ? nullptr : &masks[static_cast<std::size_t>(command.mask)];
+    }
+    const LinearGradient* GradientOf(const DrawCommand& command) const {
+        return command.gradient < 0 ? nullptr
+                                    : &gradients[static_cast<std::size_t>(command.gradient)];
+    }
     // Indices into Commands() in the order a backend draws them.
     std::vector<std::size_t> DrawOrder() const;
 
@@ -87,7 +123,12 @@ private:
     std::vector<int> clipStack;  // indices into clips
     std::vector<float> alphaStack;
     std::vector<DrawTransform> transformStack;
+    std::vector<DrawMask> masks;
+    std::vector<int> maskStack;  // indices into masks
+    std::vector<LinearGradient> gradients;
+    std::vector<int> gradientStack;  // indices into gradients
     int currentLayer = 0;
+    MaskTest currentMaskTest = MaskTest::Inside;
 };
 
 }  // namespace Qor::Platform::Render

@@ -4,7 +4,8 @@
 
 namespace Qor::Platform::Render {
 
-RecordedFrame::RecordedFrame(const DrawList& list) : clips(list.Clips()) {
+RecordedFrame::RecordedFrame(const DrawList& list)
+    : clips(list.Clips()), masks(list.Masks()), gradients(list.Gradients()) {
     const auto& source = list.Commands();
     commands.reserve(source.size());
     for (std::size_t index : list.DrawOrder()) commands.push_back(source[index]);

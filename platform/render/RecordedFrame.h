@@ -18,6 +18,15 @@ public:
     const std::vector<DrawCommand>& Commands() const { return commands; }
     const std::vector<Rect>& Clips() const { return clips; }
     const Rect* ClipOf(const DrawCommand& command) const;
+    const std::vector<DrawMask>& Masks() const { return masks; }
+    const std::vector<LinearGradient>& Gradients() const { return gradients; }
+    const DrawMask* MaskOf(const DrawCommand& command) const {
+        return command.mask < 0 ? nullptr : &masks[static_cast<std::size_t>(command.mask)];
+    }
+    const LinearGradient* GradientOf(const DrawCommand& command) const {
+        return command.gradient < 0 ? nullptr
+                                    : &gradients[static_cast<std::size_t>(command.gradient)];
+    }
     bool IsVisible(const DrawCommand& command) const;
 
     // Text runs whose plain text (tags removed) contains `needle`, in draw order.
@@ -41,6 +50,8 @@ public:
 private:
     std::vector<DrawCommand> commands;
     std::vector<Rect> clips;
+    std::vector<DrawMask> masks;
+    std::vector<LinearGradient> gradients;
 };
 
 }  // namespace Qor::Platform::Render

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observer.h"
@@ -11,10 +13,63 @@ namespace Qor::Platform::Rx {
 
 namespace Detail {
 
+// What a subscriber list keeps once it had a subscriber. Its bookkeeping is compiled
+// (SubscriberList.cpp); only the delivery loop of SubscriberListCore reads it inline.
+class SubscriberListState final : public SubscriptionSource {
+public:
+    struct Slot {
+        std::uint64_t id;
+        bool dead;
+        std::unique_ptr<ObserverNode> observer;  // the node stays in place while the slots grow
+    };
+
+    std::vector<Slot> slots;  // ascending ids
+    std::uint64_t nextId = 1;
+    std::uint64_t interruptions = 0;  // bumped when every subscriber is detached
+    std::uint64_t latest = 0;         // bumped by each OnNextLatest
+    std::size_t live = 0;
+    std::size_t tombstones = 0;                 // dead slots whose observer is not released yet
+    unsigned depth = 0;                         // deliveries running
+    std::shared_ptr<SubscriberListState> self;  // set while the owner is gone and a delivery runs
+
+    void Unsubscribe(std::uint64_t id) noexcept override;
+
+    void Kill(Slot& slot) noexcept {
+        slot.dead = true;
+        --live;
+        ++tombstones;
+    }
+    void MarkAllDead() noexcept;
+
+    // One running delivery: the depth count, and the clean-up when the outermost one unwinds.
+    // The common end (nothing to release) stays inline; the clean-up does not.
+    class Delivery {
+    public:
+        explicit Delivery(SubscriberListState& state) noexcept : state(state) { ++state.depth; }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+        ~Delivery() {
+            if ((state.tombstones == 0 && !state.self) || state.depth > 1) [[likely]] {
+                --state.depth;
+                return;
+            }
+            state.Unwind();
+        }
+
+    private:
+        SubscriberListState& state;
+    };
+
+private:
+    // Releases the dead observers and drops their slots (see the source).
+    void ReleaseDead() noexcept;
+    [[gnu::noinline, gnu::cold]] void Unwind() noexcept;
+};
+
 // The body of every SubscriberList, whatever its value type, compiled once
-// (SubscriberList.cpp): the slots, their handles, the delivery rules below and the lifetime
-// rules. Values travel as the address of the caller's value; observers are the nodes of
-// Observer<T>, so only the observer's own Next knows the type.
+// (SubscriberList.cpp) but for the delivery loop: the slots, their handles, the delivery rules
+// below and the lifetime rules. Values travel as the address of the caller's value; observers
+// are the nodes of Observer<T>, so only the observer's own Next knows the type.
 class SubscriberListCore {
 public:
     SubscriberListCore() noexcept = default;
@@ -26,15 +81,15 @@ public:
     Disposable Add(std::unique_ptr<ObserverNode> observer);
     Disposable AddAndSend(std::unique_ptr<ObserverNode> observer, const void* first);
 
-    // The check for a list that never had a subscriber stays inline: emitting to nobody costs a
-    // test, not a call, and the call is laid out off the straight path.
+    // The delivery loop is inline, laid out off the straight path: a value costs one virtual
+    // call per subscriber and no other call; a list that never had a subscriber costs a test.
     void OnNext(const void* value) {
         if (state) [[unlikely]]
-            Deliver(value);
+            Run<false>(*state, value);
     }
     void OnNextLatest(const void* value) {
         if (state) [[unlikely]]
-            DeliverLatest(value);
+            Run<true>(*state, value);
     }
     void OnError(const std::exception_ptr& error);
     void OnCompleted();
@@ -43,15 +98,24 @@ public:
     std::size_t Count() const noexcept;
 
 private:
-    class State;
-    class Delivery;
+    using State = SubscriberListState;
 
-    void Deliver(const void* value);
-    void DeliverLatest(const void* value);
+    // Tells the subscribers present now, from the first on, until the list is interrupted
+    // (every subscriber detached) or, for the latest value, a newer value is being told.
     template <bool Latest>
-    void Run(const void* value);
-    template <bool Latest>
-    [[gnu::noinline]] static void RunMany(State& s, const void* value, std::size_t count);
+    static void Run(State& s, const void* value) {
+        if constexpr (Latest) ++s.latest;
+        const State::Delivery delivery(s);
+        // Both counters only grow: their sum changes as soon as either does.
+        const std::uint64_t stamp = s.interruptions + (Latest ? s.latest : 0);
+        const std::size_t count = s.slots.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const State::Slot& slot = s.slots[i];
+            if (slot.dead) continue;
+            slot.observer->Next(value);
+            if (s.interruptions + (Latest ? s.latest : 0) != stamp) return;
+        }
+    }
     void Terminate(const std::exception_ptr* error);
 
     std::shared_ptr<State> state;  // made on the first subscription
@@ -84,8 +148,8 @@ private:
 // Cost: subscribing allocates the observer's node (once, when the Observer is made; the list
 // keeps that node) and the list's state on the first subscription; delivering does not (no
 // snapshot copy: the count at the start of a delivery is the snapshot, and disposed subscribers
-// are tombstones removed once no delivery runs). Each value is one call into the compiled core
-// and one virtual call per subscriber. Not thread-safe; no locks.
+// are tombstones removed once no delivery runs). Each value is one virtual call per subscriber.
+// Not thread-safe; no locks.
 //
 // Shape: this template is only the typed face of Detail::SubscriberListCore; it adds nothing
 // per value type but the check that observers and values agree.

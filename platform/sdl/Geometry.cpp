@@ -120,6 +120,24 @@ int Mesh::AddVertex(Vector2 position, SDL_Color color) {
 
 void Mesh::AddTriangle(int a, int b, int c) { indices.insert(indices.end(), {a, b, c}); }
 
+void Mesh::ApplyGradient(std::size_t first, Uint8 madeAlpha, const Color& color, float groupAlpha,
+                         const Render::LinearGradient& gradient) {
+    const auto byte = [](float channel) -> Uint8 {
+        if (!(channel > 0.0f)) return 0;
+        if (channel >= 1.0f) return 255;
+        return static_cast<Uint8>(std::lround(channel * 255.0f));
+    };
+    for (std::size_t i = first; i < vertices.size(); ++i) {
+        SDL_Vertex& vertex = vertices[i];
+        const float share =
+            madeAlpha == 0 ? 0.0f
+                           : static_cast<float>(vertex.color.a) / static_cast<float>(madeAlpha);
+        const Color shade = gradient.At({vertex.position.x, vertex.position.y});
+        vertex.color = {byte(color.r * shade.r), byte(color.g * shade.g), byte(color.b * shade.b),
+                        byte(color.a * shade.a * groupAlpha * share)};
+    }
+}
+
 void Mesh::FillPolygon(std::span<const Vector2> input, SDL_Color color, bool starFromFirst) {
     const std::size_t n = input.size();
     if (n < 3 || color.a == 0) return;

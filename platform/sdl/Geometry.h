@@ -4,7 +4,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/DrawCommand.h"
 #include "platform/render/Rect.h"
 
 namespace Qor::Platform::Sdl {
@@ -39,6 +41,13 @@ public:
     void Ring(Vector2 center, float radius, float thickness, float startDegrees, float sweepDegrees,
               SDL_Color color);
     void Line(Vector2 from, Vector2 to, float thickness, SDL_Color color);
+
+    std::size_t VertexCount() const { return vertices.size(); }
+    // Recolours the vertices from `first` on, all made in one colour whose alpha was
+    // `madeAlpha` (the fringes' transparent vertices keep their share of it): each takes `color`
+    // times `gradient` (in output pixels) at its place, its alpha times `groupAlpha`.
+    void ApplyGradient(std::size_t first, Uint8 madeAlpha, const Color& color, float groupAlpha,
+                       const Render::LinearGradient& gradient);
 
 private:
     int AddVertex(Vector2 position, SDL_Color color);

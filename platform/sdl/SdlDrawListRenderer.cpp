@@ -74,6 +74,10 @@ struct Transformed {
         return s;
     }
     Render::DrawShape operator()(const Render::TextRun& s) const { return s; }
+    Render::DrawShape operator()(Render::Triangles s) const {
+        for (Vector2& p : s.vertices) p = P(p);
+        return s;
+    }
 };
 
 Render::DrawShape ScaledShape(const Render::DrawShape& shape, float scale) {
@@ -132,7 +136,51 @@ struct KeyOf {
     }
     void operator()(const Render::Sprite&) const {}
     void operator()(const Render::TextRun&) const {}
+    void operator()(const Render::Triangles& s) const {
+        for (const Vector2& p : s.vertices) Add(p);
+        key.push_back(-1);  // between the vertices and the indices
+        for (int index : s.indices) key.push_back(index);
+    }
 };
+
+Render::LinearGradient ScaledGradient(const Render::LinearGradient& gradient, float scale) {
+    Render::LinearGradient scaled = gradient;
+    scaled.start = {gradient.start.x * scale, gradient.start.y * scale};
+    scaled.end = {gradient.end.x * scale, gradient.end.y * scale};
+    return scaled;
+}
+
+// The least of two coverage masks in output pixels where both are, an empty mask where they do
+// not meet.
+CoverageMask Intersect(const CoverageMask& a, const CoverageMask& b) {
+    CoverageMask result;
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) return result;
+    result.x = left;
+    result.y = top;
+    result.width = right - left;
+    result.height = bottom - top;
+    result.alpha.resize(static_cast<std::size_t>(result.width) *
+                        static_cast<std::size_t>(result.height));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            result
+                .alpha[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(result.width) +
+                       static_cast<std::size_t>(x - left)] =
+                std::min(
+                    a.alpha[static_cast<std::size_t>(y - a.y) * static_cast<std::size_t>(a.width) +
+                            static_cast<std::size_t>(x - a.x)],
+                    b.alpha[static_cast<std::size_t>(y - b.y) * static_cast<std::size_t>(b.width) +
+                            static_cast<std::size_t>(x - b.x)]);
+    return result;
+}
+
+Uint32 Argb(unsigned r, unsigned g, unsigned b, unsigned a) {
+    return (Uint32{a} << 24) | (Uint32{r} << 16) | (Uint32{g} << 8) | Uint32{b};
+}
 
 }  // namespace
 
@@ -177,22 +225,33 @@ Render::TextureId SdlDrawListRenderer::CreateTexture(const std::string& name,
             Format("Could not create the texture '{0}': {1}", name, SDL_GetError()));
     SDL_UpdateTexture(texture, nullptr, pixels.Bytes().data(), pixels.Width() * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures.push_back({name, texture, pixels.Width(), pixels.Height()});
+    textures.push_back({name, texture, pixels.Width(), pixels.Height(), pixels});
     return Render::TextureId{static_cast<std::uint32_t>(textures.size())};
 }
 
 Render::TextureId SdlDrawListRenderer::LoadTexture(const std::string& path) {
     if (!std::filesystem::exists(path))
         throw FileNotFoundException(path, Format("Could not find the image '{0}'.", path));
-    SDL_Texture* texture = IMG_LoadTexture(renderer, path.c_str());
-    if (!texture)
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
         throw IOException(Format("Could not read the image '{0}': {1}", path, IMG_GetError()));
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    textures.push_back({path, texture, width, height});
-    return Render::TextureId{static_cast<std::uint32_t>(textures.size())};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba)
+        throw IOException(Format("Could not read the image '{0}': {1}", path, SDL_GetError()));
+    Render::Image pixels(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row)
+        std::memcpy(pixels.Bytes().data() +
+                        static_cast<std::size_t>(row) * static_cast<std::size_t>(rgba->w) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(row) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    if (pixels.Width() == 0 || pixels.Height() == 0)
+        throw IOException(Format("Could not read the image '{0}': it has no pixels.", path));
+    return CreateTexture(path, pixels);
 }
 
 const SdlDrawListRenderer::TextureEntry& SdlDrawListRenderer::Find(
@@ -279,7 +338,8 @@ bool SdlDrawListRenderer::HidesTheOutput(const Render::DrawList& list,
         if (!(command.EffectiveColor().a > 0.0f)) continue;
         // The first command drawn.
         const auto* rect = command.As<Render::FilledRect>();
-        if (clip || !rect || !(rect->cornerRadius * scale < 0.5f) ||
+        if (clip || !rect || command.mask >= 0 || command.gradient >= 0 ||
+            !(rect->cornerRadius * scale < 0.5f) ||
             ToSdl(command.color, command.groupAlpha).a != 255)
             return false;
         int width = 0;
@@ -296,7 +356,7 @@ void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale,
                                std::optional<SDL_Color> clearColor) {
     if (!list.Balanced())
         throw InvalidOperationException(
-            "The draw list has a clip, alpha or transform pushed and not popped.");
+            "The draw list has a clip, alpha, transform, mask or gradient pushed and not popped.");
     const std::vector<std::size_t> order = list.DrawOrder();
     if (clearColor && !(shapeMode == ShapeMode::Masks && HidesTheOutput(list, order, scale))) {
         SDL_SetRenderDrawColor(renderer, clearColor->r, clearColor->g, clearColor->b,
@@ -311,6 +371,7 @@ void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale,
     sdlPending = true;
     canvasOpened = false;
     canvas.reset();
+    frameStencils.assign(list.Masks().size(), std::nullopt);
     const auto& commands = list.Commands();
     for (std::size_t index : order) {
         const Render::DrawCommand& command = commands[index];
@@ -323,28 +384,47 @@ void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale,
             currentClip = command.clip;
         }
         const SDL_Color color = ToSdl(command.color, command.groupAlpha);
+        Extras extras;
+        extras.command = &command;
+        if (command.mask >= 0) {
+            extras.stencil = StencilOf(list, command.mask, scale);
+            extras.test = command.maskTest;
+            // Nothing lies inside an empty mask.
+            if (!extras.stencil && command.maskTest == Render::MaskTest::Inside) continue;
+            if (!extras.stencil) {
+                static const CoverageMask nothing;
+                extras.stencil = &nothing;
+            }
+        }
+        if (const Render::LinearGradient* gradient = list.GradientOf(command))
+            extras.gradient = ScaledGradient(*gradient, scale);
         if (const auto* sprite = command.As<Render::Sprite>()) {
             FlushMesh();
-            DrawSprite(command, *sprite, scale);
+            if (extras.Special())
+                DrawSpriteSpecial(command, *sprite, scale, extras);
+            else
+                DrawSprite(command, *sprite, scale);
         } else if (const auto* text = command.As<Render::TextRun>()) {
             FlushMesh();
-            DrawText(command, *text, scale);
+            DrawText(command, *text, scale, extras);
         } else if (scale == 1.0f) {
-            DrawShape(command.shape, color);
+            DrawShape(command.shape, color, extras);
         } else {
-            DrawShape(ScaledShape(command.shape, scale), color);
+            DrawShape(ScaledShape(command.shape, scale), color, extras);
         }
     }
     FlushMesh();
     SDL_RenderSetClipRect(renderer, nullptr);
     canvas.reset();
+    frameStencils.clear();
     EvictUnused();
 }
 
-void SdlDrawListRenderer::DrawShape(const Render::DrawShape& shape, SDL_Color color) {
+void SdlDrawListRenderer::DrawShape(const Render::DrawShape& shape, SDL_Color color,
+                                    const Extras& extras) {
     if (color.a == 0) return;
     if (const auto* rect = std::get_if<Render::FilledRect>(&shape);
-        rect && rect->cornerRadius < 0.5f) {
+        rect && rect->cornerRadius < 0.5f && !extras.Special()) {
         FlushMesh();
         const SDL_Rect pixels = WholePixels(rect->rect);
         if (pixels.w <= 0 || pixels.h <= 0) return;
@@ -357,10 +437,13 @@ void SdlDrawListRenderer::DrawShape(const Render::DrawShape& shape, SDL_Color co
         SDL_RenderFillRect(renderer, &pixels);
         return;
     }
-    if (shapeMode == ShapeMode::Masks) {
-        DrawMasked(shape, color);
+    if (shapeMode == ShapeMode::Masks || extras.stencil ||
+        std::holds_alternative<Render::Triangles>(shape)) {
+        FlushMesh();  // what came before is drawn first
+        DrawMasked(shape, color, extras);
         return;
     }
+    const std::size_t first = mesh.VertexCount();
     std::visit(
         [&](const auto& s) {
             using Shape = std::decay_t<decltype(s)>;
@@ -379,9 +462,13 @@ void SdlDrawListRenderer::DrawShape(const Render::DrawShape& shape, SDL_Color co
             }
         },
         shape);
+    if (extras.gradient && extras.command)
+        mesh.ApplyGradient(first, color.a, extras.command->color, extras.command->groupAlpha,
+                           *extras.gradient);
 }
 
-void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color color) {
+void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color color,
+                                     const Extras& extras) {
     const Render::Rect bounds = Render::Bounds(shape);
     if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
         !std::isfinite(bounds.height))
@@ -417,6 +504,10 @@ void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color c
     if (cached.rows.empty()) return;
     const int x = static_cast<int>(originX);
     const int y = static_cast<int>(originY);
+    if (extras.Special()) {
+        DrawSpecialMask(cached.mask, x, y, color, extras);
+        return;
+    }
     if (SoftwareCanvas* target = Canvas()) {
         target->FillMask(cached.mask, cached.rows, x, y, color, clipPixels);
         return;
@@ -437,6 +528,154 @@ void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color c
     const SDL_Rect destination{x + mask.x, y + mask.y, mask.width, mask.height};
     SDL_RenderCopy(renderer, cached.texture, nullptr, &destination);
     sdlPending = true;
+}
+
+const CoverageMask* SdlDrawListRenderer::StencilOf(const Render::DrawList& list, int maskIndex,
+                                                   float scale) {
+    auto& slot = frameStencils[static_cast<std::size_t>(maskIndex)];
+    if (!slot) {
+        const Render::DrawMask& mask = list.Masks()[static_cast<std::size_t>(maskIndex)];
+        CoverageMask area;
+        bool first = true;
+        for (const Render::DrawShape& shape : mask.shapes) {
+            CoverageMask own = RasterizeShape(ScaledShape(shape, scale));
+            area = first ? std::move(own) : Intersect(area, own);
+            first = false;
+            if (area.alpha.empty()) break;
+        }
+        slot = std::move(area);
+    }
+    return slot->alpha.empty() ? nullptr : &*slot;
+}
+
+unsigned SdlDrawListRenderer::PassOf(const Extras& extras, int x, int y) {
+    if (!extras.stencil) return 255;
+    const CoverageMask& m = *extras.stencil;
+    unsigned covered = 0;
+    if (x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height)
+        covered = m.alpha[static_cast<std::size_t>(y - m.y) * static_cast<std::size_t>(m.width) +
+                          static_cast<std::size_t>(x - m.x)];
+    return extras.test == Render::MaskTest::Inside ? covered : 255 - covered;
+}
+
+void SdlDrawListRenderer::DrawSpecialMask(const CoverageMask& shapeMask, int x, int y,
+                                          SDL_Color color, const Extras& extras) {
+    // The shape's coverage through the mask, in output pixels.
+    CoverageMask mask = shapeMask;
+    mask.x += x;
+    mask.y += y;
+    if (extras.stencil) {
+        for (int row = 0; row < mask.height; ++row)
+            for (int column = 0; column < mask.width; ++column) {
+                std::uint8_t& at = mask.alpha[static_cast<std::size_t>(row) *
+                                                  static_cast<std::size_t>(mask.width) +
+                                              static_cast<std::size_t>(column)];
+                if (at == 0) continue;
+                at = static_cast<std::uint8_t>(
+                    (at * PassOf(extras, mask.x + column, mask.y + row) + 127) / 255);
+            }
+    }
+    const MaskRows rows = RowsOf(mask);
+    if (rows.empty()) return;
+    if (SoftwareCanvas* target = Canvas()) {
+        if (extras.gradient && extras.command)
+            target->FillMaskGradient(mask, rows, 0, 0, extras.command->color,
+                                     extras.command->groupAlpha, *extras.gradient, clipPixels);
+        else
+            target->FillMask(mask, rows, 0, 0, color, clipPixels);
+        return;
+    }
+    std::vector<Uint32> argb(mask.alpha.size());
+    for (int row = 0; row < mask.height; ++row)
+        for (int column = 0; column < mask.width; ++column) {
+            const std::size_t i =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
+                static_cast<std::size_t>(column);
+            if (!extras.gradient) {
+                argb[i] = Argb(255, 255, 255, mask.alpha[i]);
+                continue;
+            }
+            const Color shade = extras.gradient->At({static_cast<float>(mask.x + column) + 0.5f,
+                                                     static_cast<float>(mask.y + row) + 0.5f});
+            argb[i] = Argb(ToByte(shade.r), ToByte(shade.g), ToByte(shade.b),
+                           mask.alpha[i] * ToByte(shade.a) / 255u);
+        }
+    DrawComposed(argb, mask.x, mask.y, mask.width, mask.height, color);
+}
+
+void SdlDrawListRenderer::DrawComposed(const std::vector<Uint32>& argb, int x, int y, int width,
+                                       int height, SDL_Color color) {
+    if (width <= 0 || height <= 0) return;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return;
+    SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    const SDL_Rect destination{x, y, width, height};
+    SDL_RenderCopy(renderer, texture, nullptr, &destination);
+    sdlPending = true;
+    SDL_DestroyTexture(texture);  // SDL carries out the copy first
+}
+
+void SdlDrawListRenderer::DrawSpriteSpecial(const Render::DrawCommand& command,
+                                            const Render::Sprite& sprite, float scale,
+                                            const Extras& extras) {
+    const SDL_Color color = ToSdl(command.color, command.groupAlpha);
+    const Render::Rect d = Scaled(sprite.destination, scale);
+    if (!(d.width > 0.0f && d.height > 0.0f) || !std::isfinite(d.x) || !std::isfinite(d.y)) return;
+    // The covered pixels, cut to the clip (nothing outside it is seen).
+    constexpr float Limit = 1 << 14;
+    const int left = std::max(clipPixels.x, static_cast<int>(std::floor(std::max(d.x, -Limit))));
+    const int top = std::max(clipPixels.y, static_cast<int>(std::floor(std::max(d.y, -Limit))));
+    const int right = std::min(clipPixels.x + clipPixels.w,
+                               static_cast<int>(std::ceil(std::min(d.Right(), Limit))));
+    const int bottom = std::min(clipPixels.y + clipPixels.h,
+                                static_cast<int>(std::ceil(std::min(d.Bottom(), Limit))));
+    if (right <= left || bottom <= top) return;
+    const TextureEntry* entry = sprite.texture.IsValid() ? &Find(sprite.texture) : nullptr;
+    Render::Rect source{0.0f, 0.0f, 1.0f, 1.0f};
+    if (entry) {
+        source = {0.0f, 0.0f, static_cast<float>(entry->width), static_cast<float>(entry->height)};
+        if (!sprite.source.IsEmpty()) source = sprite.source;
+    }
+    const int width = right - left;
+    const int height = bottom - top;
+    std::vector<Uint32> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int py = top; py < bottom; ++py)
+        for (int px = left; px < right; ++px) {
+            const float cx = static_cast<float>(px) + 0.5f;
+            const float cy = static_cast<float>(py) + 0.5f;
+            float u = (cx - d.x) / d.width;
+            float v = (cy - d.y) / d.height;
+            if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f) continue;
+            if (sprite.flipX) u = 1.0f - u;
+            if (sprite.flipY) v = 1.0f - v;
+            unsigned r = 255, g = 255, b = 255, a = 255;
+            if (entry) {
+                const int sx =
+                    std::clamp(static_cast<int>(source.x + u * source.width), 0, entry->width - 1);
+                const int sy = std::clamp(static_cast<int>(source.y + v * source.height), 0,
+                                          entry->height - 1);
+                const auto texel = entry->pixels.Pixel(sx, sy);
+                r = texel[0];
+                g = texel[1];
+                b = texel[2];
+                a = texel[3];
+            }
+            if (extras.gradient) {
+                const Color shade = extras.gradient->At({cx, cy});
+                r = r * ToByte(shade.r) / 255u;
+                g = g * ToByte(shade.g) / 255u;
+                b = b * ToByte(shade.b) / 255u;
+                a = a * ToByte(shade.a) / 255u;
+            }
+            a = a * PassOf(extras, px, py) / 255u;
+            argb[static_cast<std::size_t>(py - top) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(px - left)] = Argb(r, g, b, a);
+        }
+    DrawComposed(argb, left, top, width, height, color);
 }
 
 void SdlDrawListRenderer::DrawSprite(const Render::DrawCommand& command,
@@ -496,7 +735,49 @@ SdlDrawListRenderer::CachedText* SdlDrawListRenderer::TextTexture(const std::str
 
 void SdlDrawListRenderer::DrawTextPiece(const std::string& text, float fontSize,
                                         Render::FontWeight weight, float x, float top,
-                                        SDL_Color color, float scale) {
+                                        SDL_Color color, float scale, const Extras& extras) {
+    if (extras.Special()) {
+        const int pixelSize = fonts.PixelSize(fontSize);
+        TTF_Font* font = fonts.FontFor(static_cast<float>(pixelSize) / fonts.PixelScale(), weight);
+        SDL_Surface* rendered =
+            TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return;
+        SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!surface) return;
+        const int left = static_cast<int>(std::lround(x * scale));
+        const int upper = static_cast<int>(std::lround(top * scale));
+        std::vector<Uint32> argb(static_cast<std::size_t>(surface->w) *
+                                 static_cast<std::size_t>(surface->h));
+        SDL_LockSurface(surface);
+        for (int row = 0; row < surface->h; ++row) {
+            const auto* source =
+                reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(row) * surface->pitch);
+            for (int column = 0; column < surface->w; ++column) {
+                const Uint32 p = source[column];
+                unsigned r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu, a = p >> 24;
+                if (extras.gradient) {
+                    const Color shade =
+                        extras.gradient->At({static_cast<float>(left + column) + 0.5f,
+                                             static_cast<float>(upper + row) + 0.5f});
+                    r = r * ToByte(shade.r) / 255u;
+                    g = g * ToByte(shade.g) / 255u;
+                    b = b * ToByte(shade.b) / 255u;
+                    a = a * ToByte(shade.a) / 255u;
+                }
+                a = a * PassOf(extras, left + column, upper + row) / 255u;
+                argb[static_cast<std::size_t>(row) * static_cast<std::size_t>(surface->w) +
+                     static_cast<std::size_t>(column)] = Argb(r, g, b, a);
+            }
+        }
+        const int width = surface->w;
+        const int height = surface->h;
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+        DrawComposed(argb, left, upper, width, height, color);
+        return;
+    }
     CachedText* cached = TextTexture(text, fonts.PixelSize(fontSize), weight);
     if (!cached) return;
     SDL_SetTextureColorMod(cached->texture, color.r, color.g, color.b);
@@ -510,7 +791,7 @@ void SdlDrawListRenderer::DrawTextPiece(const std::string& text, float fontSize,
 }
 
 void SdlDrawListRenderer::DrawText(const Render::DrawCommand& command, const Render::TextRun& text,
-                                   float scale) {
+                                   float scale, const Extras& extras) {
     const Render::TextLayout layout =
         Render::LayOutText(text.text, text.box, text.style, command.color, fonts);
     for (const Render::LaidOutRun& run : layout.runs) {
@@ -518,7 +799,7 @@ void SdlDrawListRenderer::DrawText(const Render::DrawCommand& command, const Ren
         if (color.a == 0) continue;
         const float top = run.baseline - fonts.Ascent(run.fontSize, run.weight);
         if (run.monospaceAdvance <= 0.0f) {
-            DrawTextPiece(run.text, run.fontSize, run.weight, run.x, top, color, scale);
+            DrawTextPiece(run.text, run.fontSize, run.weight, run.x, top, color, scale, extras);
             continue;
         }
         // Each code point centred in its cell.
@@ -533,7 +814,8 @@ void SdlDrawListRenderer::DrawText(const Render::DrawCommand& command, const Ren
             if (glyph != " ") {
                 const float width = fonts.MeasureWidth(glyph, run.fontSize, run.weight);
                 DrawTextPiece(glyph, run.fontSize, run.weight,
-                              cell + (run.monospaceAdvance - width) * 0.5f, top, color, scale);
+                              cell + (run.monospaceAdvance - width) * 0.5f, top, color, scale,
+                              extras);
             }
             cell += run.monospaceAdvance;
         }

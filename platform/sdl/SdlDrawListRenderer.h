@@ -32,9 +32,17 @@ namespace Qor::Platform::Sdl {
 enum class ShapeMode { Geometry, Masks };
 
 // Draws draw lists onto an SDL renderer: shapes as ShapeMode says, sprites as textured quads,
-// text through SDL_ttf with a cache of rendered runs. The list's
-// units are window units; `pixelScale` output pixels make one unit. Text is rasterised at the
-// output size and placed on whole pixels so it stays crisp. The renderer, the fonts and the
+// text through SDL_ttf with a cache of rendered runs.
+//
+// Masks and gradients, in both modes: a mask's area is rasterised once a frame as a coverage
+// mask (the shapes' coverage, the least of them where masks nest). A shape drawn through a mask
+// has its coverage multiplied by the mask's (Inside) or by what the mask leaves (Outside), and is
+// drawn as a mask; triangle meshes are always drawn as masks (their union antialiased). A shape
+// with a gradient is coloured per vertex in Geometry mode and per pixel as a mask. Sprites and
+// text with a mask or a gradient are composed here on the CPU into a texture of their covered
+// pixels (sprites sampled at each pixel's centre, nearest texel), which SDL then draws as usual.
+// The list's units are window units; `pixelScale` output pixels make one unit. Text is rasterised
+// at the output size and placed on whole pixels so it stays crisp. The renderer, the fonts and the
 // textures belong to the caller and must outlive this object, which frees its own textures
 // (the text cache) when destroyed. Main thread only.
 class SdlDrawListRenderer {
@@ -66,6 +74,15 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        Render::Image pixels;  // a copy, for composing masked or shaded sprites
+    };
+    // What a command is drawn through besides its clip, in output pixels.
+    struct Extras {
+        const Render::DrawCommand* command = nullptr;
+        const CoverageMask* stencil = nullptr;  // the mask's coverage, or none
+        Render::MaskTest test = Render::MaskTest::Inside;
+        std::optional<Render::LinearGradient> gradient;
+        bool Special() const { return stencil != nullptr || gradient.has_value(); }
     };
     struct CachedText {
         SDL_Texture* texture = nullptr;
@@ -98,13 +115,24 @@ private:
     void FlushMesh();
     SoftwareCanvas* Canvas();
     void OpenCanvas();
-    void DrawShape(const Render::DrawShape& shape, SDL_Color color);
-    void DrawMasked(const Render::DrawShape& shape, SDL_Color color);
+    void DrawShape(const Render::DrawShape& shape, SDL_Color color, const Extras& extras);
+    void DrawMasked(const Render::DrawShape& shape, SDL_Color color, const Extras& extras);
+    void DrawSpecialMask(const CoverageMask& mask, int x, int y, SDL_Color color,
+                         const Extras& extras);
+    const CoverageMask* StencilOf(const Render::DrawList& list, int maskIndex, float scale);
+    // Draws `argb` (straight alpha, `width` x `height`, top-left at `x`, `y`) tinted by `color`.
+    void DrawComposed(const std::vector<Uint32>& argb, int x, int y, int width, int height,
+                      SDL_Color color);
+    // The factor (0..255) by which the mask of `extras` lets pixel (x, y) through.
+    static unsigned PassOf(const Extras& extras, int x, int y);
+    void DrawSpriteSpecial(const Render::DrawCommand& command, const Render::Sprite& sprite,
+                           float scale, const Extras& extras);
     void ApplyClip(const Render::Rect* clip, float pixelScale);
     void DrawSprite(const Render::DrawCommand& command, const Render::Sprite& sprite, float scale);
-    void DrawText(const Render::DrawCommand& command, const Render::TextRun& text, float scale);
+    void DrawText(const Render::DrawCommand& command, const Render::TextRun& text, float scale,
+                  const Extras& extras);
     void DrawTextPiece(const std::string& text, float fontSize, Render::FontWeight weight, float x,
-                       float top, SDL_Color color, float scale);
+                       float top, SDL_Color color, float scale, const Extras& extras);
     CachedText* TextTexture(const std::string& text, int pixelSize, Render::FontWeight weight);
     const TextureEntry& Find(Render::TextureId texture) const;
     void EvictUnused();
@@ -116,6 +144,7 @@ private:
     std::unordered_map<std::string, CachedText> textCache;
     std::unordered_map<MaskKey, CachedMask, MaskKeyHash, MaskKeyEqual> maskCache;
     MaskKey keyScratch;  // the key being looked up, kept to reuse its storage
+    std::vector<std::optional<CoverageMask>> frameStencils;  // by mask index, made when needed
     ShapeMode shapeMode;
     std::uint64_t frame = 0;
     int currentClip = -2;   // the clip index applied to the renderer (-2: none applied yet)

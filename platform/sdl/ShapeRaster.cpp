@@ -1,8 +1,10 @@
 #include "platform/sdl/ShapeRaster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace Qor::Platform::Sdl {
 
@@ -156,6 +158,76 @@ struct RasterOf {
     }
     CoverageMask operator()(const Render::Sprite&) const { return {}; }
     CoverageMask operator()(const Render::TextRun&) const { return {}; }
+    CoverageMask operator()(const Render::Triangles& s) const {
+        // The union's coverage, from 4 x 4 samples a pixel: a sample is covered when any
+        // triangle holds it, so overlaps are covered once and the two triangles either side of
+        // a shared edge add up to a whole pixel (no seam along the edge).
+        const Rect bounds = Render::Bounds(s);
+        CoverageMask mask = Raster(bounds, 1.0f, [](Vector2) { return 1e9f; });
+        if (mask.alpha.empty()) return mask;
+        std::vector<std::uint16_t> samples(mask.alpha.size(), 0);
+        constexpr std::uint16_t AllSamples = 0xFFFF;
+        const std::size_t whole = s.indices.size() / 3 * 3;
+        for (std::size_t i = 0; i < whole; i += 3) {
+            const int ia = s.indices[i];
+            const int ib = s.indices[i + 1];
+            const int ic = s.indices[i + 2];
+            const auto count = static_cast<int>(s.vertices.size());
+            if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
+            const Vector2 a = s.vertices[static_cast<std::size_t>(ia)];
+            const Vector2 b = s.vertices[static_cast<std::size_t>(ib)];
+            const Vector2 c = s.vertices[static_cast<std::size_t>(ic)];
+            const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            // A triangle without area covers nothing of its own.
+            if (!std::isfinite(area) || area == 0.0f) continue;
+            const float sign = area < 0.0f ? -1.0f : 1.0f;
+            const auto inside = [&](Vector2 p) {
+                const auto edge = [sign, p](Vector2 from, Vector2 to) {
+                    return sign *
+                           ((to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x));
+                };
+                return edge(a, b) >= 0.0f && edge(b, c) >= 0.0f && edge(c, a) >= 0.0f;
+            };
+            const int left =
+                std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))) - mask.x);
+            const int right = std::min(
+                mask.width, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) - mask.x);
+            const int top =
+                std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))) - mask.y);
+            const int bottom = std::min(
+                mask.height, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) - mask.y);
+            for (int row = top; row < bottom; ++row) {
+                for (int column = left; column < right; ++column) {
+                    std::uint16_t& at = samples[static_cast<std::size_t>(row) *
+                                                    static_cast<std::size_t>(mask.width) +
+                                                static_cast<std::size_t>(column)];
+                    if (at == AllSamples) continue;
+                    const float x = static_cast<float>(mask.x + column);
+                    const float y = static_cast<float>(mask.y + row);
+                    // A pixel well inside or well outside needs no samples.
+                    const Vector2 centre{x + 0.5f, y + 0.5f};
+                    const float nearest =
+                        std::min({SegmentDistance(centre, a, b), SegmentDistance(centre, b, c),
+                                  SegmentDistance(centre, c, a)});
+                    if (nearest > 0.75f) {
+                        if (inside(centre)) at = AllSamples;
+                        continue;
+                    }
+                    std::uint16_t bits = 0;
+                    for (int sample = 0; sample < 16; ++sample) {
+                        const Vector2 p{x + (static_cast<float>(sample % 4) + 0.5f) * 0.25f,
+                                        y + (static_cast<float>(sample / 4) + 0.5f) * 0.25f};
+                        if (inside(p)) bits = static_cast<std::uint16_t>(bits | (1u << sample));
+                    }
+                    at = static_cast<std::uint16_t>(at | bits);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            mask.alpha[i] = static_cast<std::uint8_t>(
+                (std::popcount(static_cast<unsigned>(samples[i])) * 255 + 8) / 16);
+        return mask;
+    }
 };
 
 }  // namespace

@@ -19,8 +19,9 @@ struct CoverageMask {
 // Rasterises a shape given in output pixels, with antialiasing from its exact signed distance
 // at each pixel centre (one pixel of ramp across every edge). This is how shapes are drawn on
 // SDL's software renderer, which places triangle corners on whole pixels and so cannot smooth
-// edges with geometry. Sprites and text runs give an empty mask (they are not shapes);
-// lines thinner than one pixel are drawn one pixel wide at proportionally lower coverage.
+// edges with geometry. Triangle meshes are covered as the union of their triangles, from 4 x 4
+// samples a pixel. Sprites and text runs give an empty mask (they are not shapes); lines thinner
+// than one pixel are drawn one pixel wide at proportionally lower coverage.
 CoverageMask RasterizeShape(const Render::DrawShape& shape);
 
 // Where one row of a mask has coverage: every covered pixel of the row is in [begin, end), and

@@ -1,6 +1,7 @@
 #include "platform/sdl/SoftwareCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -188,6 +189,50 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
         part(r.begin, r.fullBegin, false);
         part(r.fullBegin, r.fullEnd, true);
         part(r.fullEnd, r.end, false);
+    }
+}
+
+namespace {
+
+Uint8 ChannelByte(float channel) {
+    if (!(channel > 0.0f)) return 0;
+    if (channel >= 1.0f) return 255;
+    return static_cast<Uint8>(std::lround(channel * 255.0f));
+}
+
+}  // namespace
+
+void SoftwareCanvas::FillMaskGradient(const CoverageMask& mask, const MaskRows& rows, int x, int y,
+                                      const Color& color, float groupAlpha,
+                                      const Render::LinearGradient& gradient,
+                                      const SDL_Rect& clip) {
+    const SDL_Rect area = Intersection(clip, {0, 0, width, height});
+    const int left = x + mask.x;
+    const int top = y + mask.y;
+    for (const MaskRow& r : rows) {
+        const int py = top + r.row;
+        if (py < area.y || py >= area.y + area.h) continue;
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(py) * pitch);
+        const std::uint8_t* coverage =
+            mask.alpha.data() +
+            static_cast<std::ptrdiff_t>(r.row) * static_cast<std::ptrdiff_t>(mask.width);
+        const int from = std::max(left + r.begin, area.x);
+        const int to = std::min(left + r.end, area.x + area.w);
+        for (int px = from; px < to; ++px) {
+            const unsigned cover = coverage[px - left];
+            if (cover == 0) continue;
+            const Color shade =
+                gradient.At({static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f});
+            const SDL_Color c{ChannelByte(color.r * shade.r), ChannelByte(color.g * shade.g),
+                              ChannelByte(color.b * shade.b),
+                              ChannelByte(color.a * shade.a * groupAlpha)};
+            const unsigned a = cover * c.a / 255;
+            if (a == 0) continue;
+            const std::uint64_t source = Spread(Packed(c));
+            row[px] = Gather(DivideLanes(source * a) + DivideLanes(Spread(row[px]) * (255 - a))) &
+                      channels;
+        }
     }
 }
 

@@ -37,6 +37,12 @@ public:
     // their coverage.
     void FillMask(const CoverageMask& mask, const MaskRows& rows, int x, int y, SDL_Color color,
                   const SDL_Rect& clip);
+    // The same with a colour of its own at each pixel: `color` times `gradient` (in surface
+    // pixels) at the pixel's centre, its alpha times `groupAlpha`, each channel taken to a byte
+    // as the renderer does; a pixel then blends as FillMask blends one of that colour.
+    void FillMaskGradient(const CoverageMask& mask, const MaskRows& rows, int x, int y,
+                          const Color& color, float groupAlpha,
+                          const Render::LinearGradient& gradient, const SDL_Rect& clip);
 
 private:
     void FillRow(std::uint32_t* row, int count, SDL_Color color) const;

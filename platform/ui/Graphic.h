@@ -1,7 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/DrawCommand.h"
 #include "platform/ui/DrawContext.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/UIComponent.h"
 
 namespace Qor::Platform::UI {
@@ -32,6 +36,21 @@ public:
         return true;
     }
 
+    // The material set on the graphic: Material::Default() unless another was set (null resets).
+    const std::shared_ptr<const Material>& GetMaterial() const noexcept { return material; }
+    void SetMaterial(std::shared_ptr<const Material> value) {
+        material = value ? std::move(value) : Material::Default();
+    }
+    // The material the graphic is drawn with: GetMaterial() unless a subclass modifies it. The
+    // UI system asks once a frame before drawing the graphic.
+    virtual const std::shared_ptr<const Material>& GetMaterialForRendering() const {
+        return material;
+    }
+
+    // The shape with which a Mask on this graphic's node masks, in screen units: the element's
+    // rectangle by default (its corners as a polygon when turned).
+    virtual Render::DrawShape MaskShape(const DrawContext& context) const;
+
 protected:
     Graphic() = default;
 
@@ -43,6 +62,7 @@ private:
     friend class UISystem;
 
     Color color = Color::White;
+    std::shared_ptr<const Material> material = Material::Default();
     bool raycastTarget = true;
     bool clickThrough = false;
 };

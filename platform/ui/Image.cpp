@@ -53,6 +53,17 @@ LocalRect Image::DrawnRect(const LocalRect& rect) const {
     return fitted;
 }
 
+Render::DrawShape Image::MaskShape(const DrawContext& context) const {
+    const LocalRect rect = DrawnRect(context.Rect());
+    if (context.IsAxisAligned())
+        return Render::FilledRect{context.ToScreen(rect),
+                                  sprite.IsValid() ? 0.0f : context.ScreenLength(cornerRadius)};
+    return Render::FilledPolygon{{context.ToScreen(Vector2{rect.x, rect.y}),
+                                  context.ToScreen(Vector2{rect.x, rect.YMax()}),
+                                  context.ToScreen(Vector2{rect.XMax(), rect.YMax()}),
+                                  context.ToScreen(Vector2{rect.XMax(), rect.y})}};
+}
+
 void Image::Draw(const DrawContext& context) const {
     const LocalRect rect = DrawnRect(context.Rect());
     Render::DrawList& list = context.List();

@@ -42,6 +42,9 @@ public:
     // The part of `rect` the image covers before filling (PreserveAspect applied).
     LocalRect DrawnRect(const LocalRect& rect) const;
 
+    // The drawn rectangle with the image's rounded corners (a sprite masks by its rectangle).
+    Render::DrawShape MaskShape(const DrawContext& context) const override;
+
 protected:
     void Draw(const DrawContext& context) const override;
 

@@ -11,8 +11,10 @@
 #include "platform/ui/Detail/ScreenBounds.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ILayoutElement.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UIComponent.h"
+#include "platform/ui/UIGradient.h"
 
 namespace Qor::Platform::UI {
 
@@ -79,6 +81,10 @@ void RectTransform::AddPart(UIComponent& part) {
     if (auto* canvas = dynamic_cast<Canvas*>(&part); canvas && !parts.canvas) parts.canvas = canvas;
     if (auto* group = dynamic_cast<CanvasGroup*>(&part); group && !parts.group) parts.group = group;
     if (auto* mask = dynamic_cast<RectMask*>(&part); mask && !parts.mask) parts.mask = mask;
+    if (auto* stencil = dynamic_cast<Mask*>(&part); stencil && !parts.stencil)
+        parts.stencil = stencil;
+    if (auto* gradient = dynamic_cast<UIGradient*>(&part); gradient && !parts.gradient)
+        parts.gradient = gradient;
 }
 
 void RectTransform::RemovePart(UIComponent& part) {
@@ -90,6 +96,8 @@ void RectTransform::RemovePart(UIComponent& part) {
     if (parts.canvas == dynamic_cast<Canvas*>(&part)) parts.canvas = nullptr;
     if (parts.group == dynamic_cast<CanvasGroup*>(&part)) parts.group = nullptr;
     if (parts.mask == dynamic_cast<RectMask*>(&part)) parts.mask = nullptr;
+    if (parts.stencil == dynamic_cast<Mask*>(&part)) parts.stencil = nullptr;
+    if (parts.gradient == dynamic_cast<UIGradient*>(&part)) parts.gradient = nullptr;
 }
 
 // --- Values -----------------------------------------------------------------------------------

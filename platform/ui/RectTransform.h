@@ -18,7 +18,9 @@ class CanvasGroup;
 class Graphic;
 class ILayoutController;
 class ILayoutElement;
+class Mask;
 class RectMask;
+class UIGradient;
 class UIComponent;
 class UISystem;
 
@@ -116,6 +118,8 @@ private:
         Canvas* canvas = nullptr;
         CanvasGroup* group = nullptr;
         RectMask* mask = nullptr;
+        Mask* stencil = nullptr;
+        UIGradient* gradient = nullptr;
     };
 
     // What the UI system computed for this element in its latest pass.

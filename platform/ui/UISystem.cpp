@@ -16,10 +16,13 @@
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ILayoutElement.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/UIGradient.h"
 
 namespace Qor::Platform::UI {
 
@@ -342,6 +345,31 @@ void UISystem::UpdateLayout() { frame->RunPass(input.ScreenSize(), engine->Loade
 
 // --- Drawing ----------------------------------------------------------------------------------
 
+namespace {
+
+// Where a graphic under a mask is drawn, by the stencil comparison of its material.
+Render::MaskTest TestOf(const Graphic& graphic) {
+    const std::shared_ptr<const Material>& material = graphic.GetMaterialForRendering();
+    if (material && material->GetInt(Material::StencilComparison) ==
+                        static_cast<int>(CompareFunction::NotEqual))
+        return Render::MaskTest::Outside;
+    return Render::MaskTest::Inside;
+}
+
+Render::LinearGradient GradientOf(const UIGradient& gradient, const Affine2D& toScreen,
+                                  const LocalRect& r) {
+    const bool vertical = gradient.GetDirection() == UIGradient::Direction::Vertical;
+    // Local y grows upwards: the top edge is YMax.
+    const Vector2 from =
+        vertical ? Vector2{r.x + r.width * 0.5f, r.YMax()} : Vector2{r.x, r.y + r.height * 0.5f};
+    const Vector2 to =
+        vertical ? Vector2{r.x + r.width * 0.5f, r.y} : Vector2{r.XMax(), r.y + r.height * 0.5f};
+    return Render::LinearGradient{toScreen.Apply(from), toScreen.Apply(to), gradient.Color1(),
+                                  gradient.Color2()};
+}
+
+}  // namespace
+
 void UISystem::RecordGroups(Render::DrawList& list) {
     list.SetLayer(DrawLayer);
     const Render::IFontMetrics& metrics = FontMetrics();
@@ -371,15 +399,40 @@ void UISystem::RecordGroups(Render::DrawList& list) {
             const bool faded = group && group->IsActiveAndEnabled() && group->Alpha() != 1.0f;
             if (clipped) list.PushClip(Detail::ScreenBounds(cache.toScreen, cache.rect));
             if (faded) list.PushAlpha(group->Alpha());
+            const Mask* stencil = rect.parts.stencil;
+            const bool masking = stencil && stencil->IsActiveAndEnabled();
+            const UIGradient* gradient = rect.parts.gradient;
+            const bool shaded = gradient && gradient->IsActiveAndEnabled();
+            if (shaded) list.PushGradient(GradientOf(*gradient, cache.toScreen, cache.rect));
+            const DrawContext context(list, cache.toScreen, cache.rect, metrics);
+            Graphic* maskGraphic = nullptr;
             for (Graphic* graphic : rect.parts.graphics) {
                 if (!graphic->IsActiveAndEnabled()) continue;
+                if (masking && maskGraphic == nullptr) {
+                    maskGraphic = graphic;
+                    if (!stencil->ShowMaskGraphic()) continue;
+                }
                 try {
-                    graphic->Draw(DrawContext(list, cache.toScreen, cache.rect, metrics));
+                    list.SetMaskTest(TestOf(*graphic));
+                    graphic->Draw(context);
                 } catch (...) {
                     Log::Exception(std::current_exception(), rect.GetNode().Name());
                 }
+                list.SetMaskTest(Render::MaskTest::Inside);
+            }
+            if (shaded) list.PopGradient();
+            if (masking) {
+                Render::DrawShape shape =
+                    Render::FilledRect{Detail::ScreenBounds(cache.toScreen, cache.rect), 0.0f};
+                try {
+                    if (maskGraphic) shape = maskGraphic->MaskShape(context);
+                } catch (...) {
+                    Log::Exception(std::current_exception(), rect.GetNode().Name());
+                }
+                list.PushMask(shape);
             }
             Range(index + 1, element.end);
+            if (masking) list.PopMask();
             if (faded) list.PopAlpha();
             if (clipped) list.PopClip();
         }

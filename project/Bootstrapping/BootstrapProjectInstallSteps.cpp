@@ -21,6 +21,8 @@
 #include "common/ProcessingPipelines/IProcessingPipeline.h"
 #include "common/ProcessingPipelines/ProcessingPipeline.h"
 #include "common/ReactiveAssets/ReactiveAsset.h"
+#include "common/ReactiveAssets/ReactiveAssetReferences/IPooledReactiveAssetReferenceComponentsManager.h"
+#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManager.h"
 #include "common/Saving/BinaryPathSerializer.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISerializerToPath.h"
@@ -64,7 +66,8 @@ void BootstrapProjectInternal::InstallIndependentObjects() {
     const auto running = Bind<Platform::Engine::EngineHandle>(GameEngine());
     Bind<Platform::Engine::IFrameSource>(running);
     Bind<ActionQueues::IActionQueue>(std::make_shared<ActionQueues::SequentialActionQueue>());
-    Pending("pooled presenter lists");
+    Bind<ReactiveAssets::IPooledReactiveAssetReferenceComponentsManager>(
+        std::make_shared<ReactiveAssets::PooledReactiveAssetReferenceComponentsManager>());
     Bind<Signals::ISignalBus>(std::make_shared<Signals::SignalBus>());
     Bind<OverlayText::IOverlayTextController>(
         std::make_shared<OverlayText::OverlayTextController>());

@@ -1,18 +1,14 @@
 #pragma once
-#include <memory>
-
-#include "common/Bootstrap/ComponentBootstrapper.h"
+#include "common/Bootstrap/Scenes/SceneBootstrapper.h"
 #include "project/Bootstrapping/BootstrapMatchInternal.h"
 
 namespace Qor::Falvenor::Bootstrapping {
 
-// The scene component that carries the match scene's bootstrapper (BootstrapMatchInternal),
-// made the first time it is needed and kept. Which scene carries it is scene data.
-class MatchBootstrapper final : public Qor::Bootstrapping::ComponentBootstrapper {
-protected:
-    std::shared_ptr<Qor::Bootstrapping::IBootstrapper> CreateBootstrapper() const override {
-        return std::make_shared<BootstrapMatchInternal>();
-    }
-};
+// The match scene's scene bootstrapper: once its scene has loaded and the project is
+// bootstrapped, it runs a new BootstrapMatchInternal in a child container of the project
+// container (see SceneBootstrapper). Which scene carries it, and its project runner, are scene
+// data.
+class MatchBootstrapper final
+    : public DependencyInjection::Scenes::SceneBootstrapper<BootstrapMatchInternal> {};
 
 }  // namespace Qor::Falvenor::Bootstrapping

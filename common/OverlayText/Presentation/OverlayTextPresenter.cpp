@@ -26,4 +26,6 @@ void OverlayTextPresenter::Listen(const std::shared_ptr<IOverlayTextController>&
             }));
 }
 
+OverlayTextPresenter::~OverlayTextPresenter() = default;
+
 }  // namespace Qor::OverlayText::Presentation

@@ -28,6 +28,7 @@ public:
 
 protected:
     OverlayTextPresenter() = default;
+    ~OverlayTextPresenter() override;
 
     virtual void OnTextAdded(const IOverlayTextController::OverlayTextSignal& signal) = 0;
 

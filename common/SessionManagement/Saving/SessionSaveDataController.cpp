@@ -37,4 +37,6 @@ void SessionSaveDataController::Dispose() {
     subscriptions.Clear();
 }
 
+SessionSaveDataController::~SessionSaveDataController() = default;
+
 }  // namespace Qor::SessionManagement

@@ -29,6 +29,7 @@ public:
     SessionSaveDataController(std::shared_ptr<SessionSaveData> saveData,
                               std::shared_ptr<ISessionProvider> sessionProvider,
                               std::shared_ptr<TimeProviders::ITimeProvider> timeProvider);
+    ~SessionSaveDataController() override;
 
     void Initialize() override;
     void Dispose() override;

@@ -44,4 +44,6 @@ void DamageService::Damage(const UnitPtr& target, const BigDouble& amount) {
     if (defeats) onUnitDefeated.OnNext(hit);
 }
 
+DamageService::~DamageService() = default;
+
 }  // namespace Qor::Falvenor::Game

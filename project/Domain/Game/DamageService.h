@@ -59,6 +59,7 @@ public:
     };
 
     DamageService() = default;
+    ~DamageService() override;
     DamageService(const DamageService&) = delete;
     DamageService& operator=(const DamageService&) = delete;
 

@@ -29,4 +29,6 @@ void GameController::StartLevel(std::shared_ptr<GameLevelConfig> config, std::in
     gameOverController->Enable(shared_from_this(), disposables);
 }
 
+GameController::~GameController() = default;
+
 }  // namespace Qor::Falvenor::Game

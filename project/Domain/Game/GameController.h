@@ -24,6 +24,7 @@ public:
     GameController(std::shared_ptr<IGameUnitSpawner> unitSpawner,
                    std::shared_ptr<IGameStageController> stageController,
                    std::shared_ptr<IGameOverController> gameOverController);
+    ~GameController() override;
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;
 

@@ -25,4 +25,6 @@ void GameLevelSelectionController::Initialize() {
     game->StartLevel(currentLevel.Value(), 1);
 }
 
+GameLevelSelectionController::~GameLevelSelectionController() = default;
+
 }  // namespace Qor::Falvenor::Game

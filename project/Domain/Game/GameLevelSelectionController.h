@@ -23,6 +23,7 @@ class GameLevelSelectionController final : public IGameLevelSelectionController,
 public:
     GameLevelSelectionController(const std::shared_ptr<IGameController>& gameController,
                                  std::vector<LevelPtr> levels);
+    ~GameLevelSelectionController() override;
     GameLevelSelectionController(const GameLevelSelectionController&) = delete;
     GameLevelSelectionController& operator=(const GameLevelSelectionController&) = delete;
 

@@ -74,4 +74,6 @@ Platform::Tasks::Task<void> GameOverController::Watch(std::weak_ptr<IGameControl
     game->StartLevel(std::move(level), stage);
 }
 
+GameOverController::~GameOverController() = default;
+
 }  // namespace Qor::Falvenor::Game

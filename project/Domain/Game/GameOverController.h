@@ -29,6 +29,7 @@ public:
         Platform::Rx::IReadOnlyReactiveProperty<std::shared_ptr<IGameLevelSelectionController>>>;
 
     explicit GameOverController(LevelSelection levelSelectionController);
+    ~GameOverController() override;
 
     void Enable(std::shared_ptr<IGameController> gameController,
                 Platform::Rx::CompositeDisposable& disposables) override;

@@ -72,4 +72,6 @@ void GameProjectileService::Tick(float deltaTimeInSeconds) {
     }
 }
 
+GameProjectileService::~GameProjectileService() = default;
+
 }  // namespace Qor::Falvenor::Game

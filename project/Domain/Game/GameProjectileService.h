@@ -77,6 +77,7 @@ public:
     };
 
     GameProjectileService() = default;
+    ~GameProjectileService() override;
     GameProjectileService(const GameProjectileService&) = delete;
     GameProjectileService& operator=(const GameProjectileService&) = delete;
 

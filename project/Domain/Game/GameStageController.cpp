@@ -58,4 +58,6 @@ void GameStageController::CountDefeat() {
     unitsLeftToDefeat.Set(currentStage.Value()->TargetEnemyKillCount);
 }
 
+GameStageController::~GameStageController() = default;
+
 }  // namespace Qor::Falvenor::Game

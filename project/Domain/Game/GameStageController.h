@@ -25,6 +25,7 @@ namespace Qor::Falvenor::Game {
 class GameStageController final : public IGameStageController {
 public:
     explicit GameStageController(std::shared_ptr<IGameDamageService> attackService);
+    ~GameStageController() override;
     GameStageController(const GameStageController&) = delete;
     GameStageController& operator=(const GameStageController&) = delete;
 

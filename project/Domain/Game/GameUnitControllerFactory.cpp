@@ -137,4 +137,6 @@ void GameUnitControllerFactory::ReturnDueUnits(double now) {
     }
 }
 
+GameUnitControllerFactory::~GameUnitControllerFactory() = default;
+
 }  // namespace Qor::Falvenor::Game

@@ -53,6 +53,7 @@ public:
     // The frame source of the factory and of every unit part it makes; ArgumentNullException
     // "frames" for none.
     explicit GameUnitControllerFactory(std::shared_ptr<Platform::Engine::IFrameSource> frames);
+    ~GameUnitControllerFactory();
     GameUnitControllerFactory(const GameUnitControllerFactory&) = delete;
     GameUnitControllerFactory& operator=(const GameUnitControllerFactory&) = delete;
 

@@ -142,4 +142,6 @@ Platform::Tasks::Task<void> GameUnitEnemyAIController::FinishChaseStep(
     ai->EndChaseStep();
 }
 
+GameUnitEnemyAIController::~GameUnitEnemyAIController() = default;
+
 }  // namespace Qor::Falvenor::Game

@@ -52,6 +52,7 @@ public:
                               GameUnitEnemyAIConfig config,
                               std::shared_ptr<Platform::Services::IRandom> random,
                               std::shared_ptr<Platform::Engine::IFrameSource> frames);
+    ~GameUnitEnemyAIController() override;
     GameUnitEnemyAIController(const GameUnitEnemyAIController&) = delete;
     GameUnitEnemyAIController& operator=(const GameUnitEnemyAIController&) = delete;
 

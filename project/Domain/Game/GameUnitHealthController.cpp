@@ -73,4 +73,6 @@ void GameUnitHealthController::Enable(Platform::Rx::CompositeDisposable& disposa
                         }));
 }
 
+GameUnitHealthController::~GameUnitHealthController() = default;
+
 }  // namespace Qor::Falvenor::Game

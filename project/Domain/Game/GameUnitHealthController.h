@@ -32,6 +32,7 @@ public:
     // Null arguments are ArgumentNullExceptions naming them.
     GameUnitHealthController(std::shared_ptr<IGameUnitStatContainer> stats,
                              std::shared_ptr<Platform::Engine::IFrameSource> frames);
+    ~GameUnitHealthController() override;
     GameUnitHealthController(const GameUnitHealthController&) = delete;
     GameUnitHealthController& operator=(const GameUnitHealthController&) = delete;
 

@@ -101,4 +101,6 @@ Platform::Tasks::Task<void> GameUnitPlayerAIController::FinishUse(
     if (use.IsFaulted()) Platform::Log::Exception(use.Exception());
 }
 
+GameUnitPlayerAIController::~GameUnitPlayerAIController() = default;
+
 }  // namespace Qor::Falvenor::Game

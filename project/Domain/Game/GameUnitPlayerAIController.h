@@ -35,6 +35,7 @@ public:
     // ArgumentNullException "frames" without a frame source.
     GameUnitPlayerAIController(std::weak_ptr<IGameController> gameController,
                                std::shared_ptr<Platform::Engine::IFrameSource> frames);
+    ~GameUnitPlayerAIController() override;
     GameUnitPlayerAIController(const GameUnitPlayerAIController&) = delete;
     GameUnitPlayerAIController& operator=(const GameUnitPlayerAIController&) = delete;
 

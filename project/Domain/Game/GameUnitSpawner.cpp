@@ -91,4 +91,6 @@ void GameUnitSpawner::TrySpawn(const GameUnitSpawnerConfig& config, Platform::Ve
     factory->Create(unitConfig, position, GameUnitSide::Enemy, config.DifficultyMultiplier);
 }
 
+GameUnitSpawner::~GameUnitSpawner() = default;
+
 }  // namespace Qor::Falvenor::Game

@@ -75,6 +75,7 @@ public:
                     std::shared_ptr<IPlayerHeroSource> playerHero, UnitConfigs unitConfigs,
                     std::shared_ptr<Platform::Services::IRandom> random,
                     std::shared_ptr<Platform::Engine::IFrameSource> frames);
+    ~GameUnitSpawner() override;
     GameUnitSpawner(const GameUnitSpawner&) = delete;
     GameUnitSpawner& operator=(const GameUnitSpawner&) = delete;
 

@@ -66,4 +66,6 @@ void GameUnitStatusEffectController::Disable() {
     damageOverTimeEffects.Clear();
 }
 
+GameUnitStatusEffectController::~GameUnitStatusEffectController() = default;
+
 }  // namespace Qor::Falvenor::Game

@@ -47,6 +47,7 @@ public:
     // ArgumentNullException "frames" without a frame source.
     GameUnitStatusEffectController(std::shared_ptr<IGameDamageService> damageService,
                                    std::shared_ptr<Platform::Engine::IFrameSource> frames);
+    ~GameUnitStatusEffectController() override;
     GameUnitStatusEffectController(const GameUnitStatusEffectController&) = delete;
     GameUnitStatusEffectController& operator=(const GameUnitStatusEffectController&) = delete;
 

@@ -47,4 +47,6 @@ Platform::Tasks::Task<void> RootAuraAction::EndRootsAfter(
     action->rootEffectDisposables.Clear();
 }
 
+RootAuraAction::~RootAuraAction() = default;
+
 }  // namespace Qor::Falvenor::Game

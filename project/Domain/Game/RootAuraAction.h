@@ -20,6 +20,7 @@ public:
     RootAuraAction(std::shared_ptr<Platform::Engine::IFrameSource> frames,
                    std::shared_ptr<IGameDamageService> damageService,
                    std::shared_ptr<Platform::Physics2D::PhysicsWorld2D> world);
+    ~RootAuraAction();
 
     void Dispose() override;
 

@@ -58,4 +58,6 @@ Task<bool> GearChestPopUpController::ShowUntilCompleted(
     co_return equip;
 }
 
+GearChestPopUpController::~GearChestPopUpController() = default;
+
 }  // namespace Qor::Falvenor::Gear

@@ -37,6 +37,7 @@ public:
     GearChestPopUpController(std::shared_ptr<SceneManagement::ISceneLoader> sceneLoader,
                              std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<EquipmentPtr>>
                                  heroGearEquipmentController);
+    ~GearChestPopUpController() override;
     GearChestPopUpController(const GearChestPopUpController&) = delete;
     GearChestPopUpController& operator=(const GearChestPopUpController&) = delete;
 

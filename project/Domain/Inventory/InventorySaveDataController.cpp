@@ -36,4 +36,6 @@ void InventorySaveDataController::Track(const std::string& uniqueId) {
         }));
 }
 
+InventorySaveDataController::~InventorySaveDataController() = default;
+
 }  // namespace Qor::Falvenor::Inventory

@@ -30,6 +30,7 @@ public:
     // ArgumentNullException "saveData" or "inventory" for a missing one.
     InventorySaveDataController(std::shared_ptr<InventorySaveData> saveData,
                                 std::shared_ptr<Items::IInventory> inventory);
+    ~InventorySaveDataController() override;
 
     void Initialize() override;
     void Dispose() override;

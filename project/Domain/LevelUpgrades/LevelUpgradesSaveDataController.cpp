@@ -31,4 +31,6 @@ void LevelUpgradesSaveDataController::Dispose() {
     SetIsInitialized(false);
 }
 
+LevelUpgradesSaveDataController::~LevelUpgradesSaveDataController() = default;
+
 }  // namespace Qor::Falvenor::LevelUpgrades

@@ -24,6 +24,7 @@ public:
     // ArgumentNullException "saveData", or "levelUpgrades" for a missing upgrade in the list.
     LevelUpgradesSaveDataController(std::shared_ptr<LevelUpgradesSaveData> saveData,
                                     std::vector<std::shared_ptr<ILevelUpgradeLevel>> levelUpgrades);
+    ~LevelUpgradesSaveDataController() override;
 
     void Initialize() override;
     void Dispose() override;

@@ -76,4 +76,6 @@ void MetaSaveDataController::OnAdsWatchedCount(std::int32_t count) {
     Save();
 }
 
+MetaSaveDataController::~MetaSaveDataController() = default;
+
 }  // namespace Qor::Falvenor::Saving

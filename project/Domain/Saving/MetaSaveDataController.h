@@ -47,6 +47,7 @@ public:
         std::shared_ptr<IStorePurchaseSource> storePurchases,
         std::shared_ptr<TimeProviders::ITimeProvider> timeProvider,
         std::shared_ptr<SessionManagement::ISessionProvider> sessionProvider);
+    ~MetaSaveDataController() override;
 
     void Initialize() override;
     void Dispose() override;

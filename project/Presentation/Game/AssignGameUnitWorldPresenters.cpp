@@ -109,7 +109,10 @@ Platform::Tasks::Task<void> AssignGameUnitWorldPresenters::RemoveUnit(
     const auto found = owner->presentersByTypeId.find(typeId);
     PresenterList& list =
         found != owner->presentersByTypeId.end() ? *found->second : owner->fallbackPresenters;
+    if (!list.Contains(unit)) co_return;
     list.Remove(unit);
+    // The idle presenter lets go of the unit (it is inactive: nothing is delivered).
+    if (GameUnitWorldPresenter* idle = presenter.Get()) idle->Model().Set(nullptr);
 }
 
 }  // namespace Qor::Falvenor::Game::Presentation

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponents.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/ReactiveAssetReferenceComponent.h"
 #include "platform/engine/WeakRef.h"
 #include "platform/tasks/Task.h"
@@ -12,7 +13,6 @@
 #include "project/Domain/Game/IGameController.h"
 #include "project/Domain/Game/IGameUnitController.h"
 #include "project/Presentation/Game/GameUnitWorldPresenter.h"
-#include "project/Presentation/PooledReactiveAssetReferenceComponents.h"
 
 namespace Qor::Falvenor::Game::Presentation {
 
@@ -29,8 +29,9 @@ namespace Qor::Falvenor::Game::Presentation {
 //   Add: the list hands out a presenter showing the unit; for a Player-side unit the camera's
 //     follow and look-at targets become that presenter's node (enemies never touch the camera).
 //   Remove (nothing awaits it): the unit's presenter plays its death shrink, and when it has
-//     finished the list takes it back (it goes to the pool and its model is emptied). The unit
-//     has already left the battle while it shrinks.
+//     finished the list takes it back (it goes to the shared pool, see
+//     PooledReactiveAssetReferenceComponents) and its model is emptied. The unit has already
+//     left the battle while it shrinks; a list cleared meanwhile has nothing to take back.
 // When the model becomes empty every list is cleared (all presenters back to their pools).
 //
 // Lifetime: the lists' templates, the presenters' parent and the camera are scene data, set
@@ -40,8 +41,7 @@ class AssignGameUnitWorldPresenters final
 public:
     using UnitPtr = std::shared_ptr<IGameUnitController>;
     using PresenterList =
-        Falvenor::Presentation::PooledReactiveAssetReferenceComponents<UnitPtr,
-                                                                       GameUnitWorldPresenter>;
+        ReactiveAssets::PooledReactiveAssetReferenceComponents<UnitPtr, GameUnitWorldPresenter>;
 
     struct Unit {
         std::string TypeId;

@@ -14,13 +14,15 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->loot = LoadAsset<Game::GameUnitLootControllerReactiveAsset>();
     assets->physicsWorld = LoadAsset<Game::PhysicsWorld2DReactiveAsset>();
     assets->inventory = LoadAsset<Items::InventoryReactiveAsset>();
+    assets->pooledComponents =
+        LoadAsset<ReactiveAssets::PooledReactiveAssetReferenceComponentsManagerReactiveAsset>();
     assets->battleCamera = LoadAsset<Cameras::CameraReactiveAsset>(BattleCameraAssetId);
     return assets;
 }
 
 Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() const {
     return {gameController, damageService, tapDamage, levelSelection,
-            loot,           physicsWorld,  inventory};
+            loot,           physicsWorld,  inventory, pooledComponents};
 }
 
 }  // namespace Qor::Falvenor::Presentation

@@ -4,6 +4,7 @@
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/Inventory/InventoryReactiveAsset.h"
+#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameDamageServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameLevelSelectionControllerReactiveAsset.h"
@@ -17,7 +18,7 @@ namespace Qor::Falvenor::Presentation {
 // running game. Each is loaded (reset once) with the empty id, so a start-up container built with
 // All() fills it when it binds an object of its value type under the empty key: the game
 // controller, the damage service, the tap damage, the level selection, the loot, the 2D world of
-// the units' colliders and the player's inventory.
+// the units' colliders, the player's inventory and the pool of the pooled presenter lists.
 //
 // The battle camera's holder (id BattleCameraAssetId) is not for the container: the battle scene
 // publishes its camera into it, and the tap damage reads taps through it.
@@ -31,6 +32,8 @@ struct GamePresentationAssets {
     std::shared_ptr<Game::GameUnitLootControllerReactiveAsset> loot;
     std::shared_ptr<Game::PhysicsWorld2DReactiveAsset> physicsWorld;
     std::shared_ptr<Items::InventoryReactiveAsset> inventory;
+    std::shared_ptr<ReactiveAssets::PooledReactiveAssetReferenceComponentsManagerReactiveAsset>
+        pooledComponents;
     std::shared_ptr<Cameras::CameraReactiveAsset> battleCamera;
 
     // Every holder, loaded and empty.

@@ -7,9 +7,11 @@
 
 #include "common/Animations/ActiveHandler.h"
 #include "common/Animations/TweenAnimations.h"
-#include "common/Bootstrap/Presentation/BootstrapLoadingBarPresenter.h"
 #include "common/Cameras/SetReactiveAssetCamera.h"
 #include "common/SceneManagement/SceneRoot.h"
+#include "common/UI/Bootstrapping/BootstrapPresenter.h"
+#include "common/UI/FillBar.h"
+#include "common/UI/TextTrailingDotsAnimator.h"
 #include "common/UI/TextView.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/world/SkeletonAnimation.h"
@@ -31,8 +34,6 @@
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Game/GameUnitSpawner.h"
-#include "project/Presentation/Bootstrap/BootstrapRetryTextPresenter.h"
-#include "project/Presentation/Bootstrap/ProgressBarPresenter.h"
 #include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
 #include "project/Presentation/Game/AssignPlayerGameUnitPresenter.h"
 #include "project/Presentation/Game/BattlePixelSnap.h"
@@ -90,6 +91,7 @@ constexpr Color Dusk = Color::FromBytes(46, 62, 104);
 constexpr Color FarHills = Color::FromBytes(26, 44, 50);
 constexpr Color NearHills = Color::FromBytes(16, 30, 32);
 constexpr Color LoadingFill = Color::FromBytes(255, 190, 60);
+constexpr Color ErrorText = Color::FromBytes(255, 190, 120);
 }  // namespace Palette
 
 // --- UI helpers ---
@@ -490,46 +492,64 @@ void BuildTitle(Node& column) {
              "IDLE  BATTLES", 22.0f, HorizontalAlignment::Center, Palette::Muted, FontWeight::Bold);
 }
 
-// The loading bar, the status line under it and the tip at the bottom.
+// A rounded panel with a line of text in it, for the loading screen's status area.
+RectTransform& StatusPanel(Node& status, std::string name, std::string text, const Color& tint,
+                           const Color& color) {
+    RectTransform& panel = Stretch(status, std::move(name));
+    AddImage(panel, tint, 14.0f);
+    auto& label = AddLabel(Stretch(panel.GetNode(), "Text", 12.0f, 2.0f, 12.0f, 2.0f),
+                           std::move(text), 19.0f, HorizontalAlignment::Center, color);
+    label.SetWrap(true);
+    return panel;
+}
+
+// The loading bar, the status area under it and the tip at the bottom, driven by the
+// BootstrapPresenter: the bar's fill slides in under a rounded mask (a FillBar), the initial
+// "Loading" line cycles its dots, and the two error panels show on retries.
 void BuildLoadingBar(Node& column, const GameSceneSettings& settings) {
     RectTransform& frame = Place(column, "Loading Bar", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f},
                                  {0.0f, 250.0f}, {408.0f, 38.0f});
     AddImage(frame, Palette::Gold.WithAlpha(0.7f), 19.0f);
     RectTransform& back = Stretch(frame.GetNode(), "Back", 3.0f, 3.0f, 3.0f, 3.0f);
     AddImage(back, Color::FromBytes(8, 12, 24), 16.0f);
-    auto& slider = back.GetNode().AddComponent<Platform::UI::Slider>();
-    slider.SetInteractable(false);
-    slider.SetMinValue(0.0f);
-    slider.SetMaxValue(1.0f);
-    RectTransform& fillArea = Stretch(back.GetNode(), "Fill Area", 4.0f, 4.0f, 4.0f, 4.0f);
-    RectTransform& fill = Stretch(fillArea.GetNode(), "Fill");
+    back.GetNode().AddComponent<Platform::UI::Mask>();
+    // The fill is as wide as the inside of the bar and slides in from the left by its pivot:
+    // pivot x 1 puts it wholly left of the bar (out of the mask), 0 fills the bar.
+    RectTransform& fill = Place(back.GetNode(), "Fill", {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.5f},
+                                {4.0f, 0.0f}, {394.0f, -8.0f});
     AddImage(fill, Palette::LoadingFill, 12.0f);
-    // No side insets: an empty bar leaves the shine no width either.
-    AddImage(Stretch(fill.GetNode(), "Shine", 0.0f, 13.0f, 0.0f, 3.0f),
+    AddImage(Stretch(fill.GetNode(), "Shine", 6.0f, 13.0f, 6.0f, 3.0f),
              Color{1.0f, 1.0f, 1.0f, 0.28f}, 6.0f);
-    slider.SetFillRect(&fill);
-    slider.SetValue(0.0f);
-    auto& percentage = AddLabel(Stretch(frame.GetNode(), "Percentage"), "0%", 18.0f,
-                                HorizontalAlignment::Center, Color::White, FontWeight::Bold);
-
-    auto& bar = frame.GetNode().AddComponent<ProgressBarPresenter>();
-    bar.SetSlider(&slider);
-    bar.SetPercentageLabel(&percentage);
-    auto& loading =
-        frame.GetNode()
-            .AddComponent<Qor::Bootstrapping::Presentation::BootstrapLoadingBarPresenter>();
-    loading.bootstrapper = settings.runner;
-    loading.fillBar =
-        Platform::Engine::WeakRef<ReactiveAssets::ReactiveAssetReferenceComponent<float>>(bar);
+    auto& bar = frame.GetNode().AddComponent<Qor::UI::FillBar>();
+    bar.fillBarTransform = Platform::Engine::WeakRef<RectTransform>(fill);
+    bar.emptyPivotX = 1.0f;
+    bar.fullPivotX = 0.0f;
+    bar.changeAnimationDuration = 0.15f;
 
     RectTransform& status = Place(column, "Status", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f},
-                                  {0.0f, 200.0f}, {500.0f, 56.0f});
-    auto& statusLabel = AddLabel(status, "", 20.0f, HorizontalAlignment::Center, Palette::Text);
-    statusLabel.SetWrap(true);
-    auto& retry = status.GetNode().AddComponent<BootstrapRetryTextPresenter>();
-    retry.bootstrapper = settings.runner;
-    retry.label = Platform::Engine::WeakRef<Label>(statusLabel);
-    retry.loadingColor = Palette::Text;
+                                  {0.0f, 196.0f}, {460.0f, 56.0f});
+    RectTransform& loadingText = Stretch(status.GetNode(), "Loading Text");
+    auto& loadingView = AddTextView(loadingText, "", 20.0f, HorizontalAlignment::Center,
+                                    Palette::Text, FontWeight::Bold);
+    loadingView.Set(std::string("Loading"));
+    auto& dots = loadingText.GetNode().AddComponent<Qor::UI::TextTrailingDotsAnimator>();
+    dots.textView = Platform::Engine::WeakRef<Qor::UI::TextView>(loadingView);
+    dots.intervalTimeSeconds = 0.4f;
+    RectTransform& generic = StatusPanel(status.GetNode(), "Generic Error",
+                                         "Something went wrong. Trying again\xE2\x80\xA6",
+                                         Color::FromBytes(70, 40, 20, 210), Palette::ErrorText);
+    RectTransform& network = StatusPanel(status.GetNode(), "Network Error",
+                                         "Please check your connection. Trying again\xE2\x80\xA6",
+                                         Color::FromBytes(80, 26, 30, 220), Palette::ErrorText);
+    generic.GetNode().SetActive(false);
+    network.GetNode().SetActive(false);
+
+    auto& presenter = column.AddComponent<Qor::UI::Bootstrapping::BootstrapPresenter>();
+    presenter.fillBar = Platform::Engine::WeakRef<Qor::UI::FillBar>(bar);
+    presenter.genericErrorContainer = Platform::Engine::WeakRef<Node>(generic.GetNode());
+    presenter.networkErrorContainer = Platform::Engine::WeakRef<Node>(network.GetNode());
+    presenter.initalLoadingTextContainer = Platform::Engine::WeakRef<Node>(loadingText.GetNode());
+    presenter.bootstrapper = settings.runner;
 
     AddLabel(Place(column, "Tip", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 80.0f},
                    {500.0f, 30.0f}),
@@ -663,12 +683,19 @@ void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSetting
     auto& assign = units.AddComponent<AssignGameUnitWorldPresenters>();
     assign.Model().AssignAsset(settings.assets->gameController);
     assign.SetPlayerCamera(&camera);
+    // Each type's presenters come from the shared pool; a copy is made inactive, so that its
+    // presenter's first delivery is its unit.
+    const auto presenters = [&](Platform::Engine::Template unitTemplate) {
+        AssignGameUnitWorldPresenters::PresenterList::Template made(std::move(unitTemplate));
+        made.SetActive(false);
+        return AssignGameUnitWorldPresenters::PresenterList(settings.assets->pooledComponents,
+                                                            std::move(made), units);
+    };
     for (const auto& [id, look] : settings.ShownLooks())
         assign.Units().push_back(AssignGameUnitWorldPresenters::Unit{
-            id, AssignGameUnitWorldPresenters::PresenterList(
-                    UnitTemplate(id, look, settings, &snap), units)});
-    assign.FallbackPresenters() = AssignGameUnitWorldPresenters::PresenterList(
-        UnitTemplate("fallback", GameUnitLooks::Fallback(), settings, &snap), units);
+            id, presenters(UnitTemplate(id, look, settings, &snap))});
+    assign.FallbackPresenters() =
+        presenters(UnitTemplate("fallback", GameUnitLooks::Fallback(), settings, &snap));
 }
 
 void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings) {

@@ -63,10 +63,12 @@ struct GameSceneSettings {
 // the inventory holder, each on a pill with its icon.
 //
 // "s_Loading", the start-up's loading screen (canvas order 100, over everything, 540 x 960): a
-// night sky over dark hills, the game's crest and title, a rounded loading bar that fills with
-// the runner's progress (BootstrapLoadingBarPresenter over a ProgressBarPresenter, with the
-// percentage on the bar), under it a status line that turns into a retry notice when a start-up
-// attempt has failed (BootstrapRetryTextPresenter), and a tip. Its only root carries the
+// night sky over dark hills, the game's crest and title, a rounded loading bar whose fill slides
+// in under a rounded mask, a status area and a tip, all driven by the BootstrapPresenter (on the
+// "Column" node): the bar runs ahead of the runner's progress, the "Loading" line under it cycles
+// its dots, and a failed start-up attempt hides it for the generic error panel ("Something went
+// wrong. Trying again…", the first and second failures) or the network error panel ("Please
+// check your connection. Trying again…", from the third). Its only root carries the
 // ActiveHandler that fades it out (LoadingFadeSeconds) when the bootstrap scene hides it.
 //
 // Every scene's first root but the loading screen's carries a SceneRoot (the loading screen is

@@ -18,6 +18,7 @@
 #include "platform/services/Files.h"
 #include "platform/tasks/ManualRealTimeClock.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldCamera.h"
 #include "platform/world/WorldServices.h"
@@ -118,6 +119,23 @@ std::string LoadingScreenText(const Platform::Engine::Engine& engine,
     return at->GetComponent<Platform::UI::Label>()->Text();
 }
 
+// How far the loading bar's fill has slid in: 0 empty, 1 full (its pivot x runs from 1 to 0).
+float LoadingBarFill(const Platform::Engine::Engine& engine) {
+    Platform::Engine::Node* at = LoadingScreen(engine);
+    for (const char* name : {"Column", "Loading Bar", "Back", "Fill"})
+        at = at != nullptr ? at->FindChild(name) : nullptr;
+    if (at == nullptr) throw Platform::InvalidOperationException("No loading bar.");
+    return 1.0f - at->GetComponent<Platform::UI::RectTransform>()->Pivot().x;
+}
+
+// Whether the loading screen's panel `name` (under "Column", "Status") is shown.
+bool LoadingPanelShown(const Platform::Engine::Engine& engine, const char* name) {
+    Platform::Engine::Node* at = LoadingScreen(engine);
+    for (const char* step : {"Column", "Status", name})
+        at = at != nullptr ? at->FindChild(step) : nullptr;
+    return at != nullptr && at->ActiveSelf();
+}
+
 // Where the start-up stands, as a player would see it.
 std::string StartUpState(const Platform::Engine::Engine& engine, const GameLaunch& launch) {
     const Platform::Engine::Scene bootstrap = engine.GetScene("s_Bootstrap");
@@ -142,11 +160,11 @@ protected:
 
 TEST_P(LaunchedThrough, TheBootstrapSceneStartsTheGameUnderTheLoadingScreenAndThenTakesItAway) {
     std::vector<std::string> states{StartUpState(engine, *launch)};
-    std::string fullBar;  // what the bar said last while it was shown
+    float shownFill = 0.0f;  // how far the bar had come while it was shown
     for (int i = 0; i < 240; ++i) {
         if (GetParam() == GameLaunch::Screens::Drawn && LoadingScreen(engine) != nullptr &&
             LoadingScreen(engine)->ActiveSelf())
-            fullBar = LoadingScreenText(engine, {"Column", "Loading Bar", "Percentage"});
+            shownFill = LoadingBarFill(engine);
         Step();
         const std::string state = StartUpState(engine, *launch);
         if (state != states.back()) states.push_back(state);
@@ -158,7 +176,8 @@ TEST_P(LaunchedThrough, TheBootstrapSceneStartsTheGameUnderTheLoadingScreenAndTh
                                                 "started, bootstrap scene, loading screen hidden",
                                                 "started, bootstrap scene, no loading screen"}));
     if (GetParam() == GameLaunch::Screens::Drawn) {
-        EXPECT_EQ(fullBar, "100%");
+        // The bar runs on ahead of the start-up from its first progress on.
+        EXPECT_GT(shownFill, 0.0f);
     }
     const Platform::Engine::Scene bootstrap = engine.GetScene("s_Bootstrap");
     for (Platform::Engine::Node* root : bootstrap.RootNodes())
@@ -254,9 +273,11 @@ TEST_F(LaunchedOverADamagedSave, TheLoadingScreenTellsOfTheRetryAndGoesOnceARetr
     ASSERT_TRUE(StepUntil([this] { return LoadingScreen(engine) != nullptr; }, 10));
     Step();
     EXPECT_FALSE(launch->IsStarted());
-    EXPECT_EQ(LoadingScreenText(engine, {"Column", "Status"}),
+    EXPECT_TRUE(LoadingPanelShown(engine, "Generic Error"));
+    EXPECT_FALSE(LoadingPanelShown(engine, "Loading Text"));
+    EXPECT_EQ(LoadingScreenText(engine, {"Column", "Status", "Generic Error", "Text"}),
               "Something went wrong. Trying again\xE2\x80\xA6");
-    EXPECT_EQ(LoadingScreenText(engine, {"Column", "Loading Bar", "Percentage"}), "0%");
+    EXPECT_LT(LoadingBarFill(engine), 1.0f);
     std::filesystem::remove(data.Path() / "data.save");
     ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 6 * 60));  // the 5 s wait
     EXPECT_TRUE(StepUntil([this] { return !engine.GetScene("s_Loading").IsValid(); }, 120));

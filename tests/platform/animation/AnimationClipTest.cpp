@@ -156,3 +156,19 @@ TEST(AnimationClipPlayer, SamplesAClipWithoutPlayingIt) {
 
 }  // namespace
 }  // namespace Qor::Platform::Animation
+
+namespace Qor::Platform::Animation {
+
+TEST(AnimationClipPlayer, SeekMovesAPlayingClipWithoutFiringTheEventsItSkips) {
+    Playback p;
+    p.player.Seek(0.75);  // stopped: nothing happens
+    EXPECT_EQ(p.player.Time(), 0.0);
+    p.player.Play(MakeClip(WrapMode::Clamp));
+    p.player.Seek(0.5);
+    EXPECT_EQ(p.player.Time(), 0.5);
+    EXPECT_EQ(p.scale, 1.5f);
+    EXPECT_EQ(p.Step(0.5f), (Names{"end"}));  // neither "start" nor "middle"
+    EXPECT_THROW(p.player.Seek(-1.0), ArgumentOutOfRangeException);
+}
+
+}  // namespace Qor::Platform::Animation

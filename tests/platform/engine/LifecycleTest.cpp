@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/engine/ComponentTemplate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "platform/rx/CompositeDisposable.h"
@@ -354,6 +355,31 @@ TEST_F(EngineTest, AFailingTemplateBuilderLeavesNothingBehind) {
     Step();
     EXPECT_TRUE(Take().empty());
     EXPECT_THROW(Template("Empty", nullptr), ArgumentNullException);
+}
+
+TEST_F(EngineTest, AComponentTemplateCopiesItsPlacementAndStartsOnlyWhenActive) {
+    Node& parent = NewNode("parent");
+    ComponentTemplate<Probe> probe(Template("Probe", [this](Node& root) { AddProbe(root, "p"); }));
+    probe.SetLocalPosition({1.0f, 2.0f, 3.0f});
+    probe.SetLocalRotation(45.0f);
+    probe.SetLocalScale({2.0f, 2.0f, 1.0f});
+    probe.SetActive(false);
+    Probe& idle = probe.Instantiate(parent);
+    EXPECT_TRUE(Take().empty());  // an inactive template: nothing starts
+    EXPECT_FALSE(idle.GetNode().ActiveSelf());
+    EXPECT_EQ(idle.GetNode().LocalPosition(), (Vector3{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(idle.GetNode().LocalRotation(), 45.0f);
+    EXPECT_EQ(idle.GetNode().LocalScale(), (Vector3{2.0f, 2.0f, 1.0f}));
+    idle.GetNode().SetActive(true);
+    EXPECT_EQ(Take(), (Events{"p.create", "p.enable"}));
+    probe.SetActive(true);
+    (void)probe.Instantiate(parent);
+    EXPECT_EQ(Take(), (Events{"p.create", "p.enable"}));
+
+    ComponentTemplate<Probe> empty(Template("Empty", [](Node&) {}));
+    EXPECT_THROW_MESSAGE(
+        (void)empty.Instantiate(parent), InvalidOperationException,
+        Format("The template \"Empty\" has no {0} on its root node.", TypeName<Probe>()));
 }
 
 // ---- application events and shutdown ---------------------------------------------------------

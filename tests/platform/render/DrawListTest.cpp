@@ -94,6 +94,106 @@ TEST(DrawList, PopWithoutPushIsAnError) {
                          "PopAlpha called without a matching PushAlpha.");
     EXPECT_THROW_MESSAGE(list.PopTransform(), InvalidOperationException,
                          "PopTransform called without a matching PushTransform.");
+    EXPECT_THROW_MESSAGE(list.PopMask(), InvalidOperationException,
+                         "PopMask called without a matching PushMask.");
+    EXPECT_THROW_MESSAGE(list.PopGradient(), InvalidOperationException,
+                         "PopGradient called without a matching PushGradient.");
+}
+
+TEST(DrawList, MasksNestAndEachCommandKeepsItsMaskAndTest) {
+    DrawList list;
+    list.PushTransform({2.0f, {10, 0}});
+    list.PushMask(FilledRect{{0, 0, 10, 10}, 2});
+    list.FillRect({0, 0, 1, 1}, Color::Red);  // 0: inside the first mask
+    list.PushMask(FilledCircle{{5, 5}, 3});
+    list.SetMaskTest(MaskTest::Outside);
+    list.FillRect({0, 0, 1, 1}, Color::Red);  // 1: outside both together
+    EXPECT_FALSE(list.Balanced());
+    list.PopMask();
+    list.SetMaskTest(MaskTest::Inside);
+    list.FillRect({0, 0, 1, 1}, Color::Red);  // 2: the first mask again
+    list.PopMask();
+    list.PopTransform();
+    list.FillRect({0, 0, 1, 1}, Color::Red);  // 3: none
+    EXPECT_TRUE(list.Balanced());
+
+    const auto& commands = list.Commands();
+    ASSERT_EQ(list.Masks().size(), 2u);
+    EXPECT_EQ(commands[0].mask, 0);
+    EXPECT_EQ(commands[1].mask, 1);
+    EXPECT_EQ(commands[1].maskTest, MaskTest::Outside);
+    EXPECT_EQ(commands[2].mask, 0);
+    EXPECT_EQ(commands[2].maskTest, MaskTest::Inside);
+    EXPECT_EQ(list.MaskOf(commands[3]), nullptr);
+    // The shapes in output units, outermost first.
+    const DrawMask& inner = *list.MaskOf(commands[1]);
+    ASSERT_EQ(inner.shapes.size(), 2u);
+    const auto* rect = std::get_if<FilledRect>(&inner.shapes[0]);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->rect, (Rect{10, 0, 20, 20}));
+    EXPECT_EQ(rect->cornerRadius, 4.0f);
+    const auto* circle = std::get_if<FilledCircle>(&inner.shapes[1]);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->center, (Vector2{20, 10}));
+    EXPECT_EQ(circle->radius, 6.0f);
+}
+
+TEST(DrawList, OnlyFilledShapesMask) {
+    DrawList list;
+    EXPECT_THROW_MESSAGE(list.PushMask(Line{{0, 0}, {1, 1}, 1}), ArgumentException,
+                         "Only filled rectangles, circles, polygons and triangles can mask.");
+    EXPECT_TRUE(list.Balanced());
+    list.PushMask(Triangles{{{0, 0}, {1, 0}, {0, 1}}, {0, 1, 2}});
+    list.PopMask();
+}
+
+TEST(DrawList, AGradientIsPlacedByTheTransformAndAnInnerOneWins) {
+    DrawList list;
+    list.PushTransform({2.0f, {1, 1}});
+    list.PushGradient({{0, 0}, {0, 10}, Color::Red, Color::Blue});
+    list.FillRect({0, 0, 1, 1}, Color::White);
+    list.PushGradient({{0, 0}, {10, 0}, Color::Green, Color::Black});
+    list.FillRect({0, 0, 1, 1}, Color::White);
+    list.PopGradient();
+    list.FillRect({0, 0, 1, 1}, Color::White);
+    list.PopGradient();
+    list.PopTransform();
+    list.FillRect({0, 0, 1, 1}, Color::White);
+
+    const auto& commands = list.Commands();
+    ASSERT_NE(list.GradientOf(commands[0]), nullptr);
+    EXPECT_EQ(*list.GradientOf(commands[0]),
+              (LinearGradient{{1, 1}, {1, 21}, Color::Red, Color::Blue}));
+    EXPECT_EQ(list.GradientOf(commands[1])->from, Color::Green);
+    EXPECT_EQ(list.GradientOf(commands[2])->from, Color::Red);
+    EXPECT_EQ(list.GradientOf(commands[3]), nullptr);
+}
+
+struct GradientCase {
+    const char* name;
+    Vector2 point;
+    float position;
+};
+
+class GradientPosition : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(GradientPosition, ProjectsOnTheLineAndClamps) {
+    const LinearGradient gradient{{10, 0}, {10, 20}, Color::Black, Color::White};
+    EXPECT_FLOAT_EQ(gradient.Position(GetParam().point), GetParam().position);
+    EXPECT_FLOAT_EQ(gradient.At(GetParam().point).r, GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, GradientPosition,
+                         ::testing::Values(GradientCase{"AtStart", {10, 0}, 0.0f},
+                                           GradientCase{"Before", {10, -5}, 0.0f},
+                                           GradientCase{"Quarter", {10, 5}, 0.25f},
+                                           GradientCase{"BesideTheLine", {99, 15}, 0.75f},
+                                           GradientCase{"Past", {10, 40}, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinearGradient, WithoutLengthIsItsFirstColourEverywhere) {
+    const LinearGradient gradient{{5, 5}, {5, 5}, Color::Red, Color::Blue};
+    EXPECT_EQ(gradient.At({100, 100}), Color::Red);
 }
 
 TEST(DrawList, ClearForgetsCommandsAndState) {
@@ -128,12 +228,16 @@ TEST_P(ShapeBounds, HoldTheShape) { EXPECT_EQ(Bounds(GetParam().shape), GetParam
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeBounds,
-    ::testing::Values(BoundsCase{"Circle", FilledCircle{{10, 20}, 5}, {5, 15, 10, 10}},
-                      BoundsCase{"Ring", Ring{{0, 0}, 2, 1}, {-2, -2, 4, 4}},
-                      BoundsCase{"ThickLine", Line{{10, 0}, {0, 10}, 2}, {-1, -1, 12, 12}},
-                      BoundsCase{
-                          "Polygon", FilledPolygon{{{3, 1}, {-1, 4}, {2, 8}}}, {-1, 1, 4, 7}},
-                      BoundsCase{"Sprite", Sprite{{1}, {}, {1, 2, 3, 4}}, {1, 2, 3, 4}}),
+    ::testing::Values(
+        BoundsCase{"Circle", FilledCircle{{10, 20}, 5}, {5, 15, 10, 10}},
+        BoundsCase{"Ring", Ring{{0, 0}, 2, 1}, {-2, -2, 4, 4}},
+        BoundsCase{"ThickLine", Line{{10, 0}, {0, 10}, 2}, {-1, -1, 12, 12}},
+        BoundsCase{"Polygon", FilledPolygon{{{3, 1}, {-1, 4}, {2, 8}}}, {-1, 1, 4, 7}},
+        BoundsCase{"Sprite", Sprite{{1}, {}, {1, 2, 3, 4}}, {1, 2, 3, 4}},
+        // The vertex at (100, 100) is named by no whole, valid triangle.
+        BoundsCase{"Triangles",
+                   Triangles{{{0, 0}, {4, 0}, {0, 3}, {100, 100}}, {0, 1, 2, 3, 9, 3}},
+                   {0, 0, 4, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rect, ContainsIsHalfOpen) {

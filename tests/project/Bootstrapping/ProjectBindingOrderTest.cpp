@@ -13,6 +13,7 @@
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
 #include "common/OverlayText/IOverlayTextController.h"
 #include "common/ProcessingPipelines/IProcessingPipeline.h"
+#include "common/ReactiveAssets/ReactiveAssetReferences/IPooledReactiveAssetReferenceComponentsManager.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISerializerToPath.h"
 #include "common/SceneManagement/IPageSceneController.h"
@@ -148,11 +149,13 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Ticks::CompositeTickable>(),
         // The independent objects, first the engine and its frame source.
         Once<Platform::Engine::EngineHandle>(), Once<Platform::Engine::IFrameSource>(),
-        Once<ActionQueues::IActionQueue>(), Once<Signals::ISignalBus>(),
-        Once<OverlayText::IOverlayTextController>(), Once<TimeProviders::ITimeProvider>(),
-        Once<Qor::Saving::IDeserializerFromPath>(), Once<Qor::Saving::ISerializerToPath>(),
-        Once<Platform::Services::IRandom>(), Once<Platform::Physics2D::PhysicsWorld2D>(),
-        Keyed<Game::GameUnitConfig>(units), Keyed<Game::GameUnitActionConfig>(actions),
+        Once<ActionQueues::IActionQueue>(),
+        Once<ReactiveAssets::IPooledReactiveAssetReferenceComponentsManager>(),
+        Once<Signals::ISignalBus>(), Once<OverlayText::IOverlayTextController>(),
+        Once<TimeProviders::ITimeProvider>(), Once<Qor::Saving::IDeserializerFromPath>(),
+        Once<Qor::Saving::ISerializerToPath>(), Once<Platform::Services::IRandom>(),
+        Once<Platform::Physics2D::PhysicsWorld2D>(), Keyed<Game::GameUnitConfig>(units),
+        Keyed<Game::GameUnitActionConfig>(actions),
         // The income pipelines and the handle of the global income's processor.
         Keyed<Pipeline>({"GlobalIncome", "Income-LemonadeStand", "IncomeFrequency-LemonadeStand"}),
         Once<Platform::Rx::IDisposable>(),
@@ -202,12 +205,11 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"pooled presenter lists", "tooltips", "haptics",
-                                        "audio player pool", "audio controller", "sound effects",
-                                        "screen effects", "flying icons", "terms of service",
-                                        "in-app purchases", "cloud platform check", "shop offers",
-                                        "advertisement mediation", "advertisements", "analytics",
-                                        "attribution", "notification badges"}));
+              (std::vector<std::string>{
+                  "tooltips", "haptics", "audio player pool", "audio controller", "sound effects",
+                  "screen effects", "flying icons", "terms of service", "in-app purchases",
+                  "cloud platform check", "shop offers", "advertisement mediation",
+                  "advertisements", "analytics", "attribution", "notification badges"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
     EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: tooltips"), 1);
 }

@@ -8,6 +8,7 @@
 
 #include "common/Inventory/Inventory.h"
 #include "common/Inventory/InventoryItem.h"
+#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManager.h"
 #include "platform/engine/FrameStreams.h"
 #include "platform/render/IRenderBackend.h"
 #include "platform/rx/IDisposable.h"
@@ -164,6 +165,8 @@ public:
         assets->damageService->SetValue(battle.damage);
         assets->levelSelection->SetValue(levels);
         assets->physicsWorld->SetValue(battle.world);
+        assets->pooledComponents->SetValue(
+            std::make_shared<ReactiveAssets::PooledReactiveAssetReferenceComponentsManager>());
         assets->inventory->SetValue(inventory);
         auto tapConfig = std::make_shared<Game::GameTapDamageConfig>();
         tapConfig->TapDamage = BigDouble(5);

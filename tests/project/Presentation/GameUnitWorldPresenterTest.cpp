@@ -161,7 +161,7 @@ TEST(GameUnitWorldPresenter, AUnitAddedAndRemovedInTheSameFrameShrinksAndReturns
     EXPECT_FALSE(presenter->GetNode().ActiveSelf());
     EXPECT_EQ(presenter->GameUnit(), nullptr);
     EXPECT_EQ(presenter->Collider()->IsRegistered(), false);
-    EXPECT_EQ(shown.Assign().Units()[1].Presenters.PooledCount(), 1u);
+    EXPECT_EQ(shown.Assign().Units()[1].Presenters.PoolSize(), 1);
     // The next orc takes the pooled presenter at full size.
     const UnitPtr next = shown.Spawn("orc", {6, 6}, GameUnitSide::Enemy);
     EXPECT_EQ(&shown.PresenterOf(next), presenter);
@@ -183,7 +183,7 @@ TEST(GameUnitWorldPresenter,
     EXPECT_EQ(log.Messages(Platform::LogLevel::Error),
               (std::vector<std::string>{message, message}));
     shown.battle.Run(0.3, 0.1f);
-    EXPECT_EQ(shown.Assign().FallbackPresenters().PooledCount(), 1u);
+    EXPECT_EQ(shown.Assign().FallbackPresenters().PoolSize(), 1);
 }
 
 TEST(GameUnitWorldPresenter, ThePlayersUnitMovesTheCameraTargetsAndEnemiesNever) {

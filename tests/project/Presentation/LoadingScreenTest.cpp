@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Animations/ActiveHandler.h"
+#include "common/UI/Bootstrapping/BootstrapPresenter.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -18,11 +19,10 @@
 #include "platform/tasks/Forget.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Slider.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
 #include "project/Domain/Constants/SceneIds.h"
-#include "project/Presentation/Bootstrap/ProgressBarPresenter.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "tests/common/Bootstrap/BootstrapTestSupport.h"
 #include "tests/support/Assertions.h"
@@ -86,19 +86,27 @@ protected:
         }
         return *at;
     }
-    std::string Percentage() const {
-        return Find({"Column", "Loading Bar", "Percentage"})
-            .GetComponent<Platform::UI::Label>()
-            ->Text();
-    }
+    // The bar's fill: its pivot x runs from 1 (empty) to 0 (full).
     float Fill() const {
-        return Find({"Column", "Loading Bar", "Back"})
-            .GetComponent<Platform::UI::Slider>()
-            ->Value();
+        return 1.0f - Find({"Column", "Loading Bar", "Back", "Fill"})
+                          .GetComponent<Platform::UI::RectTransform>()
+                          ->Pivot()
+                          .x;
     }
-    const Platform::UI::Label& Status() const {
-        return *Find({"Column", "Status"}).GetComponent<Platform::UI::Label>();
+    const Qor::UI::Bootstrapping::BootstrapPresenter& Presenter() const {
+        return *Find({"Column"}).GetComponent<Qor::UI::Bootstrapping::BootstrapPresenter>();
     }
+    // What the status area shows: the active panel's text (the loading line with its dots).
+    std::string Status() const {
+        for (const char* panel : {"Loading Text", "Generic Error", "Network Error"}) {
+            Node& node = Find({"Column", "Status", panel});
+            if (!node.ActiveSelf()) continue;
+            if (auto* label = node.GetComponent<Platform::UI::Label>()) return label->Text();
+            return node.FindChild("Text")->GetComponent<Platform::UI::Label>()->Text();
+        }
+        return "";
+    }
+    bool Shown(const char* panel) const { return Find({"Column", "Status", panel}).ActiveSelf(); }
 
     Platform::LogCapture quiet;
     mutable Platform::Engine::Engine engine;
@@ -108,43 +116,57 @@ protected:
         std::make_shared<TestRunner>(TestRunner::AssetList{}, entry);
 };
 
-TEST_F(LoadingScreen, TheBarFillsWithTheRunnersProgress) {
+TEST_F(LoadingScreen, TheBarRunsAheadOfTheStartUpAndSlowsWhileItLagsBehind) {
     Start();
-    EXPECT_EQ(Percentage(), "0%");
     EXPECT_EQ(Fill(), 0.0f);
-    entry->progress.Set(0.5f);
-    const float first = Fill();  // the move's first step, at once
-    EXPECT_GT(first, 0.0f);
-    EXPECT_LT(first, 0.5f);
-    engine.RunFrames(3, Frame);  // 0.175 s of moving have passed
-    EXPECT_EQ(Fill(), 0.5f);
-    EXPECT_EQ(Percentage(), "50%");
-    entry->progress.Set(1.0f);
-    engine.Step(Frame);
-    EXPECT_GT(Fill(), 0.5f);
-    EXPECT_NE(Percentage(), "100%");  // only a full bar says so
-    engine.RunFrames(3, Frame);
-    EXPECT_EQ(Fill(), 1.0f);
-    EXPECT_EQ(Percentage(), "100%");
-    EXPECT_EQ(Status().Text(), "Loading\xE2\x80\xA6");
+    EXPECT_FALSE(Presenter().HasBarLoaded());
+    EXPECT_EQ(Status().rfind("Loading", 0), 0u);
+    entry->progress.Set(0.2f);  // the first progress starts the bar
+    EXPECT_TRUE(Presenter().HasBarLoaded());
+    engine.RunFrames(24, Frame);  // 1.5 s: the first half at full speed
+    EXPECT_NEAR(Presenter().BarValue(), 0.5f, 0.03f);
+    engine.RunFrames(24, Frame);  // 1.5 s more at half speed: the start-up is not half done
+    EXPECT_NEAR(Presenter().BarValue(), 0.75f, 0.03f);
+    entry->progress.Set(0.9f);   // from here twice as fast
+    engine.RunFrames(6, Frame);  // 0.375 s
+    EXPECT_GE(Presenter().BarValue(), 1.0f);
+    engine.RunFrames(8, Frame);
+    EXPECT_NEAR(Fill(), 1.0f, 1e-4f);
+    EXPECT_FALSE(Shown("Generic Error"));
+    EXPECT_FALSE(Shown("Network Error"));
 }
 
-TEST_F(LoadingScreen, AFailedAttemptTurnsTheStatusLineIntoARetryNotice) {
+TEST_F(LoadingScreen, RetriesShowTheGenericPanelTwiceThenTheNetworkPanel) {
     entry->failures = 3;
-    Start();  // the first attempt failed before the screen came: it says so all the same
+    Start();  // the first attempt failed before the screen was there: it says so all the same
     EXPECT_EQ(runner->RetryCount().Value(), 1);
-    EXPECT_EQ(Status().Text(), "Something went wrong. Trying again\xE2\x80\xA6");
-    const Platform::Color errorColor = Status().GetColor();
-    EXPECT_NE(errorColor, Platform::Color::FromBytes(240, 242, 248));
-    engine.RunFrames(81, Frame);  // 5 s: the second attempt fails
+    engine.Step(Frame);  // the presenter starts
+    EXPECT_FALSE(Shown("Loading Text"));
+    EXPECT_TRUE(Shown("Generic Error"));
+    engine.RunFrames(80, Frame);  // 5 s: the second attempt fails
     ASSERT_EQ(runner->RetryCount().Value(), 2);
-    EXPECT_EQ(Status().Text(), "Something went wrong. Trying again\xE2\x80\xA6");
+    EXPECT_FALSE(Shown("Loading Text"));
+    EXPECT_TRUE(Shown("Generic Error"));
+    EXPECT_FALSE(Shown("Network Error"));
+    EXPECT_EQ(Status(), "Something went wrong. Trying again\xE2\x80\xA6");
     engine.RunFrames(97, Frame);  // 6 s: the third attempt fails
     ASSERT_EQ(runner->RetryCount().Value(), 3);
-    EXPECT_EQ(Status().Text(), "Please check your connection. Trying again\xE2\x80\xA6");
-    EXPECT_EQ(Status().GetColor(), errorColor);
-    runner->Reset();
-    EXPECT_EQ(Status().Text(), "Loading\xE2\x80\xA6");
+    EXPECT_FALSE(Shown("Generic Error"));
+    EXPECT_TRUE(Shown("Network Error"));
+    EXPECT_EQ(Status(), "Please check your connection. Trying again\xE2\x80\xA6");
+}
+
+TEST_F(LoadingScreen, TheLoadingLineCyclesItsDots) {
+    Start();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        engine.Step(Frame);
+        if (seen.empty() || seen.back() != Status()) seen.push_back(Status());
+    }
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::string>(seen.begin(), seen.begin() + 5),
+        (std::vector<std::string>{"Loading", "Loading.", "Loading..", "Loading...", "Loading"}));
 }
 
 TEST_F(LoadingScreen, HidingItFadesItOutBeforeItIsDeactivated) {
@@ -174,45 +196,6 @@ TEST(LoadingScreenScene, NeedsARunner) {
                   [&] { GameScenes::BuildLoading(engine.CreateScene("s_Loading"), settings); }),
               "runner");
 }
-
-// What a progress bar shows for one model value.
-struct ProgressCase {
-    const char* name;
-    float value;
-    float fill;
-    const char* percentage;
-};
-
-void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
-
-class ProgressBar : public ::testing::TestWithParam<ProgressCase> {};
-
-TEST_P(ProgressBar, ShowsTheValueInRangeAndTheWholePercentBelowIt) {
-    const auto& c = GetParam();
-    Platform::Engine::Engine engine;
-    engine.CreateScene("s_Test");
-    Node& node = engine.CreateNode("Bar");
-    auto& slider = node.AddComponent<Platform::UI::Slider>();
-    auto& label = node.AddComponent<Platform::UI::Label>();
-    auto& bar = node.AddComponent<ProgressBarPresenter>();
-    bar.SetSlider(&slider);
-    bar.SetPercentageLabel(&label);
-    engine.Step(0.0f);
-    bar.Model().Set(0.5f);  // a value of no row, so that each row's value is a change
-    bar.Model().Set(c.value);
-    EXPECT_EQ(slider.Value(), c.fill);
-    EXPECT_EQ(bar.Shown(), c.fill);
-    EXPECT_EQ(label.Text(), c.percentage);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, ProgressBar,
-    ::testing::Values(
-        ProgressCase{"Empty", 0.0f, 0.0f, "0%"}, ProgressCase{"ABitAbove29", 0.29f, 0.29f, "29%"},
-        ProgressCase{"AlmostFull", 0.999f, 0.999f, "99%"}, ProgressCase{"Full", 1.0f, 1.0f, "100%"},
-        ProgressCase{"Below", -0.5f, 0.0f, "0%"}, ProgressCase{"Above", 1.5f, 1.0f, "100%"},
-        ProgressCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f, "0%"}),
-    [](const ::testing::TestParamInfo<ProgressCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace Qor::Falvenor::Presentation

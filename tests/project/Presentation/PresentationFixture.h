@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManager.h"
 #include "platform/engine/Node.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/services/ScriptedRandom.h"
@@ -55,6 +56,8 @@ public:
         assets->gameController->SetValue(battle.game);
         assets->damageService->SetValue(battle.damage);
         assets->physicsWorld->SetValue(battle.world);
+        assets->pooledComponents->SetValue(
+            std::make_shared<ReactiveAssets::PooledReactiveAssetReferenceComponentsManager>());
         settings.assets = assets;
         settings.unitLooks = std::move(looks);
         const GameSceneSettings copy = settings;
