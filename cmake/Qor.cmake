@@ -8,7 +8,8 @@
 #   bench/<path>/*.cpp  -> bench_<path id>, a Google Benchmark program
 #   fuzz/<path>/*.cpp   -> fuzz_<file stem>, one libFuzzer target per file (QOR_FUZZ builds only)
 # DEPS are the packages (and outside libraries) the package uses; they are public. TEST_DEPS are
-# added to the test and benchmark programs only.
+# added to the test and benchmark programs only. Test programs are built when QOR_TESTS is on,
+# benchmark programs when QOR_BENCH is on.
 
 add_library(qor_options INTERFACE)
 target_compile_options(qor_options INTERFACE -Wall -Wextra -Wpedantic)
@@ -25,6 +26,8 @@ if(QOR_FUZZ)
     target_compile_options(qor_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
         -fno-sanitize=function -fno-omit-frame-pointer)
     target_link_options(qor_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
+    # Every fuzz target, and only the libraries they link: `cmake --build <dir> --target fuzzers`.
+    add_custom_target(fuzzers)
 endif()
 
 function(qor_package)
@@ -50,7 +53,10 @@ function(qor_package)
     endif()
     set_property(GLOBAL APPEND PROPERTY QOR_LAYER_${layer} ${lib})
 
-    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)
+    set(tests "")
+    if(QOR_TESTS)
+        file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)
+    endif()
     if(tests)
         add_executable(${lib}_tests ${tests})
         target_link_libraries(${lib}_tests PRIVATE ${lib} ${P_TEST_DEPS} qor_test_support qor_options)
@@ -76,6 +82,7 @@ function(qor_package)
             target_link_libraries(fuzz_${stem} PRIVATE ${lib} ${P_TEST_DEPS} qor_options)
             target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
             set_target_properties(fuzz_${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+            add_dependencies(fuzzers fuzz_${stem})
         endforeach()
     endif()
 endfunction()
