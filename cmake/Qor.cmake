@@ -13,6 +13,10 @@
 
 add_library(qor_options INTERFACE)
 target_compile_options(qor_options INTERFACE -Wall -Wextra -Wpedantic)
+# The debug information goes to a .dwo file beside each object: the linker copies only a skeleton
+# of it into each program instead of all of it into every program that links the object. gdb and
+# the sanitizers' symbolizer find the .dwo files in the build folder.
+target_compile_options(qor_options INTERFACE -gsplit-dwarf)
 if(QOR_WERROR)
     target_compile_options(qor_options INTERFACE -Werror)
 endif()
