@@ -26,6 +26,9 @@ if(QOR_SANITIZE)
         -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(qor_options INTERFACE ${qor_sanitize_flags})
     target_link_options(qor_options INTERFACE ${qor_sanitize_flags})
+    # A sanitized Debug build compiles at -O1, as AddressSanitizer's documentation advises for
+    # reasonable speed; the reports keep their stack traces.
+    target_compile_options(qor_options INTERFACE $<$<CONFIG:Debug>:-O1>)
 endif()
 if(QOR_FUZZ)
     target_compile_options(qor_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
