@@ -28,4 +28,12 @@ private:
     std::vector<std::string> exceptions;
 };
 
+// The desktop's crash reporter: each line and report goes to the engine log as information,
+// prefixed "Crash reporter: ".
+class LoggingCrashReporter final : public ICrashReporter {
+public:
+    void Log(std::string_view message) override;
+    void RecordException(std::exception_ptr error) override;
+};
+
 }  // namespace Qor::Platform::Kits::CrashReporting
