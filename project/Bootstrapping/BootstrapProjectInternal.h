@@ -34,10 +34,10 @@ namespace Qor::Falvenor::Bootstrapping {
 // advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
 // platform check (BootstrapCloudPlatform), attribution; mediation, terms and attribution are
 // placeholders until those features exist (Placeholders/); the purchases are
-// InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first five are
-// made with this object and reused by every attempt; the last two are made anew by every attempt.
-// Progress is the sum of the progress of the non-empty entries over eight, and 1 when the run
-// completes; on a first attempt the last two entries are still empty when progress starts to be
+// InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
+// five are made with this object and reused by every attempt; the last two are made anew by every
+// attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
+// run completes; on a first attempt the last two entries are still empty when progress starts to be
 // followed (so it stays at five eighths or below until the end), on a retry all seven count. The
 // project may never time out, because the terms of service may never.
 //
