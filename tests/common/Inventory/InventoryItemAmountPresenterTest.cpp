@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/BigNumbers/ReactiveBigDouble.h"
+#include "common/Inventory/InventoryItem.h"
+#include "common/Inventory/Presentation/InventoryItemAmountPresenter.h"
+#include "common/UI/TextView.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/rx/ReactiveProperty.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace Qor::Items {
+namespace {
+
+// Writes "<type>|<format>|<amount>" into the text and colours primaries red, secondaries blue.
+class RecordingProvider final : public IInventoryItemPresentationProvider {
+public:
+    using IInventoryItemPresentationProvider::GetConfig;
+    using IInventoryItemPresentationProvider::Present;
+    std::vector<std::string> imagesFilled;
+
+    void Present(std::string_view typeId, Platform::UI::Image&) override {
+        imagesFilled.emplace_back(typeId);
+    }
+    Platform::Rx::Disposable Present(std::string_view typeId, std::string_view format,
+                                     UI::TextView& view,
+                                     Platform::Rx::Observable<BigDouble> amount) override {
+        return PresentEach(typeId, format, view, std::move(amount));
+    }
+    void Present(std::string_view t, std::string_view f, UI::TextView& v, std::int32_t a) override {
+        v.Set(std::string(t) + "|" + std::string(f) + "|" + std::to_string(a));
+    }
+    void Present(std::string_view t, std::string_view f, UI::TextView& v, float a) override {
+        v.Set(std::string(t) + "|" + std::string(f) + "|" + std::to_string(a));
+    }
+    void Present(std::string_view t, std::string_view f, UI::TextView& v,
+                 const BigDouble& a) override {
+        v.Set(std::string(t) + "|" + std::string(f) + "|" +
+              std::to_string(static_cast<int>(a.ToDouble())));
+    }
+    Platform::Rx::Disposable Present(std::string_view, const Graphics* primary,
+                                     const Graphics* secondary) override {
+        if (primary)
+            for (auto* g : *primary) g->SetColor(Platform::Color{1, 0, 0, 1});
+        if (secondary)
+            for (auto* g : *secondary) g->SetColor(Platform::Color{0, 0, 1, 1});
+        return {};
+    }
+    const InventoryItemPresentationConfig& GetConfig(std::string_view) const override {
+        throw Platform::InvalidOperationException("not used");
+    }
+};
+
+struct Fixture {
+    Platform::Engine::Engine engine;
+    Platform::Engine::Scene scene = engine.CreateScene("Items");
+    Platform::Engine::Node& textNode = scene.CreateRoot("Text");
+    Platform::UI::Label& label = textNode.AddComponent<Platform::UI::Label>();
+    UI::TextView& text = textNode.AddComponent<UI::TextView>();
+    Platform::Engine::Node& imageNode = scene.CreateRoot("Image");
+    Platform::UI::Image& icon = imageNode.AddComponent<Platform::UI::Image>();
+    Platform::UI::Image& frame = scene.CreateRoot("Frame").AddComponent<Platform::UI::Image>();
+    std::shared_ptr<RecordingProvider> provider = std::make_shared<RecordingProvider>();
+    InventoryItemAmountPresenter presenter;
+
+    Fixture() {
+        presenter.presentationProvider = provider;
+        presenter.texts.push_back({"{amount}", &text, {{"soft-currency", "{amount} {sprite}"}}});
+        presenter.images = {&icon};
+        presenter.primaryColorImages = {&icon};
+        presenter.secondaryColorImages = {&frame};
+        presenter.primaryColorOverrides = {{"gem", Platform::Color{0, 1, 0, 1}},
+                                           {"gem", Platform::Color{1, 1, 1, 1}}};
+    }
+};
+
+TEST(InventoryItemAmountPresenter, UsesTheTypesFormatOverrideAndTheFirstColourOverride) {
+    Fixture f;
+    f.presenter.Present<std::int32_t>("soft-currency", 5);
+    EXPECT_EQ(f.label.Text(), "soft-currency|{amount} {sprite}|5");
+    EXPECT_EQ(f.icon.GetColor().r, 1.0f);
+    f.presenter.Present<float>("gem", 2.5f);
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|2.500000");
+    EXPECT_EQ(f.icon.GetColor().g, 1.0f);  // the first override for "gem": green
+    EXPECT_EQ(f.icon.GetColor().r, 0.0f);
+    EXPECT_EQ(f.frame.GetColor().b, 1.0f);  // no secondary override: the type's colour
+    EXPECT_EQ(f.provider->imagesFilled, (std::vector<std::string>{"soft-currency", "gem"}));
+    EXPECT_EQ(f.presenter.texts[0].GetFormatForType(""), "{amount}");
+}
+
+TEST(InventoryItemAmountPresenter, FollowsAnObservableAmountUntilClearedAndClearKeepsTheLooks) {
+    Fixture f;
+    Platform::Rx::ReactiveProperty<BigDouble> amount(BigDouble(100));
+    f.presenter.Present("gem", Platform::Rx::Observable<BigDouble>(amount));
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|100");
+    amount.Set(BigDouble(70));
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|70");
+    f.presenter.Clear();
+    EXPECT_EQ(f.label.Text(), "");
+    amount.Set(BigDouble(5));
+    EXPECT_EQ(f.label.Text(), "");
+    EXPECT_EQ(f.icon.GetColor().g, 1.0f);
+    f.presenter.Present(InventoryItem("soft-currency", 3));
+    EXPECT_EQ(f.label.Text(), "soft-currency|{amount} {sprite}|3");
+}
+
+}  // namespace
+}  // namespace Qor::Items
