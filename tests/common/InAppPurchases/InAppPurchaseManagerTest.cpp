@@ -184,6 +184,62 @@ TEST(InAppPurchaseManager, AnUnmatchedPurchaseIsKeptPendingAndAnUnmatchedFailure
               Platform::Kits::Store::ProcessingResult::Complete);
 }
 
+// A store whose controller cannot start purchases until told to.
+class RefusingStore final : public Platform::Kits::Store::IStore,
+                            public Platform::Kits::Store::IStoreController {
+public:
+    bool refuse = true;
+    int started = 0;
+    std::weak_ptr<Platform::Kits::Store::IStoreListener> listener;
+    std::vector<Platform::Kits::Store::Product> products{{"gems.small", {}, "$1", {}}};
+    std::weak_ptr<RefusingStore> self;
+    void Initialize(std::vector<Platform::Kits::Store::ProductDefinition>,
+                    std::weak_ptr<Platform::Kits::Store::IStoreListener> l) override {
+        listener = l;
+        l.lock()->OnInitialized(self.lock());
+    }
+    const std::vector<Platform::Kits::Store::Product>& Products() const override {
+        return products;
+    }
+    const Platform::Kits::Store::Product* FindProduct(std::string_view) const override {
+        return &products[0];
+    }
+    void InitiatePurchase(std::string_view) override {
+        ++started;
+        if (refuse) throw Platform::InvalidOperationException("billing service disconnected");
+        Platform::Kits::Store::Product bought = products[0];
+        bought.TransactionId = "t-" + std::to_string(started);
+        listener.lock()->ProcessPurchase({bought});
+    }
+    void ConfirmPendingPurchase(const Platform::Kits::Store::Product&) override {}
+};
+
+TEST(InAppPurchaseManager, APurchaseThatFailsToStartReleasesTheRunningFlagAndItsEntry) {
+    Platform::Tasks::FrameLoop loop;
+    Platform::LogCapture capture;
+    std::vector<std::string> log;
+    auto store = std::make_shared<RefusingStore>();
+    store->self = store;
+    auto manager = std::make_shared<InAppPurchaseManager>(
+        store, std::make_shared<Platform::Kits::CrashReporting::RecordingCrashReporter>());
+    auto product = std::make_shared<ConsumableInAppPurchase>(
+        "gems.small", manager, std::make_shared<RecordingLoader>(&log));
+    manager->Initialize();
+    product->Initialize();
+    auto refused = product->PurchaseAsync();
+    ASSERT_TRUE(refused.IsCompletedSuccessfully());
+    EXPECT_EQ(refused.Result(), PurchaseResultState::Failed);
+    EXPECT_FALSE(manager->IsPurchasing());
+    EXPECT_EQ(manager->PendingPurchaseCount(), 0u);
+    EXPECT_EQ(capture.Messages(Platform::LogLevel::Error),
+              (std::vector<std::string>{"billing service disconnected"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"overlay on", "overlay off"}));
+    store->refuse = false;
+    auto next = product->PurchaseAsync();
+    ASSERT_TRUE(next.IsCompletedSuccessfully());
+    EXPECT_EQ(next.Result(), PurchaseResultState::Success);
+}
+
 struct InitFailureCase {
     const char* message;
     std::vector<std::string> lines;
