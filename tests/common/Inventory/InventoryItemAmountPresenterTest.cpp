@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "common/BigNumbers/ReactiveBigDouble.h"
+#include "common/Inventory/Inventory.h"
 #include "common/Inventory/InventoryItem.h"
 #include "common/Inventory/Presentation/InventoryItemAmountPresenter.h"
+#include "common/Inventory/Presentation/InventoryItemPresenters.h"
 #include "common/UI/TextView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -32,8 +34,10 @@ public:
                                      Platform::Rx::Observable<BigDouble> amount) override {
         return PresentEach(typeId, format, view, std::move(amount));
     }
+    // An empty format reads as an empty text (a type that hides its amount).
     void Present(std::string_view t, std::string_view f, UI::TextView& v, std::int32_t a) override {
-        v.Set(std::string(t) + "|" + std::string(f) + "|" + std::to_string(a));
+        v.Set(f.empty() ? std::string()
+                        : std::string(t) + "|" + std::string(f) + "|" + std::to_string(a));
     }
     void Present(std::string_view t, std::string_view f, UI::TextView& v, float a) override {
         v.Set(std::string(t) + "|" + std::string(f) + "|" + std::to_string(a));
@@ -107,6 +111,47 @@ TEST(InventoryItemAmountPresenter, FollowsAnObservableAmountUntilClearedAndClear
     EXPECT_EQ(f.icon.GetColor().g, 1.0f);
     f.presenter.Present(InventoryItem("soft-currency", 3));
     EXPECT_EQ(f.label.Text(), "soft-currency|{amount} {sprite}|3");
+}
+
+TEST(OwnedInventoryItemPresenter, ShowsTheOwnedAmountLessWhatIsStillInFlight) {
+    Fixture f;
+    auto inventory = std::make_shared<Inventory>();
+    inventory->Add("gem", BigDouble(100), "test");
+    Platform::Rx::ReactiveProperty<BigDouble> inFlight(BigDouble(30));
+    auto& owned = f.scene.CreateRoot("Owned").AddComponent<OwnedInventoryItemPresenter>();
+    owned.SetInventory(inventory);
+    owned.SetOutstandingAmount(Platform::Rx::Observable<BigDouble>(inFlight));
+    owned.Presenter().presentationProvider = f.provider;
+    owned.Presenter().texts.push_back({"{amount}", &f.text, {}});
+    owned.Model().Set("gem");
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|70");
+    inFlight.Set(BigDouble(0));
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|100");
+    inventory->Add("gem", BigDouble(5), "test");
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|105");
+    owned.Model().Set("");
+    EXPECT_EQ(f.label.Text(), "");  // the previous model's presentation is cleared
+}
+
+TEST(InventoryItemPresenter, HidesItsTextWhenItReadsEmpty) {
+    Fixture f;
+    auto& item = f.scene.CreateRoot("Item").AddComponent<InventoryItemPresenter>();
+    item.Presenter().presentationProvider = f.provider;
+    item.Presenter().texts.push_back({"{amount}", &f.text, {}});
+    item.SetHideTextIfEmpty(true, &f.text);
+    item.Present("gem", 4);
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|4");
+    EXPECT_TRUE(f.textNode.ActiveSelf());
+    item.Model().Set(std::make_shared<const InventoryItem>("gem", 2));
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|2");
+    item.Model().Set(nullptr);
+    EXPECT_EQ(f.label.Text(), "");
+    item.Presenter().texts[0].Format = "";
+    item.Present("gem", 4);
+    EXPECT_FALSE(f.textNode.ActiveSelf());
+    item.Presenter().texts[0].Format = "{amount}";
+    item.Present("gem", 4);
+    EXPECT_TRUE(f.textNode.ActiveSelf());
 }
 
 }  // namespace
