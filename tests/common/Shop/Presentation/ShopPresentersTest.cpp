@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Inventory/Inventory.h"
 #include "common/Shop/Presentation/PurchaseOptionRequirementPresenters.h"
 #include "common/Shop/Presentation/ShopOfferPurchaseOptionPresenters.h"
+#include "common/Shop/Presentation/ShopOfferRewardPresenters.h"
 #include "common/TimeProvider/FakeTimeProvider.h"
 #include "common/UI/TextView.h"
 #include "platform/engine/Engine.h"
@@ -154,6 +156,66 @@ TEST_F(BerlinClock, ATimedRequirementPresenterHidesTheDurationOnceFulfilled) {
     EXPECT_TRUE(requirement->IsFulfilled().Value());
     EXPECT_TRUE(available.ActiveSelf());
     EXPECT_FALSE(timer.ActiveSelf());
+}
+
+// Counts the texts the reward presenter's provider is asked for.
+class CountingProvider final : public Items::IInventoryItemPresentationProvider {
+public:
+    using IInventoryItemPresentationProvider::GetConfig;
+    using IInventoryItemPresentationProvider::Present;
+    int streams = 0;
+    void Present(std::string_view, Platform::UI::Image&) override {}
+    Platform::Rx::Disposable Present(std::string_view, std::string_view, UI::TextView& view,
+                                     Platform::Rx::Observable<BigDouble> amount) override {
+        ++streams;
+        Platform::Engine::WeakRef<UI::TextView> weak(view);
+        return amount.Subscribe([weak](const BigDouble& value) {
+            if (auto* shown = weak.Get())
+                shown->Set(std::to_string(static_cast<int>(value.ToDouble())));
+        });
+    }
+    void Present(std::string_view, std::string_view, UI::TextView&, std::int32_t) override {}
+    void Present(std::string_view, std::string_view, UI::TextView&, float) override {}
+    void Present(std::string_view, std::string_view, UI::TextView&, const BigDouble&) override {}
+    Platform::Rx::Disposable Present(std::string_view, const Graphics*, const Graphics*) override {
+        return {};
+    }
+    const Items::InventoryItemPresentationConfig& GetConfig(std::string_view) const override {
+        throw Platform::InvalidOperationException("not used");
+    }
+};
+
+class RecordingRewardPresenter final : public ShopOfferCurrencyPurchaseRewardPresenter {
+public:
+    std::vector<std::string> granted;
+
+protected:
+    void OnRewardGranted(const std::string& id, const BigDouble& amount) override {
+        granted.push_back(id + " " + std::to_string(static_cast<int>(amount.ToDouble())));
+    }
+};
+
+TEST(ShopOfferCurrencyPurchaseRewardPresenter, PresentsTheAmountTwiceAtSetUpAndHearsEveryGrant) {
+    Scene s;
+    auto& node = s.scene.CreateRoot("Reward");
+    auto& label = node.AddComponent<Platform::UI::Label>();
+    auto& text = node.AddComponent<UI::TextView>();
+    auto& presenter = node.AddComponent<RecordingRewardPresenter>();
+    auto provider = std::make_shared<CountingProvider>();
+    presenter.RewardPresenter().presentationProvider = provider;
+    presenter.RewardPresenter().texts.push_back({"{amount}", &text, {}});
+    auto inventory = std::make_shared<Items::Inventory>();
+    auto amount = std::make_shared<Platform::Rx::ReactiveProperty<BigDouble>>(BigDouble(80));
+    auto reward =
+        std::make_shared<CurrencyPurchaseReward>(inventory, "hard-currency", amount, "gems.small");
+    presenter.SetUp(reward);
+    EXPECT_EQ(provider->streams, 2);
+    EXPECT_EQ(label.Text(), "80");
+    amount->Set(BigDouble(120));
+    EXPECT_EQ(label.Text(), "120");
+    (void)reward->GrantReward();
+    EXPECT_EQ(presenter.granted, (std::vector<std::string>{"gems.small 120"}));
+    EXPECT_EQ(presenter.MaxParticleCountPerBurst(), 20);
 }
 
 }  // namespace
