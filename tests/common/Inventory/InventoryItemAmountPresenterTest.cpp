@@ -154,5 +154,52 @@ TEST(InventoryItemPresenter, HidesItsTextWhenItReadsEmpty) {
     EXPECT_TRUE(f.textNode.ActiveSelf());
 }
 
+TEST(InventoryItemCollectionPresenter, ShowsOneViewPerHeldItemAndHidesItOnEveryRemoval) {
+    Fixture f;
+    std::vector<InventoryItemPresenter*> views;
+    for (int i = 0; i < 2; ++i) {
+        auto& view =
+            f.scene.CreateRoot("View " + std::to_string(i)).AddComponent<InventoryItemPresenter>();
+        view.Presenter().presentationProvider = f.provider;
+        views.push_back(&view);
+    }
+    auto& holder = f.scene.CreateRoot("Collection");
+    holder.SetActive(false);
+    auto& collection = holder.AddComponent<InventoryItemCollectionPresenter>();
+    collection.SetItemPresenters(views);
+    collection.QueueItemPresenters();
+    EXPECT_FALSE(views[0]->GetNode().ActiveSelf());
+    auto inventory = std::make_shared<Inventory>();
+    inventory->Add("gem", BigDouble(3), "test");
+    collection.Model().Set(inventory);
+    holder.SetActive(true);
+    EXPECT_EQ(collection.ShownCount(), 1u);
+    EXPECT_TRUE(views[0]->GetNode().ActiveSelf());
+    inventory->Add("key", BigDouble(1), "test");
+    EXPECT_EQ(collection.ShownCount(), 2u);
+    EXPECT_TRUE(views[1]->GetNode().ActiveSelf());
+    inventory->Add("coin", BigDouble(1), "test");  // no view left: ignored
+    EXPECT_EQ(collection.ShownCount(), 2u);
+    EXPECT_TRUE(inventory->TryRemove("gem", BigDouble(1), "spend"));  // a stack of 2 remains
+    EXPECT_EQ(collection.ShownCount(), 1u);
+    EXPECT_FALSE(views[0]->GetNode().ActiveSelf());
+}
+
+TEST(InventoryItemAmountRequirementPresenter, ShowsTheNeededAmountAndTheCurrentOneInSlotOne) {
+    Fixture f;
+    auto& node = f.scene.CreateRoot("Requirement");
+    auto& currentLabel = node.AddComponent<Platform::UI::Label>();
+    auto& current = node.AddComponent<UI::TextView>();
+    current.SetFormatString("{0}/{1}", 2);
+    auto& requirement =
+        f.scene.CreateRoot("Needed").AddComponent<InventoryItemAmountRequirementPresenter>();
+    requirement.Presenter().presentationProvider = f.provider;
+    requirement.Presenter().texts.push_back({"{amount}", &f.text, {}});
+    requirement.SetCurrentAmountText(&current);
+    requirement.Present("gem", 5.0f, "3");
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|5.000000");
+    EXPECT_EQ(currentLabel.Text(), "/3");  // slot 0 is not set: only the current amount shows
+}
+
 }  // namespace
 }  // namespace Qor::Items
