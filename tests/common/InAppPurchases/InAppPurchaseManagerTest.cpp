@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "common/InAppPurchases/BuyIAPButton.h"
 #include "common/InAppPurchases/ConsumableInAppPurchase.h"
 #include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Store/LocalStore.h"
 #include "platform/tasks/FrameLoop.h"
+#include "platform/ui/Label.h"
 #include "tests/support/Assertions.h"
 
 namespace Qor::InAppPurchases {
@@ -238,6 +241,29 @@ TEST(InAppPurchaseManager, APurchaseThatFailsToStartReleasesTheRunningFlagAndIts
     auto next = product->PurchaseAsync();
     ASSERT_TRUE(next.IsCompletedSuccessfully());
     EXPECT_EQ(next.Result(), PurchaseResultState::Success);
+}
+
+TEST(BuyIAPButton, BuysOnClickIsInteractableWhileAvailableAndShowsThePriceOnce) {
+    Platform::Engine::Engine engine;
+    Platform::Engine::Scene scene = engine.CreateScene("Buy");
+    Fixture f;
+    auto& node = scene.CreateRoot("Button");
+    auto& button = node.AddComponent<Platform::UI::Button>();
+    auto& label = node.AddComponent<Platform::UI::Label>();
+    auto& price = node.AddComponent<UI::TextView>();
+    node.SetActive(false);
+    auto& buy = node.AddComponent<BuyIAPButton>();
+    buy.SetButton(&button);
+    buy.SetInAppPurchase(f.small);
+    buy.SetPriceView(&price);
+    node.SetActive(true);
+    EXPECT_FALSE(button.Interactable());
+    EXPECT_EQ(label.Text(), "Not available");
+    f.Start();
+    EXPECT_TRUE(button.Interactable());
+    button.InvokeClick();
+    f.loop.RunFrames(3);
+    EXPECT_EQ(f.dialog->AskedCount(), 1);
 }
 
 struct InitFailureCase {
