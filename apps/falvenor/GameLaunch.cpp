@@ -1,4 +1,5 @@
 #include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Domain/Shop/ShopConfig.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 // (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
@@ -56,6 +57,9 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     project.applicationVersion = QOR_VERSION;
     project.randomSeed = seed;
     project.gameCamera = state->presentation->battleCamera;
+    if (std::filesystem::exists(configFolder / Shop::ShopConfig::FileName))
+        project.shopConfig = std::make_shared<Shop::ShopConfig>(Shop::ShopConfig::Load(
+            Platform::Services::Files(), configFolder / Shop::ShopConfig::FileName));
 
     Presentation::GameSceneSettings scenes;
     scenes.assets = state->presentation;

@@ -16,6 +16,13 @@
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
+namespace Qor::Falvenor::Shop {
+struct ShopConfig;
+}
+namespace Qor::Platform::Kits::Store {
+class IStore;
+}
+
 namespace Qor::Falvenor::Bootstrapping {
 
 // The game's entry bootstrapper: it creates the game's services and controllers and binds them
@@ -25,11 +32,12 @@ namespace Qor::Falvenor::Bootstrapping {
 //
 // Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
 // advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
-// platform check (BootstrapCloudPlatform), attribution; mediation, terms, purchases and
-// attribution are placeholders until those features exist (Placeholders/). The first five are
-// made with this object and reused by every attempt; the last two are made anew by every attempt.
-// Progress is the sum of the progress of the non-empty entries over eight, and 1 when the run
-// completes; on a first attempt the last two entries are still empty when progress starts to be
+// platform check (BootstrapCloudPlatform), attribution; mediation, terms and attribution are
+// placeholders until those features exist (Placeholders/); the purchases are
+// InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
+// five are made with this object and reused by every attempt; the last two are made anew by every
+// attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
+// run completes; on a first attempt the last two entries are still empty when progress starts to be
 // followed (so it stays at five eighths or below until the end), on a retry all seven count. The
 // project may never time out, because the terms of service may never.
 //
@@ -75,7 +83,9 @@ namespace Qor::Falvenor::Bootstrapping {
 //       SessionCount is 0 (the first launch), the configured starting inventory added to the
 //       bound inventory with no source;
 //   11. awaits the terms of service;
-//   12. awaits the in-app purchases;
+//   12. InstallStore (the shop configuration when given, a LoggingCrashReporter as
+//       ICrashReporter, `store` or the local store as IStore, the packs' product ids as the
+//       ConsumableProductCatalogue), then awaits the in-app purchases;
 //   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
 //       all three;
 //   14. InstallAds, then InstallAnalytics;
@@ -94,7 +104,8 @@ namespace Qor::Falvenor::Bootstrapping {
 //       purchases until those features exist), bound under its own type;
 //   19. last, GameSaveDataController over the bound ISerializerToPath, the saved game, every
 //       bound ISaveDataController, the ITimeProvider, `dataFolder` and `applicationVersion`,
-//       bound under its own type.
+//       bound under its own type; then the StorePurchaseConfirmer over the purchase manager, the
+//       shop record and the save controller's SaveToDisk, bound under its own type.
 // The token is checked after every await. What the game does not have yet is skipped by name:
 // PendingSteps() lists those steps of the last run, in order, and each is written to the
 // information log as "Start-up step not there yet: <step>".
@@ -137,6 +148,11 @@ public:
     std::shared_ptr<Cameras::CameraReactiveAsset> gameCamera;
     // The seed of the random source every attempt binds (the same seed plays the same battle).
     std::uint64_t randomSeed = 1;
+    // The shop's configuration (none: a shop without offers) and the in-app store (none: the
+    // local store over the shop's packs, keeping its open transactions in the data folder as
+    // "store-pending.json", every purchase confirmed).
+    std::shared_ptr<Shop::ShopConfig> shopConfig;
+    std::shared_ptr<Platform::Kits::Store::IStore> store;
 
     BootstrapProjectInternal();
 
@@ -180,6 +196,8 @@ private:
     void InstallNotificationBadges();
     void InstallMetaSaveData();
     void InstallGameSaveData();
+    void InstallStore();
+    void InstallStorePurchaseConfirmer();
 
     // The install steps, in the order the run calls them.
     void InstallIndependentObjects();
