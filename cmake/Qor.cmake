@@ -46,6 +46,13 @@ endif()
 set(qor_program_condition "$<OR:$<NOT:$<CONFIG:Debug>>,$<BOOL:${QOR_SANITIZE}>>")
 set(qor_program_flags "$<${qor_program_condition}:-O1>" "$<${qor_program_condition}:-g1>")
 set(qor_bench_program_flags "$<${qor_program_condition}:-g1>")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O1 reports out-of-bounds copies and overflows inside std::string's concatenation
+    # of a temporary with a literal ("forming offset ... is out of the bounds", "writing ... into
+    # a region of size 16"), false positives that it does not report at -O2.
+    list(APPEND qor_program_flags "$<${qor_program_condition}:-Wno-array-bounds>"
+        "$<${qor_program_condition}:-Wno-stringop-overflow>")
+endif()
 if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Without its time stamps Clang's precompiled header is the same on every build, so ccache
     # can cache the sources compiled with it.
