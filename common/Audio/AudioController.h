@@ -65,10 +65,10 @@ public:
                     std::shared_ptr<Platform::Services::Preferences> preferences);
     ~AudioController() override;
 
-    const Platform::Rx::IReadOnlyReactiveProperty<float>& GameSFXVolume() const override {
+    Platform::Rx::IReadOnlyReactiveProperty<float>& GameSFXVolume() const override {
         return gameSFXvolume;
     }
-    const Platform::Rx::IReadOnlyReactiveProperty<float>& MusicSFXVolume() const override {
+    Platform::Rx::IReadOnlyReactiveProperty<float>& MusicSFXVolume() const override {
         return musicSFXvolume;
     }
     void SetGameSFXVolume(float volume) override;
@@ -91,8 +91,8 @@ private:
     void Return(const std::shared_ptr<Platform::Audio::AudioSource>& player,
                 const std::shared_ptr<DisposablePlayback>& playback);
 
-    Platform::Rx::ReactiveProperty<float> gameSFXvolume{0.0f};
-    Platform::Rx::ReactiveProperty<float> musicSFXvolume{0.0f};
+    mutable Platform::Rx::ReactiveProperty<float> gameSFXvolume{0.0f};
+    mutable Platform::Rx::ReactiveProperty<float> musicSFXvolume{0.0f};
     std::shared_ptr<Platform::Audio::AudioSystem> audio;
     std::shared_ptr<AudioPlayerFactory> audioPlayerFactory;
     std::shared_ptr<Ticks::CompositeTickable> tickables;

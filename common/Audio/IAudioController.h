@@ -11,8 +11,8 @@ namespace Qor::Audio {
 // the mixer parameter of the same name in decibels and published, in that order.
 class IAudioController : public virtual Object {
 public:
-    virtual const Platform::Rx::IReadOnlyReactiveProperty<float>& GameSFXVolume() const = 0;
-    virtual const Platform::Rx::IReadOnlyReactiveProperty<float>& MusicSFXVolume() const = 0;
+    virtual Platform::Rx::IReadOnlyReactiveProperty<float>& GameSFXVolume() const = 0;
+    virtual Platform::Rx::IReadOnlyReactiveProperty<float>& MusicSFXVolume() const = 0;
     virtual void SetGameSFXVolume(float volume) = 0;
     virtual void SetMusicSFXVolume(float volume) = 0;
     // Plays one request; the handle ends it. An empty handle when nothing could play.

@@ -25,10 +25,10 @@ using Platform::Services::ScriptedRandom;
 // Records every request instead of playing it.
 class RecordingAudioController final : public IAudioController {
 public:
-    const Platform::Rx::IReadOnlyReactiveProperty<float>& GameSFXVolume() const override {
+    Platform::Rx::IReadOnlyReactiveProperty<float>& GameSFXVolume() const override {
         return volume;
     }
-    const Platform::Rx::IReadOnlyReactiveProperty<float>& MusicSFXVolume() const override {
+    Platform::Rx::IReadOnlyReactiveProperty<float>& MusicSFXVolume() const override {
         return volume;
     }
     void SetGameSFXVolume(float) override {}
@@ -38,7 +38,7 @@ public:
         return {};
     }
     std::vector<ISoundFX::OnPlaySFXData> requests;
-    Platform::Rx::ReactiveProperty<float> volume{1.0f};
+    mutable Platform::Rx::ReactiveProperty<float> volume{1.0f};
 };
 
 std::shared_ptr<const AudioClip> Clip(const char* name, float seconds = 0.2f) {
