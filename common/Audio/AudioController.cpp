@@ -223,23 +223,26 @@ void AudioController::Dispose() {
 }
 
 void AudioController::ApplyStoredVolumes() {
-    SetGameSFXVolume(preferences ? preferences->GetFloat(SFXVolumeKey, 1.0f) : 1.0f);
-    SetMusicSFXVolume(preferences ? preferences->GetFloat(MusicVolumeKey, 1.0f) : 1.0f);
+    // What is applied is what is stored: nothing is written back.
+    SetVolume(SFXVolumeKey, preferences ? preferences->GetFloat(SFXVolumeKey, 1.0f) : 1.0f,
+              gameSFXvolume, false);
+    SetVolume(MusicVolumeKey, preferences ? preferences->GetFloat(MusicVolumeKey, 1.0f) : 1.0f,
+              musicSFXvolume, false);
 }
 
 void AudioController::SetGameSFXVolume(float volume) {
-    SetVolume(SFXVolumeKey, volume, gameSFXvolume);
+    SetVolume(SFXVolumeKey, volume, gameSFXvolume, true);
 }
 
 void AudioController::SetMusicSFXVolume(float volume) {
-    SetVolume(MusicVolumeKey, volume, musicSFXvolume);
+    SetVolume(MusicVolumeKey, volume, musicSFXvolume, true);
 }
 
 void AudioController::SetVolume(const char* key, float volume,
-                                Platform::Rx::ReactiveProperty<float>& target) {
+                                Platform::Rx::ReactiveProperty<float>& target, bool store) {
     const float clamped = ClampVolume(volume);
     audio->Mixer().SetFloat(key, Platform::Audio::VolumeToDecibels(clamped));
-    if (preferences) {
+    if (preferences && store) {
         preferences->SetFloat(key, clamped);
         try {
             preferences->Save();

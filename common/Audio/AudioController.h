@@ -29,7 +29,8 @@ namespace Qor::Audio {
 //
 // Volumes: both read 0 until Initialize, which applies the stored preferences "SFXVolume" and
 // "MusicVolume" (default 1) and applies them again whenever the audio configuration changes
-// (a new output device). A set clamps the volume to 0..1 (NaN is 0), sets the mixer parameter of
+// (a new output device); applying a stored volume publishes it and sets the mixer, and writes
+// nothing back. A set clamps the volume to 0..1 (NaN is 0), sets the mixer parameter of
 // the same name to VolumeToDecibels (never below -144 dB), stores the linear volume (and saves
 // the preferences; a failed save is logged and the volume still applies) and publishes it.
 //
@@ -87,7 +88,8 @@ public:
 private:
     class PlaybackTicker;
     void ApplyStoredVolumes();
-    void SetVolume(const char* key, float volume, Platform::Rx::ReactiveProperty<float>& target);
+    void SetVolume(const char* key, float volume, Platform::Rx::ReactiveProperty<float>& target,
+                   bool store);
     void Return(const std::shared_ptr<Platform::Audio::AudioSource>& player,
                 const std::shared_ptr<DisposablePlayback>& playback);
 

@@ -14,6 +14,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
+#include "project/Bootstrapping/EffectsSettings.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -47,7 +48,9 @@ namespace Qor::Falvenor::Bootstrapping {
 //       `clock`) as ITimeProvider, one BinaryPathSerializer over the data folder's files as
 //       IDeserializerFromPath and ISerializerToPath; the battle's SeededRandom(`randomSeed`) as
 //       IRandom and a new PhysicsWorld2D; every GameUnitConfig of the configured list under its
-//       TypeId, then every GameUnitActionConfig under its Id;
+//       TypeId, then every GameUnitActionConfig under its Id; then the effects
+//       (BootstrapEffects::InstallEffects: tooltips, haptics, the audio player pool and
+//       controller, the sound effects and the screen effects over `effects`);
 //    5. InstallProcessingPipelines: "GlobalIncome", then per income source "Income-<id>", whose
 //       last processor (priority 2147483647) runs "GlobalIncome" and follows its changes (the
 //       processor's handle bound as IDisposable, so the teardown removes it), and
@@ -73,7 +76,8 @@ namespace Qor::Falvenor::Bootstrapping {
 //       as IInventory; a RewardsPopUpController over the loader of "s_RewardsPopUp" as
 //       IRewardsPopUpController; the InventorySaveDataController; and, while the saved
 //       SessionCount is 0 (the first launch), the configured starting inventory added to the
-//       bound inventory with no source;
+//       bound inventory with no source; then the FlyingIconsController over the presentation
+//       provider as IFlyingIconsController;
 //   11. awaits the terms of service;
 //   12. awaits the in-app purchases;
 //   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
@@ -137,6 +141,8 @@ public:
     std::shared_ptr<Cameras::CameraReactiveAsset> gameCamera;
     // The seed of the random source every attempt binds (the same seed plays the same battle).
     std::uint64_t randomSeed = 1;
+    // The audio model and haptic player the effects play on (see BootstrapEffects).
+    EffectsSettings effects;
 
     BootstrapProjectInternal();
 

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "common/ActionQueue/IActionQueue.h"
+#include "common/Audio/AudioPlayerFactory.h"
+#include "common/Audio/IAudioController.h"
+#include "common/FlyingIcons/IFlyingIconsController.h"
+#include "common/Haptics/IHapticsEnabledController.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Presentation/IInventoryItemPresentationProvider.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
@@ -153,6 +158,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Qor::Saving::IDeserializerFromPath>(), Once<Qor::Saving::ISerializerToPath>(),
         Once<Platform::Services::IRandom>(), Once<Platform::Physics2D::PhysicsWorld2D>(),
         Keyed<Game::GameUnitConfig>(units), Keyed<Game::GameUnitActionConfig>(actions),
+        // The effects (no sound or screen effect assets are registered here).
+        Once<Tooltips::ITooltipController>(), Once<Haptics::IHapticsEnabledController>(),
+        Once<Audio::AudioPlayerFactory>(), Once<Audio::IAudioController>(),
         // The income pipelines and the handle of the global income's processor.
         Keyed<Pipeline>({"GlobalIncome", "Income-LemonadeStand", "IncomeFrequency-LemonadeStand"}),
         Once<Platform::Rx::IDisposable>(),
@@ -166,6 +174,7 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         // The inventory.
         Once<Items::IInventoryItemPresentationProvider>(), Once<Items::IInventory>(),
         Once<Items::IRewardsPopUpController>(), Once<Inventory::InventorySaveDataController>(),
+        Once<FlyingIcons::IFlyingIconsController>(),
         // The shop.
         Once<Shop::ShopSaveDataController>(),
         // The game, the heroes, the gear.
@@ -202,14 +211,12 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"pooled presenter lists", "tooltips", "haptics",
-                                        "audio player pool", "audio controller", "sound effects",
-                                        "screen effects", "flying icons", "terms of service",
+              (std::vector<std::string>{"pooled presenter lists", "terms of service",
                                         "in-app purchases", "cloud platform check", "shop offers",
                                         "advertisement mediation", "advertisements", "analytics",
                                         "attribution", "notification badges"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: tooltips"), 1);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"), 1);
 }
 
 }  // namespace
