@@ -135,6 +135,10 @@ int RunFrames(const LaunchOptions& options, const Platform::Services::DataFolder
 
     GameLaunch game(engine, dataFolder, options.configDir.value_or(DefaultConfigFolder()),
                     options.seed);
+    // The game's sounds go to the world's audio model, which the window's mixer device plays
+    // (the world services outlive the launch: they live as long as the engine).
+    game.UseAudio(std::shared_ptr<Platform::Audio::AudioSystem>(
+        std::shared_ptr<Platform::Audio::AudioSystem>(), &world.Audio()));
     // What keeps going wrong (saving, or the start-up) is shown over the game while it lasts.
     NoticeOverlay::Create(engine, [&game] { return TroubleNotice(game); });
 

@@ -28,6 +28,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/IRandom.h"
 #include "platform/services/Preferences.h"
+#include "platform/services/SeededRandom.h"
 
 namespace Qor::Falvenor::Bootstrapping {
 
@@ -49,7 +50,8 @@ private:
 void BootstrapEffects::InstallEffects(Qor::Bootstrapping::BootstrappingContainer& container,
                                       EffectsSettings& settings,
                                       const Platform::Services::DataFolder& dataFolder) {
-    if (!settings.audio) settings.audio = std::make_shared<Platform::Audio::AudioSystem>();
+    const bool ownAudio = !settings.audio;
+    if (ownAudio) settings.audio = std::make_shared<Platform::Audio::AudioSystem>();
     if (!settings.haptics)
         settings.haptics = std::make_shared<Platform::Audio::RecordingHapticPlayer>();
     std::shared_ptr<Platform::Services::Preferences> preferences;
@@ -57,7 +59,9 @@ void BootstrapEffects::InstallEffects(Qor::Bootstrapping::BootstrappingContainer
         preferences = std::make_shared<Platform::Services::Preferences>(
             dataFolder.FileAccess(), dataFolder.PathOf(PreferencesFileName));
     const auto frames = container.Get<Platform::Engine::IFrameSource>();
-    const auto random = container.Get<Platform::Services::IRandom>();
+    // The sounds draw from a source of their own: drawing from the battle's would make a battle
+    // that is heard play differently from the same battle run silent.
+    const auto random = std::make_shared<Platform::Services::SeededRandom>(SoundRandomSeed);
     const auto ticks = container.Get<Ticks::CompositeTickable>();
 
     container.Bind<Tooltips::ITooltipController>(std::make_shared<Tooltips::TooltipController>());
@@ -68,7 +72,7 @@ void BootstrapEffects::InstallEffects(Qor::Bootstrapping::BootstrappingContainer
     const auto factory =
         container.Bind<Audio::AudioPlayerFactory>(std::make_shared<Audio::AudioPlayerFactory>(
             [audio] { return audio->CreateSource(); }, AudioPlayerPoolSize));
-    ticks->Add(std::make_shared<AudioSystemTicker>(audio));
+    if (ownAudio) ticks->Add(std::make_shared<AudioSystemTicker>(audio));
     const auto controller = container.Bind<Audio::IAudioController>(
         std::make_shared<Audio::AudioController>(audio, factory, ticks, preferences));
     for (const auto& asset : container.GetAllReactiveAssets<Audio::SoundFXReactiveAsset>())

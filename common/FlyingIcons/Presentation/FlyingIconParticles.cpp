@@ -1,5 +1,7 @@
 #include "common/FlyingIcons/Presentation/FlyingIconParticles.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/DrawContext.h"
@@ -34,7 +36,7 @@ void FlyingIconParticles::Draw(const Platform::UI::DrawContext& context) const {
         if (icon.IsValid())
             context.List().DrawSprite(icon.texture, icon.rect, context.ToScreen(rect), GetColor());
         else
-            context.FillRect(rect, GetColor());
+            context.FillRect(rect, GetColor(), std::min(startWidth, startHeight) / 2.0f);
     }
 }
 

@@ -11,7 +11,7 @@ namespace Qor::FlyingIcons::Presentation {
 // FlyingIconFlight) to its node, draws each as its icon at the start size, and reports every
 // landing to the landing callback, once per landed particle, in the frame it lands. It steps at
 // each update by the frame's scaled time; Duration is the emission window a show spreads its
-// particles over. Without a valid icon the particles draw as filled squares of the colour.
+// particles over. Without a valid icon the particles draw as round tokens of the colour.
 class FlyingIconParticles final : public Platform::UI::Graphic {
 public:
     FlyingIconFlight& Flight() noexcept { return flight; }

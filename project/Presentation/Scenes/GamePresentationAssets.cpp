@@ -15,12 +15,17 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->physicsWorld = LoadAsset<Game::PhysicsWorld2DReactiveAsset>();
     assets->inventory = LoadAsset<Items::InventoryReactiveAsset>();
     assets->battleCamera = LoadAsset<Cameras::CameraReactiveAsset>(BattleCameraAssetId);
+    assets->flyingIcons = LoadAsset<FlyingIcons::FlyingIconsControllerReactiveAsset>();
+    assets->sounds = GameSounds::Create();
     return assets;
 }
 
 Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() const {
-    return {gameController, damageService, tapDamage, levelSelection,
-            loot,           physicsWorld,  inventory};
+    Bootstrapping::BootstrappingContainer::AssetList all{
+        gameController, damageService, tapDamage, levelSelection,
+        loot,           physicsWorld,  inventory, flyingIcons};
+    for (const auto& sound : sounds->All()) all.push_back(sound);
+    return all;
 }
 
 }  // namespace Qor::Falvenor::Presentation
