@@ -10,6 +10,7 @@
 #include "common/Cameras/SetReactiveAssetCamera.h"
 #include "common/FlyingIcons/Presentation/FlyingIconParticles.h"
 #include "common/FlyingIcons/Presentation/FlyingIconsPresenter.h"
+#include "common/FlyingIcons/Presentation/FlyingIconsPresenterImpactBounce.h"
 #include "common/SceneManagement/SceneRoot.h"
 #include "common/UI/Bootstrapping/BootstrapPresenter.h"
 #include "common/UI/FillBar.h"
@@ -415,6 +416,11 @@ void BuildCounter(Node& bar, std::string name, float x, std::string_view itemId,
     presenter.itemId = std::string(itemId);
     presenter.AmountTexts().push_back(Platform::Engine::WeakRef<Qor::UI::TextView>(amount));
     presenter.SetFlyingIcons(&icons);
+    auto& bounce =
+        pill.GetNode().AddComponent<FlyingIcons::Presentation::FlyingIconsPresenterImpactBounce>();
+    bounce.SetPresenters({&icons});
+    bounce.SetBounceTarget(&iconRect.GetNode());
+    bounce.SetShakeSettings({{0.0f, 5.0f, 0.0f}, 0.2f, 4, 0.6f});
     presenter.Model().AssignAsset(settings.assets->inventory);
 }
 

@@ -8,6 +8,7 @@
 #include "common/FlyingIcons/FlyingIconsController.h"
 #include "common/FlyingIcons/Presentation/FlyingIconParticles.h"
 #include "common/FlyingIcons/Presentation/FlyingIconsPresenter.h"
+#include "common/FlyingIcons/Presentation/FlyingIconsPresenterImpactBounce.h"
 #include "common/FlyingIcons/Presentation/MultiFlyingIconsPresenter.h"
 #include "common/Inventory/InventoryItem.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationConfig.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/tasks/ManualRealTimeClock.h"
+#include "platform/world/WorldServices.h"
 
 namespace Qor::FlyingIcons {
 namespace {
@@ -228,6 +230,45 @@ TEST_F(FlyingIconsPresenterTest, AMultiPresenterKeepsAnIconOnItsSystemAndTakesTh
     EXPECT_EQ(systems[0]->LiveCount(), 2);
     EXPECT_EQ(systems[1]->LiveCount(), 1);
     EXPECT_EQ(systems[1]->Icon().texture, Platform::Render::TextureId{2});
+}
+
+}  // namespace
+}  // namespace Qor::FlyingIcons
+
+namespace Qor::FlyingIcons {
+namespace {
+
+TEST(FlyingIconsPresenterImpactBounce, ALandingPunchesTheTargetAndDisablingPutsItBack) {
+    Platform::Engine::Engine engine{std::make_shared<Platform::Tasks::ManualRealTimeClock>()};
+    Platform::World::WorldServices::Install(engine);
+    auto scene = engine.CreateScene("s_TopBar");
+    auto controller = std::make_shared<FlyingIconsController>(Provider());
+    Platform::Engine::Node& counter = scene.CreateRoot("Counter");
+    counter.SetActive(false);
+    auto& particles = counter.AddComponent<FlyingIconParticles>();
+    auto& presenter = counter.AddComponent<FlyingIconsPresenter>();
+    presenter.SetKey("soft-currency");
+    presenter.SetParticles(&particles);
+    presenter.Model().Set(controller);
+    Platform::Engine::Node& target = scene.CreateRoot("Target");
+    target.SetLocalPosition({5.0f, 6.0f, 0.0f});
+    auto& bounce = counter.AddComponent<Presentation::FlyingIconsPresenterImpactBounce>();
+    bounce.SetPresenters({&presenter});
+    bounce.SetBounceTarget(&target);
+    bounce.SetShakeSettings({{0.0f, 10.0f, 0.0f}, 1.0f, 2, 1.0f});
+    counter.SetActive(true);
+
+    controller->Show({0, 0, 0}, "soft-currency", 2);
+    engine.Step(0.1f);
+    EXPECT_EQ(target.LocalPosition(), (Platform::Vector3{5.0f, 6.0f, 0.0f}));  // nothing landed
+    presenter.OnParticlesLanded(1);
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_NE(target.LocalPosition().y, 6.0f);
+    EXPECT_EQ(target.LocalPosition().x, 5.0f);
+
+    counter.SetActive(false);
+    EXPECT_EQ(target.LocalPosition(), (Platform::Vector3{5.0f, 6.0f, 0.0f}));
 }
 
 }  // namespace
