@@ -12,7 +12,8 @@
 
 namespace Qor::Platform::Audio {
 class AudioSystem;
-}
+class IHapticPlayer;
+}  // namespace Qor::Platform::Audio
 
 namespace Qor::Falvenor::App {
 
@@ -76,6 +77,9 @@ public:
     // device), the effects through its "SFX" group and the music through "Music". Call it before
     // the first frame; without it the start-up plays them on a silent model of its own.
     void UseAudio(std::shared_ptr<Platform::Audio::AudioSystem> audio);
+    // Plays the vibration patterns on `haptics` (the window's controller rumble); without it the
+    // start-up records them. Call it before the first frame.
+    void UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics);
 
 private:
     struct State;
