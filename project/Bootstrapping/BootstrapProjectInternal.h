@@ -14,6 +14,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
+#include "project/Bootstrapping/EffectsSettings.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
 namespace Qor::Falvenor::Shop {
@@ -55,7 +56,9 @@ namespace Qor::Falvenor::Bootstrapping {
 //       `clock`) as ITimeProvider, one BinaryPathSerializer over the data folder's files as
 //       IDeserializerFromPath and ISerializerToPath; the battle's SeededRandom(`randomSeed`) as
 //       IRandom and a new PhysicsWorld2D; every GameUnitConfig of the configured list under its
-//       TypeId, then every GameUnitActionConfig under its Id;
+//       TypeId, then every GameUnitActionConfig under its Id; then the effects
+//       (BootstrapEffects::InstallEffects: tooltips, haptics, the audio player pool and
+//       controller, the sound effects and the screen effects over `effects`);
 //    5. InstallProcessingPipelines: "GlobalIncome", then per income source "Income-<id>", whose
 //       last processor (priority 2147483647) runs "GlobalIncome" and follows its changes (the
 //       processor's handle bound as IDisposable, so the teardown removes it), and
@@ -81,7 +84,8 @@ namespace Qor::Falvenor::Bootstrapping {
 //       as IInventory; a RewardsPopUpController over the loader of "s_RewardsPopUp" as
 //       IRewardsPopUpController; the InventorySaveDataController; and, while the saved
 //       SessionCount is 0 (the first launch), the configured starting inventory added to the
-//       bound inventory with no source;
+//       bound inventory with no source; then the FlyingIconsController over the presentation
+//       provider as IFlyingIconsController;
 //   11. awaits the terms of service;
 //   12. InstallStore (the shop configuration when given, a LoggingCrashReporter as
 //       ICrashReporter, `store` or the local store as IStore, the packs' product ids as the
@@ -153,6 +157,8 @@ public:
     // "store-pending.json", every purchase confirmed).
     std::shared_ptr<Shop::ShopConfig> shopConfig;
     std::shared_ptr<Platform::Kits::Store::IStore> store;
+    // The audio model and haptic player the effects play on (see BootstrapEffects).
+    EffectsSettings effects;
 
     BootstrapProjectInternal();
 

@@ -10,6 +10,11 @@
 #include "common/ActionQueue/IActionQueue.h"
 #include "common/InAppPurchases/ConsumableProductCatalogue.h"
 #include "common/InAppPurchases/InAppPurchaseManager.h"
+#include "common/Audio/AudioPlayerFactory.h"
+#include "common/Audio/IAudioController.h"
+#include "common/FlyingIcons/IFlyingIconsController.h"
+#include "common/Haptics/IHapticsEnabledController.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Presentation/IInventoryItemPresentationProvider.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
@@ -162,6 +167,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Qor::Saving::ISerializerToPath>(), Once<Platform::Services::IRandom>(),
         Once<Platform::Physics2D::PhysicsWorld2D>(), Keyed<Game::GameUnitConfig>(units),
         Keyed<Game::GameUnitActionConfig>(actions),
+        // The effects (no sound or screen effect assets are registered here).
+        Once<Tooltips::ITooltipController>(), Once<Haptics::IHapticsEnabledController>(),
+        Once<Audio::AudioPlayerFactory>(), Once<Audio::IAudioController>(),
         // The income pipelines and the handle of the global income's processor.
         Keyed<Pipeline>({"GlobalIncome", "Income-LemonadeStand", "IncomeFrequency-LemonadeStand"}),
         Once<Platform::Rx::IDisposable>(),
@@ -175,6 +183,7 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         // The inventory.
         Once<Items::IInventoryItemPresentationProvider>(), Once<Items::IInventory>(),
         Once<Items::IRewardsPopUpController>(), Once<Inventory::InventorySaveDataController>(),
+        Once<FlyingIcons::IFlyingIconsController>(),
         // The store, then the in-app purchases (no products without a shop configuration).
         Once<Platform::Kits::CrashReporting::ICrashReporter>(),
         Once<Platform::Kits::Store::IStore>(), Once<InAppPurchases::ConsumableProductCatalogue>(),
@@ -217,13 +226,11 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{
-                  "tooltips", "haptics", "audio player pool", "audio controller", "sound effects",
-                  "screen effects", "flying icons", "terms of service", "cloud platform check",
-                  "advertisement mediation",
-                  "advertisements", "analytics", "attribution", "notification badges"}));
+              (std::vector<std::string>{"terms of service", "cloud platform check",
+                                        "advertisement mediation", "advertisements", "analytics",
+                                        "attribution", "notification badges"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: tooltips"), 1);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"), 1);
 }
 
 }  // namespace
