@@ -3,7 +3,7 @@
 
 #include "common/Initalizables/IInitializable.h"
 #include "platform/core/DateTimeOffset.h"
-#include "platform/kits/IAnalyticsService.h"
+#include "platform/kits/Analytics/IAnalyticsService.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
