@@ -24,6 +24,7 @@
 #include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/Png.h"
+#include "platform/sdl/RumbleHapticPlayer.h"
 #include "platform/services/ApplicationInfo.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Files.h"
@@ -135,6 +136,12 @@ int RunFrames(const LaunchOptions& options, const Platform::Services::DataFolder
 
     GameLaunch game(engine, dataFolder, options.configDir.value_or(DefaultConfigFolder()),
                     options.seed);
+    // The game's sounds go to the world's audio model, which the window's mixer device plays
+    // (the world services outlive the launch: they live as long as the engine).
+    game.UseAudio(std::shared_ptr<Platform::Audio::AudioSystem>(
+        std::shared_ptr<Platform::Audio::AudioSystem>(), &world.Audio()));
+    // In the window a vibration pattern rumbles the first game controller that can.
+    if (shown) game.UseHaptics(Platform::Sdl::RumbleHapticPlayer::Open());
     // What keeps going wrong (saving, or the start-up) is shown over the game while it lasts.
     NoticeOverlay::Create(engine, [&game] { return TroubleNotice(game); });
 

@@ -1,4 +1,5 @@
 #include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Domain/Shop/ShopConfig.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 // (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
@@ -9,6 +10,9 @@
 #include <utility>
 
 #include "common/Bootstrap/LoadBootstrapScene.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/IHapticPlayer.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -56,6 +60,9 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     project.applicationVersion = QOR_VERSION;
     project.randomSeed = seed;
     project.gameCamera = state->presentation->battleCamera;
+    if (std::filesystem::exists(configFolder / Shop::ShopConfig::FileName))
+        project.shopConfig = std::make_shared<Shop::ShopConfig>(Shop::ShopConfig::Load(
+            Platform::Services::Files(), configFolder / Shop::ShopConfig::FileName));
 
     Presentation::GameSceneSettings scenes;
     scenes.assets = state->presentation;
@@ -82,6 +89,17 @@ GameLaunch::~GameLaunch() {
     } catch (...) {
         Platform::Log::Exception(std::current_exception(), "game shutdown");
     }
+}
+
+void GameLaunch::UseAudio(std::shared_ptr<Platform::Audio::AudioSystem> audio) {
+    if (!audio) return;
+    state->presentation->sounds->Route(audio->Mixer().FindGroup("SFX"),
+                                       audio->Mixer().FindGroup("Music"));
+    state->runner->Project()->effects.audio = std::move(audio);
+}
+
+void GameLaunch::UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics) {
+    if (haptics) state->runner->Project()->effects.haptics = std::move(haptics);
 }
 
 bool GameLaunch::IsStarted() const { return state->runner->IsBootstrapped().Value(); }

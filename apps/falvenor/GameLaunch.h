@@ -10,6 +10,11 @@
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 
+namespace Qor::Platform::Audio {
+class AudioSystem;
+class IHapticPlayer;
+}  // namespace Qor::Platform::Audio
+
 namespace Qor::Falvenor::App {
 
 // The real game in an engine: the configuration assets read from `configFolder`, the game's
@@ -67,6 +72,14 @@ public:
     // SaveStatus() tells the failure); false without a log before the start-up has completed
     // (there is nothing to save yet).
     bool SaveBeforeExit();
+
+    // Plays the game's sounds on `audio` (the world services' model over the window's mixer
+    // device), the effects through its "SFX" group and the music through "Music". Call it before
+    // the first frame; without it the start-up plays them on a silent model of its own.
+    void UseAudio(std::shared_ptr<Platform::Audio::AudioSystem> audio);
+    // Plays the vibration patterns on `haptics` (the window's controller rumble); without it the
+    // start-up records them. Call it before the first frame.
+    void UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics);
 
 private:
     struct State;

@@ -21,6 +21,8 @@
 #include "project/Domain/Game/IGameDamageService.h"
 #include "project/Domain/Game/IGameStageController.h"
 #include "project/Domain/Game/IGameUnitController.h"
+#include "project/Domain/Gear/IGearChestController.h"
+#include "project/Domain/Gear/IGearChestPopUpController.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Heroes/IHeroController.h"
 #include "project/Domain/Heroes/IHeroLevelController.h"
@@ -91,7 +93,22 @@ int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
             game->StageController()->CurrentStageIndex().Subscribe([&summary](std::int32_t stage) {
                 summary.stageReached = std::max(summary.stageReached, stage);
             });
-        for (std::int64_t i = 0; i < frames; ++i) Step(engine, *realTime);
+        // The player: opens a gear chest whenever it holds a key and equips each piece.
+        const auto chests = container.Get<Gear::IGearChestController>();
+        const auto chestPopUp = container.Get<Gear::IGearChestPopUpController>();
+        Platform::Tasks::Task<void> opening;
+        std::int64_t chestsOpened = 0;
+        for (std::int64_t i = 0; i < frames; ++i) {
+            Step(engine, *realTime);
+            if (chestPopUp->CurrentGear().Value()) chestPopUp->EquipGear();
+            if ((!opening.IsValid() || opening.IsCompleted()) &&
+                inventory->GetItemAmount(ItemIds::GearChestKeys).Value() >= BigDouble::One) {
+                if (opening.IsValid() && opening.IsFaulted())
+                    opening.Get();  // its error ends the run
+                opening = chests->OpenChest();
+                ++chestsOpened;
+            }
+        }
 
         summary.frames = frames;
         summary.seconds = static_cast<double>(frames) * FrameTime;
@@ -110,7 +127,7 @@ int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
         const std::string text =
             Format("Seed: {0}\n", options.seed) +
             Format("Starting soft currency: {0}\n", startingSoftCurrency.ToString("F0")) +
-            summary.ToText() +
+            summary.ToText() + Format("Gear chests opened: {0}\n", chestsOpened) +
             SavedGameLine(saving, written || saving.IsFailing(),
                           Saving::GameSaveDataController::SavePath(dataFolder), session) +
             "\n";

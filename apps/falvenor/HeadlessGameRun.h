@@ -17,14 +17,17 @@ std::int64_t FramesInMinutes(double minutes);
 // battle scene's headless presentation walks the units). Frames are 1/60 s, as fast as they go,
 // and real time moves with them; the start-up's own frames come first (one when it completes at
 // once: the bootstrap scene loads and starts the runner in the first frame), then the battle's
-// FramesInMinutes(minutes) frames. The saved game is written as the game writes it (at the end of
-// every frame in which something saved changed) to "data.save" in the data folder, so a second
-// run with the same folder starts from the amounts the first one left.
+// FramesInMinutes(minutes) frames, during which a stand-in player opens a gear chest whenever the
+// inventory holds a key (one at a time) and equips every piece a chest gives. The saved game is
+// written as the game writes it (at the end of every frame in which something saved changed) to
+// "data.save" in the data folder, so a second run with the same folder starts from the amounts the
+// first one left.
 //
 // Written to `output`, each line ending with a newline:
 //   "Seed: <seed>"
 //   "Starting soft currency: <amount>"   (the inventory when the battle begins; "F0")
 //   the lines of Simulation::BattleSummary::ToText
+//   "Gear chests opened: <count>"
 //   "Saved game: <path of data.save> (session <n>)" after the run's last write (SaveBeforeExit),
 //   or, when that write failed, "Saving failed: <reason>; the last good save is from <time>"
 //   (SavedGameLine)

@@ -88,6 +88,12 @@ public:
 
 protected:
     const V& DefaultValue() const noexcept { return defaultValue; }
+    // Replaces the stored default (an asset without one gets one); the value takes it at the
+    // next ResetValue. For the configuration importers, which fill an asset's default.
+    void SetDefaultValue(V value) {
+        defaultValue = std::move(value);
+        useDefaultValue = true;
+    }
 
 private:
     // Forwards the writable property's operations to the asset.

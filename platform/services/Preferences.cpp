@@ -92,6 +92,8 @@ Preferences::Preferences(Files files, std::filesystem::path file)
 }
 
 void Preferences::Load() {
+    // No file yet (the first run): nothing stored, and no error raised to find that out.
+    if (files.KindOf(file) == EntryKind::None) return;
     std::string text;
     try {
         text = files.ReadAllText(file);

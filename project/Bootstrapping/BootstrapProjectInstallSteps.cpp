@@ -38,6 +38,7 @@
 #include "platform/rx/SerialDisposable.h"
 #include "platform/services/IRandom.h"
 #include "platform/services/SeededRandom.h"
+#include "project/Bootstrapping/BootstrapEffects.h"
 #include "project/Bootstrapping/BootstrapProjectInternal.h"
 #include "project/Domain/Constants/IncomeGeneratorIds.h"
 #include "project/Domain/Constants/ItemIds.h"
@@ -72,12 +73,6 @@ void BootstrapProjectInternal::InstallIndependentObjects() {
     Bind<OverlayText::IOverlayTextController>(
         std::make_shared<OverlayText::OverlayTextController>());
     Bind<TimeProviders::ITimeProvider>(std::make_shared<TimeProviders::TimeProvider>(0.0f, clock));
-    Pending("tooltips");
-    Pending("haptics");
-    Pending("audio player pool");
-    Pending("audio controller");
-    Pending("sound effects");
-    Pending("screen effects");
     const auto serializer =
         std::make_shared<Qor::Saving::BinaryPathSerializer>(DataFolder().FileAccess());
     Bind<Qor::Saving::IDeserializerFromPath>(serializer);
@@ -89,6 +84,8 @@ void BootstrapProjectInternal::InstallIndependentObjects() {
     Bind<Platform::Physics2D::PhysicsWorld2D>(
         std::make_shared<Platform::Physics2D::PhysicsWorld2D>());
     Simulation::BattleInstallSteps::InstallUnitAndActionConfigs(Container());
+    // Tooltips, haptics, the audio player pool and controller, the sound and screen effects.
+    BootstrapEffects::InstallEffects(Container(), effects, DataFolder());
 }
 
 void BootstrapProjectInternal::InstallProcessingPipelines() {
@@ -134,7 +131,7 @@ void BootstrapProjectInternal::InstallInventory() {
     if (saveData->MetaSaveData->SessionCount == 0)
         inventory->Add(
             Configuration<Grubbletin::Inventory::StartingInventoryConfig>()->StartingInventory);
-    Pending("flying icons");
+    BootstrapEffects::InstallFlyingIcons(Container());
 }
 
 void BootstrapProjectInternal::InstallAds() { Pending("advertisements"); }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/InAppPurchases/BootstrapInAppPurchases.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISaveDataController.h"
 #include "common/Saving/ISerializerToPath.h"
@@ -18,7 +19,6 @@
 #include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapInAppPurchasesPlaceholder.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
@@ -35,7 +35,7 @@ BootstrapProjectInternal::BootstrapProjectInternal()
       mediationBootstrapper(
           std::make_shared<BootstrapAdMediationPlaceholder>(std::string(InjectionIds::SDKUserId))),
       termsBootstrapper(std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(TermsSceneName)),
-      purchasesBootstrapper(std::make_shared<BootstrapInAppPurchasesPlaceholder>(
+      purchasesBootstrapper(std::make_shared<InAppPurchases::BootstrapInAppPurchases>(
           std::string(SceneIds::IapRequestOverlay))),
       shopBootstrapper(std::make_shared<BootstrapShop>()) {}
 
@@ -88,11 +88,10 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     self->Pending("terms of service");
     co_await self->Run(self->termsBootstrapper, token);
     token.ThrowIfCancellationRequested();
-    self->Pending("in-app purchases");
+    self->InstallStore();
     co_await self->Run(self->purchasesBootstrapper, token);
     token.ThrowIfCancellationRequested();
     self->Pending("cloud platform check");
-    self->Pending("shop offers");
     self->Pending("advertisement mediation");
     std::vector<std::shared_ptr<IBootstrapper>> together;
     together.push_back(self->cloudPlatformBootstrapper);
@@ -112,6 +111,7 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     self->InstallNotificationBadges();
     self->InstallMetaSaveData();
     self->InstallGameSaveData();
+    self->InstallStorePurchaseConfirmer();
 }
 
 void BootstrapProjectInternal::SetUpEngine() {

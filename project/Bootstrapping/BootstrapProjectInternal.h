@@ -14,7 +14,15 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
+#include "project/Bootstrapping/EffectsSettings.h"
 #include "project/Domain/Saving/GameSaveData.h"
+
+namespace Qor::Falvenor::Shop {
+struct ShopConfig;
+}
+namespace Qor::Platform::Kits::Store {
+class IStore;
+}
 
 namespace Qor::Falvenor::Bootstrapping {
 
@@ -25,11 +33,12 @@ namespace Qor::Falvenor::Bootstrapping {
 //
 // Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
 // advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
-// platform check (BootstrapCloudPlatform), attribution; mediation, terms, purchases and
-// attribution are placeholders until those features exist (Placeholders/). The first five are
-// made with this object and reused by every attempt; the last two are made anew by every attempt.
-// Progress is the sum of the progress of the non-empty entries over eight, and 1 when the run
-// completes; on a first attempt the last two entries are still empty when progress starts to be
+// platform check (BootstrapCloudPlatform), attribution; mediation, terms and attribution are
+// placeholders until those features exist (Placeholders/); the purchases are
+// InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
+// five are made with this object and reused by every attempt; the last two are made anew by every
+// attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
+// run completes; on a first attempt the last two entries are still empty when progress starts to be
 // followed (so it stays at five eighths or below until the end), on a retry all seven count. The
 // project may never time out, because the terms of service may never.
 //
@@ -47,7 +56,9 @@ namespace Qor::Falvenor::Bootstrapping {
 //       `clock`) as ITimeProvider, one BinaryPathSerializer over the data folder's files as
 //       IDeserializerFromPath and ISerializerToPath; the battle's SeededRandom(`randomSeed`) as
 //       IRandom and a new PhysicsWorld2D; every GameUnitConfig of the configured list under its
-//       TypeId, then every GameUnitActionConfig under its Id;
+//       TypeId, then every GameUnitActionConfig under its Id; then the effects
+//       (BootstrapEffects::InstallEffects: tooltips, haptics, the audio player pool and
+//       controller, the sound effects and the screen effects over `effects`);
 //    5. InstallProcessingPipelines: "GlobalIncome", then per income source "Income-<id>", whose
 //       last processor (priority 2147483647) runs "GlobalIncome" and follows its changes (the
 //       processor's handle bound as IDisposable, so the teardown removes it), and
@@ -73,9 +84,12 @@ namespace Qor::Falvenor::Bootstrapping {
 //       as IInventory; a RewardsPopUpController over the loader of "s_RewardsPopUp" as
 //       IRewardsPopUpController; the InventorySaveDataController; and, while the saved
 //       SessionCount is 0 (the first launch), the configured starting inventory added to the
-//       bound inventory with no source;
+//       bound inventory with no source; then the FlyingIconsController over the presentation
+//       provider as IFlyingIconsController;
 //   11. awaits the terms of service;
-//   12. awaits the in-app purchases;
+//   12. InstallStore (the shop configuration when given, a LoggingCrashReporter as
+//       ICrashReporter, `store` or the local store as IStore, the packs' product ids as the
+//       ConsumableProductCatalogue), then awaits the in-app purchases;
 //   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
 //       all three;
 //   14. InstallAds, then InstallAnalytics;
@@ -94,7 +108,8 @@ namespace Qor::Falvenor::Bootstrapping {
 //       purchases until those features exist), bound under its own type;
 //   19. last, GameSaveDataController over the bound ISerializerToPath, the saved game, every
 //       bound ISaveDataController, the ITimeProvider, `dataFolder` and `applicationVersion`,
-//       bound under its own type.
+//       bound under its own type; then the StorePurchaseConfirmer over the purchase manager, the
+//       shop record and the save controller's SaveToDisk, bound under its own type.
 // The token is checked after every await. What the game does not have yet is skipped by name:
 // PendingSteps() lists those steps of the last run, in order, and each is written to the
 // information log as "Start-up step not there yet: <step>".
@@ -137,6 +152,13 @@ public:
     std::shared_ptr<Cameras::CameraReactiveAsset> gameCamera;
     // The seed of the random source every attempt binds (the same seed plays the same battle).
     std::uint64_t randomSeed = 1;
+    // The shop's configuration (none: a shop without offers) and the in-app store (none: the
+    // local store over the shop's packs, keeping its open transactions in the data folder as
+    // "store-pending.json", every purchase confirmed).
+    std::shared_ptr<Shop::ShopConfig> shopConfig;
+    std::shared_ptr<Platform::Kits::Store::IStore> store;
+    // The audio model and haptic player the effects play on (see BootstrapEffects).
+    EffectsSettings effects;
 
     BootstrapProjectInternal();
 
@@ -180,6 +202,8 @@ private:
     void InstallNotificationBadges();
     void InstallMetaSaveData();
     void InstallGameSaveData();
+    void InstallStore();
+    void InstallStorePurchaseConfirmer();
 
     // The install steps, in the order the run calls them.
     void InstallIndependentObjects();

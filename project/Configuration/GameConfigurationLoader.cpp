@@ -12,6 +12,7 @@
 #include "common/ReactiveAssets/ReactiveAsset.h"
 #include "platform/core/Exceptions.h"
 #include "project/Configuration/ConfigurationJson.h"
+#include "project/Configuration/ConfigurationNames.h"
 #include "project/Domain/Game/GameUnitStatIds.h"
 
 namespace Qor::Falvenor::Configuration {
@@ -23,13 +24,6 @@ using Mode = ProcessingPipelines::IProcessingPipelineStat<>::Mode;
 using StatChange = ProcessingPipelines::ProcessingPipelineStatChangeConfigWithId<BigDouble>;
 using Ids = std::set<std::string, std::less<>>;
 
-constexpr std::array<std::string_view, 4> ModeNames{"Add", "AddToMultiplier", "Multiply",
-                                                    "AddPostMultiply"};
-constexpr std::array<std::string_view, 4> AttributeNames{"Strength", "Agility", "Wisdom",
-                                                         "Vitality"};
-constexpr std::array<std::string_view, 3> TargetTypeNames{"None", "Self", "Enemy"};
-constexpr std::array<std::string_view, 6> SlotNames{"Accessory", "Belt", "Chest",
-                                                    "Gloves",    "Head", "Shoes"};
 constexpr std::array<std::string_view, 14> StatIds{
     Game::GameUnitStatIds::MaxHealth,     Game::GameUnitStatIds::MaxMana,
     Game::GameUnitStatIds::Damage,        Game::GameUnitStatIds::HealthRegen,

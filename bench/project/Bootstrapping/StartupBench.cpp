@@ -1,10 +1,11 @@
 // The game's headless start-up, from nothing to the first frame of the battle: the configuration
-// assets read from assets/config, the engine and the project's runner made, the start-up tree run
-// until the battle's player unit is in play and the battle scene is loaded (its presentation
-// shows the units), and one more frame of the battle, at whose end the saved game is written. It
-// must stay within 100 ms, on a first launch (no saved game) and on a later one.
+// assets read from the configuration the build imports, the engine and the project's runner made,
+// the start-up tree run until the battle's player unit is in play and the battle scene is loaded
+// (its presentation shows the units), and one more frame of the battle, at whose end the saved game
+// is written. It must stay within 100 ms, on a first launch (no saved game) and on a later one.
 #include "project/Configuration/GameConfigurationLoader.h"
 // (first: its headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
+#include "tests/support/GameConfigFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -30,12 +31,6 @@ using namespace Qor;
 using Falvenor::Bootstrapping::ProjectBootstrapRunner;
 using Falvenor::Bootstrapping::StandInScenes;
 
-// This file is bench/project/Bootstrapping/StartupBench.cpp of the source tree.
-std::filesystem::path SourceDir() {
-    if (const char* dir = std::getenv("QOR_SOURCE_DIR"); dir && *dir) return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
 class TempFolder {
 public:
     TempFolder() {
@@ -54,7 +49,7 @@ public:
 // Starts the game in `folder` and plays its first battle frame; returns the frames it took.
 int StartToFirstBattleFrame(const std::filesystem::path& folder) {
     auto configuration =
-        Falvenor::Configuration::GameConfigurationLoader().Load(SourceDir() / "assets" / "config");
+        Falvenor::Configuration::GameConfigurationLoader().Load(Qor::Testing::GameConfigFolder());
     auto assets = configuration.All();
     for (auto& holder : ProjectBootstrapRunner::HolderAssets()) assets.push_back(holder);
     Platform::Engine::Engine engine;

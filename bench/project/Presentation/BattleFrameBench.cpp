@@ -14,7 +14,7 @@ namespace {
 
 using Qor::Falvenor::Presentation::Testing::GameStage;
 
-void SoftwareFrame(benchmark::State& state, int enemies) {
+void SoftwareFrame(benchmark::State& state, int enemies, bool effects = false) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Qor::Platform::Sdl::WindowOptions options;
@@ -23,6 +23,7 @@ void SoftwareFrame(benchmark::State& state, int enemies) {
     options.vsync = false;
     auto window = std::make_shared<Qor::Platform::Sdl::DesktopWindow>(options);
     GameStage stage(window, enemies, 5);
+    if (effects) stage.EnableEffects();
     // Until every enemy is in play and the pools are warm.
     stage.battle.engine.RunFrames(120);
     for (auto _ : state) stage.battle.engine.Step(1.0f / 60.0f);
@@ -32,6 +33,15 @@ void BM_BattleFrameWith200UnitsOnTheSoftwareRenderer(benchmark::State& state) {
     SoftwareFrame(state, 199);
 }
 BENCHMARK(BM_BattleFrameWith200UnitsOnTheSoftwareRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The same frame with the effects on: loot flying to the top bar's counters, the counters
+// counting up, the sounds on the audio model. Target: at most 4 ms CPU a frame.
+void BM_BattleFrameWith200UnitsAndEffectsOnTheSoftwareRenderer(benchmark::State& state) {
+    SoftwareFrame(state, 199, true);
+}
+BENCHMARK(BM_BattleFrameWith200UnitsAndEffectsOnTheSoftwareRenderer)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

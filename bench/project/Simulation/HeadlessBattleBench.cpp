@@ -8,17 +8,12 @@
 
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "project/Simulation/HeadlessBattle.h"
+#include "tests/support/GameConfigFolder.h"
 
 namespace Qor::Falvenor::Simulation {
 namespace {
 
-std::filesystem::path ConfigFolder() {
-    if (const char* dir = std::getenv("QOR_SOURCE_DIR"); dir && *dir)
-        return std::filesystem::path(dir) / "assets" / "config";
-    // This file is bench/project/Simulation/HeadlessBattleBench.cpp of the source tree.
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "assets" / "config";
-}
+std::filesystem::path ConfigFolder() { return Qor::Testing::GameConfigFolder(); }
 
 void BM_TenMinuteSeededBattle(benchmark::State& state) {
     const auto assets = Configuration::GameConfigurationLoader().Load(ConfigFolder());

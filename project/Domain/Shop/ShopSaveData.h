@@ -10,7 +10,10 @@
 namespace Qor::Falvenor::Shop {
 
 // How often each shop offer was bought, by offer id with every "." written "DOT" (the offer a.b
-// is counted under aDOTb). One member; a new record holds an empty map.
+// is counted under aDOTb), and the store transactions whose rewards this saved game already holds
+// but that the store has not been told are finished (transaction id to product id). Two members;
+// a new record holds two empty maps, and a record of an older version without the second member
+// reads it as empty.
 //
 // After a stored record is read, the map is never absent and holds the ad-free offer's key (0
 // until the offer is bought): a count kept under the dotted id by an older version moves to the
@@ -20,6 +23,7 @@ struct ShopSaveData {
     static constexpr std::string_view AdFreeOfferProductId = "com.qor.falvenor.noads";
 
     Platform::OrderedMap<std::string, std::int32_t> BoughtCountByOfferId;
+    Platform::OrderedMap<std::string, std::string> GrantedTransactions;
 
     // The offer id as a key of BoughtCountByOfferId: every "." replaced by "DOT".
     static std::string StripDotsFromOfferId(std::string_view offerId);
@@ -30,7 +34,8 @@ struct ShopSaveData {
     void OnDeserialized();
 
     static constexpr auto SerializedMembers() {
-        return Platform::Serialization::Members(QOR_MEMBER(ShopSaveData, BoughtCountByOfferId));
+        return Platform::Serialization::Members(QOR_MEMBER(ShopSaveData, BoughtCountByOfferId),
+                                                QOR_MEMBER(ShopSaveData, GrantedTransactions));
     }
 };
 

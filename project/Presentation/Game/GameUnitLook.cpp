@@ -84,6 +84,97 @@ GameUnitLook Brute() {
     return look;
 }
 
+GameUnitLook Ranger() {
+    GameUnitLook look;
+    look.skeleton.body = Color::FromBytes(38, 132, 84);
+    look.skeleton.head = Color::FromBytes(236, 200, 160);
+    look.skeleton.limbs = Color::FromBytes(110, 82, 52);
+    look.skeleton.weapon = Color::FromBytes(214, 170, 96);
+    look.skeleton.eye = Color::FromBytes(20, 40, 24);
+    look.skeleton.weaponKind = SkeletonWeapon::Bow;
+    look.skeleton.height = 1.2f;
+    look.world.attackDuration = 0.6f;
+    look.ring = Color::FromBytes(255, 206, 64, 220);
+    look.healthBar = Color::FromBytes(92, 214, 96);
+    look.world.colliderRadius = 0.5f;
+    return look;
+}
+
+GameUnitLook Mage() {
+    GameUnitLook look;
+    look.skeleton.body = Color::FromBytes(40, 60, 150);
+    look.skeleton.head = Color::FromBytes(240, 210, 180);
+    look.skeleton.limbs = Color::FromBytes(200, 200, 220);
+    look.skeleton.weapon = Color::FromBytes(120, 210, 255);
+    look.skeleton.eye = Color::FromBytes(30, 30, 60);
+    look.skeleton.weaponKind = SkeletonWeapon::Staff;
+    look.skeleton.height = 1.2f;
+    look.world.attackDuration = 0.7f;
+    look.ring = Color::FromBytes(255, 206, 64, 220);
+    look.healthBar = Color::FromBytes(92, 214, 96);
+    look.world.colliderRadius = 0.5f;
+    return look;
+}
+
+GameUnitLook Wolf() {
+    GameUnitLook look;
+    look.skeleton.body = Color::FromBytes(120, 124, 132);
+    look.skeleton.head = Color::FromBytes(150, 152, 160);
+    look.skeleton.limbs = Color::FromBytes(70, 72, 80);
+    look.skeleton.weapon = Color::FromBytes(240, 240, 230);
+    look.skeleton.eye = Color::FromBytes(255, 190, 40);
+    look.skeleton.weaponKind = SkeletonWeapon::Claws;
+    look.skeleton.height = 0.7f;
+    look.skeleton.width = 1.3f;
+    look.world.attackDuration = 0.5f;
+    look.world.colliderRadius = 0.45f;
+    return look;
+}
+
+GameUnitLook Skeleton() {
+    GameUnitLook look;
+    look.skeleton.body = Color::FromBytes(222, 218, 200);
+    look.skeleton.head = Color::FromBytes(236, 232, 216);
+    look.skeleton.limbs = Color::FromBytes(190, 186, 168);
+    look.skeleton.weapon = Color::FromBytes(140, 120, 100);
+    look.skeleton.eye = Color::FromBytes(90, 220, 255);
+    look.skeleton.weaponKind = SkeletonWeapon::Sword;
+    look.skeleton.height = 1.1f;
+    look.skeleton.width = 0.85f;
+    look.world.attackDuration = 0.8f;
+    look.world.colliderRadius = 0.45f;
+    return look;
+}
+
+GameUnitLook Cultist() {
+    GameUnitLook look;
+    look.skeleton.body = Color::FromBytes(34, 30, 40);
+    look.skeleton.head = Color::FromBytes(170, 60, 60);
+    look.skeleton.limbs = Color::FromBytes(60, 20, 30);
+    look.skeleton.weapon = Color::FromBytes(200, 60, 220);
+    look.skeleton.eye = Color::FromBytes(255, 80, 80);
+    look.skeleton.weaponKind = SkeletonWeapon::Staff;
+    look.skeleton.height = 1.08f;
+    look.world.attackDuration = 0.9f;
+    look.world.colliderRadius = 0.45f;
+    return look;
+}
+
+GameUnitLook Troll() {
+    GameUnitLook look;
+    look.skeleton.body = Color::FromBytes(70, 110, 96);
+    look.skeleton.head = Color::FromBytes(110, 150, 120);
+    look.skeleton.limbs = Color::FromBytes(54, 84, 70);
+    look.skeleton.weapon = Color::FromBytes(96, 90, 84);
+    look.skeleton.eye = Color::FromBytes(255, 120, 30);
+    look.skeleton.weaponKind = SkeletonWeapon::Claws;
+    look.skeleton.height = 1.8f;
+    look.skeleton.width = 1.6f;
+    look.world.attackDuration = 1.2f;
+    look.world.colliderRadius = 0.8f;
+    return look;
+}
+
 std::uint32_t Hash(std::string_view text) {
     std::uint32_t hash = 2166136261u;
     for (const char c : text) {
@@ -119,11 +210,10 @@ Color Hue(float hue) {
 }  // namespace
 
 const std::vector<std::pair<std::string, GameUnitLook>>& GameUnitLooks::Known() {
-    static const std::vector<std::pair<std::string, GameUnitLook>> known{{"knight", Knight()},
-                                                                         {"goblin", Goblin()},
-                                                                         {"archer", Archer()},
-                                                                         {"shaman", Shaman()},
-                                                                         {"brute", Brute()}};
+    static const std::vector<std::pair<std::string, GameUnitLook>> known{
+        {"knight", Knight()},     {"ranger", Ranger()},   {"mage", Mage()},   {"goblin", Goblin()},
+        {"archer", Archer()},     {"shaman", Shaman()},   {"brute", Brute()}, {"wolf", Wolf()},
+        {"skeleton", Skeleton()}, {"cultist", Cultist()}, {"troll", Troll()}};
     return known;
 }
 

@@ -24,14 +24,17 @@ struct GameUnitLook {
 };
 
 // The looks of the game's unit types, so that a player tells the hero from the enemies and the
-// enemy kinds apart: the knight (the hero: steel and blue, a sword, a gold ring), the goblin
-// (small and green, claws), the archer (hooded, a bow), the shaman (purple robe, a staff) and the
-// brute (large, a club of a sword).
+// enemy kinds apart. The heroes stand on a gold ring: the knight (steel and blue, a sword), the
+// ranger (green, a bow) and the mage (deep blue robe, a staff). The enemies: the goblin (small and
+// green, claws), the archer (hooded, a bow), the shaman (purple robe, a staff), the brute (large,
+// a club of a sword), the wolf (low, wide and grey, fangs), the skeleton (bone white, a sword), the
+// cultist (black robe, red face, a staff) and the troll (huge and mossy green, claws).
 class GameUnitLooks final {
 public:
     GameUnitLooks() = delete;
 
-    // The known types, in this order: "knight", "goblin", "archer", "shaman", "brute".
+    // The known types, in this order: "knight", "ranger", "mage", "goblin", "archer", "shaman",
+    // "brute", "wolf", "skeleton", "cultist", "troll".
     static const std::vector<std::pair<std::string, GameUnitLook>>& Known();
     // The look of a known type; for any other id one made from the id (the same id always gives
     // the same colours), in the enemies' style.

@@ -17,12 +17,17 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->pooledComponents =
         LoadAsset<ReactiveAssets::PooledReactiveAssetReferenceComponentsManagerReactiveAsset>();
     assets->battleCamera = LoadAsset<Cameras::CameraReactiveAsset>(BattleCameraAssetId);
+    assets->flyingIcons = LoadAsset<FlyingIcons::FlyingIconsControllerReactiveAsset>();
+    assets->sounds = GameSounds::Create();
     return assets;
 }
 
 Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() const {
-    return {gameController, damageService, tapDamage, levelSelection,
-            loot,           physicsWorld,  inventory, pooledComponents};
+    Bootstrapping::BootstrappingContainer::AssetList all{
+        gameController, damageService, tapDamage, levelSelection, loot,
+        physicsWorld,   inventory,     pooledComponents, flyingIcons};
+    for (const auto& sound : sounds->All()) all.push_back(sound);
+    return all;
 }
 
 }  // namespace Qor::Falvenor::Presentation

@@ -3,8 +3,10 @@
 
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/Cameras/CameraReactiveAsset.h"
+#include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
 #include "common/Inventory/InventoryReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
+#include "project/Presentation/Effects/GameSounds.h"
 #include "project/Presentation/ReactiveAssets/GameControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameDamageServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameLevelSelectionControllerReactiveAsset.h"
@@ -35,11 +37,15 @@ struct GamePresentationAssets {
     std::shared_ptr<ReactiveAssets::PooledReactiveAssetReferenceComponentsManagerReactiveAsset>
         pooledComponents;
     std::shared_ptr<Cameras::CameraReactiveAsset> battleCamera;
+    // The flying icons' controller and the game's sound effects (filled by the effects steps).
+    std::shared_ptr<FlyingIcons::FlyingIconsControllerReactiveAsset> flyingIcons;
+    std::shared_ptr<GameSounds> sounds;
 
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
 
-    // The holders the container fills, in the order above (the camera's is not among them).
+    // The holders the container fills, in the order above (the camera's is not among them), the
+    // sounds' last.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

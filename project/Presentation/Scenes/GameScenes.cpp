@@ -8,6 +8,9 @@
 #include "common/Animations/ActiveHandler.h"
 #include "common/Animations/TweenAnimations.h"
 #include "common/Cameras/SetReactiveAssetCamera.h"
+#include "common/FlyingIcons/Presentation/FlyingIconParticles.h"
+#include "common/FlyingIcons/Presentation/FlyingIconsPresenter.h"
+#include "common/FlyingIcons/Presentation/FlyingIconsPresenterImpactBounce.h"
 #include "common/SceneManagement/SceneRoot.h"
 #include "common/UI/Bootstrapping/BootstrapPresenter.h"
 #include "common/UI/FillBar.h"
@@ -34,6 +37,7 @@
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Game/GameUnitSpawner.h"
+#include "project/Presentation/Effects/GameEffectsPresenter.h"
 #include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
 #include "project/Presentation/Game/AssignPlayerGameUnitPresenter.h"
 #include "project/Presentation/Game/BattlePixelSnap.h"
@@ -364,7 +368,38 @@ void BuildHeroPanel(Node& column, const GameSceneSettings& settings) {
     assign.SetPlayerUnitPresenter(&unitPresenter);
 }
 
-// A pill of the top bar: an icon drawn by `icon` and the count of `itemId`.
+// The icons that fly from a fallen enemy to the counter's icon: round tokens in the item's
+// colour, their source mapped from the battle's world through the battle camera to the screen.
+FlyingIcons::Presentation::FlyingIconsPresenter& BuildFlyingIcons(
+    RectTransform& iconRect, std::string_view itemId, const GameSceneSettings& settings) {
+    Node& node = Stretch(iconRect.GetNode(), "Flying Icons").GetNode();
+    auto& particles = node.AddComponent<FlyingIcons::Presentation::FlyingIconParticles>();
+    particles.SetDuration(0.5f);
+    particles.SetStartSize(22.0f, 22.0f);
+    particles.SetColor(itemId == ItemIds::Currencies::HardCurrency ? Palette::Gem
+                       : itemId == ItemIds::GearChestKeys          ? Color::FromBytes(238, 190, 60)
+                                                                   : Palette::Gold);
+    auto& presenter = node.AddComponent<FlyingIcons::Presentation::FlyingIconsPresenter>();
+    presenter.SetKey(std::string(itemId));
+    presenter.SetParticles(&particles);
+    presenter.SetMaxParticleCountPerBurst(12);
+    const auto camera = settings.assets->battleCamera;
+    const Platform::Engine::WeakRef<Node> target(node);
+    presenter.SetSourceToLocal([camera, target](const Platform::Vector3& world) {
+        Vector2 local{};
+        Node* at = target.Get();
+        const auto* worldCamera = camera && camera->HasValue() ? camera->Value().Get() : nullptr;
+        if (!at || !worldCamera) return local;
+        const Vector2 screen = worldCamera->Orthographic().WorldToScreen({world.x, world.y});
+        RectTransform::Of(*at).ScreenToLocal(screen, local);
+        return local;
+    });
+    presenter.Model().AssignAsset(settings.assets->flyingIcons);
+    return presenter;
+}
+
+// A pill of the top bar: an icon drawn by `icon` and the count of `itemId`, which counts up as
+// the loot's icons land on it.
 void BuildCounter(Node& bar, std::string name, float x, std::string_view itemId,
                   const GameSceneSettings& settings, void (*icon)(RectTransform&)) {
     RectTransform& pill = Place(bar, std::move(name), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
@@ -376,10 +411,16 @@ void BuildCounter(Node& bar, std::string name, float x, std::string_view itemId,
     auto& amount = AddTextView(Stretch(pill.GetNode(), "Amount", 52.0f, 0.0f, 16.0f, 0.0f), "",
                                24.0f, HorizontalAlignment::Right, Palette::Text, FontWeight::Bold);
     amount.Set("0");
-    auto& presenter =
-        pill.GetNode().AddComponent<Inventory::Presentation::InventoryAmountPresenter>();
+    auto& icons = BuildFlyingIcons(iconRect, itemId, settings);
+    auto& presenter = pill.GetNode().AddComponent<CountingInventoryAmountPresenter>();
     presenter.itemId = std::string(itemId);
     presenter.AmountTexts().push_back(Platform::Engine::WeakRef<Qor::UI::TextView>(amount));
+    presenter.SetFlyingIcons(&icons);
+    auto& bounce =
+        pill.GetNode().AddComponent<FlyingIcons::Presentation::FlyingIconsPresenterImpactBounce>();
+    bounce.SetPresenters({&icons});
+    bounce.SetBounceTarget(&iconRect.GetNode());
+    bounce.SetShakeSettings({{0.0f, 5.0f, 0.0f}, 0.2f, 4, 0.6f});
     presenter.Model().AssignAsset(settings.assets->inventory);
 }
 
@@ -718,6 +759,11 @@ void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSetti
     BuildCounter(column, "Hard Currency", 191.0f, ItemIds::Currencies::HardCurrency, settings,
                  &GemIcon);
     BuildCounter(column, "Keys", 368.0f, ItemIds::GearChestKeys, settings, &KeyIcon);
+    auto& effects = canvas.AddComponent<GameEffectsPresenter>();
+    effects.loot = settings.assets->loot;
+    effects.damageService = settings.assets->damageService;
+    effects.flyingIcons = settings.assets->flyingIcons;
+    effects.sounds = settings.assets->sounds;
 }
 
 void GameScenes::BuildLoading(Platform::Engine::Scene scene, const GameSceneSettings& settings) {

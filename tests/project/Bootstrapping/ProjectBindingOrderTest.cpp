@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "common/ActionQueue/IActionQueue.h"
+#include "common/InAppPurchases/ConsumableProductCatalogue.h"
+#include "common/InAppPurchases/InAppPurchaseManager.h"
+#include "common/Audio/AudioPlayerFactory.h"
+#include "common/Audio/IAudioController.h"
+#include "common/FlyingIcons/IFlyingIconsController.h"
+#include "common/Haptics/IHapticsEnabledController.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Presentation/IInventoryItemPresentationProvider.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
@@ -22,6 +29,7 @@
 #include "common/SceneManagement/PopUpSceneController.h"
 #include "common/SceneManagement/QorSceneManager.h"
 #include "common/SessionManagement/ISessionProvider.h"
+#include "common/Shop/IShopController.h"
 #include "common/SignalBus/ISignalBus.h"
 #include "common/Ticks/CompositeTickable.h"
 #include "common/Ticks/TickProvider.h"
@@ -29,6 +37,8 @@
 #include "platform/core/Log.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
+#include "platform/kits/CrashReporting/ICrashReporter.h"
+#include "platform/kits/Store/Store.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/services/IRandom.h"
@@ -53,6 +63,7 @@
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
+#include "project/Domain/Shop/StorePurchaseConfirmer.h"
 #include "tests/project/Bootstrapping/ProjectStartupSupport.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -156,6 +167,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Qor::Saving::ISerializerToPath>(), Once<Platform::Services::IRandom>(),
         Once<Platform::Physics2D::PhysicsWorld2D>(), Keyed<Game::GameUnitConfig>(units),
         Keyed<Game::GameUnitActionConfig>(actions),
+        // The effects (no sound or screen effect assets are registered here).
+        Once<Tooltips::ITooltipController>(), Once<Haptics::IHapticsEnabledController>(),
+        Once<Audio::AudioPlayerFactory>(), Once<Audio::IAudioController>(),
         // The income pipelines and the handle of the global income's processor.
         Keyed<Pipeline>({"GlobalIncome", "Income-LemonadeStand", "IncomeFrequency-LemonadeStand"}),
         Once<Platform::Rx::IDisposable>(),
@@ -169,8 +183,13 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         // The inventory.
         Once<Items::IInventoryItemPresentationProvider>(), Once<Items::IInventory>(),
         Once<Items::IRewardsPopUpController>(), Once<Inventory::InventorySaveDataController>(),
+        Once<FlyingIcons::IFlyingIconsController>(),
+        // The store, then the in-app purchases (no products without a shop configuration).
+        Once<Platform::Kits::CrashReporting::ICrashReporter>(),
+        Once<Platform::Kits::Store::IStore>(), Once<InAppPurchases::ConsumableProductCatalogue>(),
+        Once<InAppPurchases::InAppPurchaseManager>(),
         // The shop.
-        Once<Shop::ShopSaveDataController>(),
+        Once<Qor::Shop::IShopController>(), Once<Shop::ShopSaveDataController>(),
         // The game, the heroes, the gear.
         Once<Game::IGameDamageService>(), Once<Game::GameUnitActionFactory>(),
         Once<Game::GameUnitControllerFactory>(), Once<Game::IGameOverController>(),
@@ -185,6 +204,8 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Gear::IGearChestController>(),
         // The meta record, then the save controller over every save-data controller bound so far.
         Once<Saving::MetaSaveDataController>(), Once<Saving::GameSaveDataController>(),
+        // The confirmation of store transactions, once their rewards are saved.
+        Once<Shop::StorePurchaseConfirmer>(),
         // The runner's tick provider, after the start-up tree completed.
         Once<Ticks::TickProvider>()};
     EXPECT_EQ(BindingsOf(launch.Container()), expected);
@@ -205,13 +226,11 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{
-                  "tooltips", "haptics", "audio player pool", "audio controller", "sound effects",
-                  "screen effects", "flying icons", "terms of service", "in-app purchases",
-                  "cloud platform check", "shop offers", "advertisement mediation",
-                  "advertisements", "analytics", "attribution", "notification badges"}));
+              (std::vector<std::string>{"terms of service", "cloud platform check",
+                                        "advertisement mediation", "advertisements", "analytics",
+                                        "attribution", "notification badges"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: tooltips"), 1);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The game's configuration first: its headers name the framework's Bootstrapping namespace
 // relative to Qor::Falvenor, which the game's own Bootstrapping namespace would hide.
 #include "project/Configuration/GameConfigurationLoader.h"
+#include "tests/support/GameConfigFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,9 +31,9 @@ inline std::filesystem::path SourceDir() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
-// The game's own configuration (assets/config), freshly loaded.
+// The game's own configuration (imported from assets/tables by the build), freshly loaded.
 inline Configuration::GameConfigurationAssets GameConfiguration() {
-    return Configuration::GameConfigurationLoader().Load(SourceDir() / "assets" / "config");
+    return Configuration::GameConfigurationLoader().Load(Qor::Testing::GameConfigFolder());
 }
 
 // What the game's runner is built from: the configuration assets and the holder assets.

@@ -20,6 +20,7 @@
 #include "project/Domain/Gear/GearController.h"
 #include "tests/platform/services/TempFolder.h"
 #include "tests/support/Assertions.h"
+#include "tests/support/GameConfigFolder.h"
 
 namespace Qor::Falvenor::Configuration {
 namespace {
@@ -27,13 +28,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Platform::Services::Testing::TempFolder;
 
-std::filesystem::path SourceDir() {
-    if (const char* dir = std::getenv("QOR_SOURCE_DIR"); dir && *dir) return dir;
-    // This file is tests/project/Configuration/GameConfigurationLoaderTest.cpp of the source tree.
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
-std::filesystem::path GameConfigFolder() { return SourceDir() / "assets" / "config"; }
+std::filesystem::path GameConfigFolder() { return Qor::Testing::GameConfigFolder(); }
 
 const char* const Files[] = {"unit-stats.json", "enemy-ai.json",
                              "tap-damage.json", "loot.json",
@@ -72,27 +67,31 @@ struct ConfigCopy {
     TempFolder folder;
 };
 
-TEST(GameConfiguration, TheGamesDataHasItsFirstDataSet) {
+TEST(GameConfiguration, TheGamesDataHasItsFirstHour) {
     const GameConfigurationAssets assets = GameConfigurationLoader().Load(GameConfigFolder());
 
-    // One hero with at least ten levels (entry 0 is the placeholder).
+    // Three heroes of twenty levels (entry 0 is the placeholder), each a unit type of its own.
     const auto& heroes = *assets.heroes->Value();
-    ASSERT_EQ(heroes.size(), 1u);
-    EXPECT_GE(heroes[0]->Levels.size(), 11u);
-    EXPECT_EQ(heroes[0]->Levels[0], nullptr);
+    ASSERT_EQ(heroes.size(), 3u);
+    std::set<std::string> heroIds;
+    for (const auto& hero : heroes) {
+        EXPECT_EQ(hero->Levels.size(), 21u) << hero->Id;
+        EXPECT_EQ(hero->Levels[0], nullptr);
+        heroIds.insert(hero->Id);
+    }
 
-    // Three or four enemy kinds, each with its actions.
+    // Eight enemy kinds, each with its actions.
     int enemyKinds = 0;
     for (const auto& unit : *assets.units->Value()) {
-        if (unit->TypeId == heroes[0]->Id) continue;
+        if (heroIds.contains(unit->TypeId)) continue;
         ++enemyKinds;
         EXPECT_FALSE(unit->ActionIds.empty()) << unit->TypeId;
     }
-    EXPECT_TRUE(enemyKinds == 3 || enemyKinds == 4) << enemyKinds;
+    EXPECT_EQ(enemyKinds, 8);
 
-    // Three levels of five stages, behind their placeholders.
+    // Ten levels of five stages, behind their placeholders.
     const auto& levels = *assets.levels->Value();
-    ASSERT_EQ(levels.size(), 4u);
+    ASSERT_EQ(levels.size(), 11u);
     EXPECT_EQ(levels[0], nullptr);
     for (std::size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i]->Stages.size(), 6u);
 
@@ -104,7 +103,7 @@ TEST(GameConfiguration, TheGamesDataHasItsFirstDataSet) {
         slotConfigs.insert(gear->SlotConfig.get());
     }
     ASSERT_EQ(perSlot.size(), 6u);
-    for (const auto& [slot, count] : perSlot) EXPECT_GE(count, 2) << static_cast<int>(slot);
+    for (const auto& [slot, count] : perSlot) EXPECT_GE(count, 3) << static_cast<int>(slot);
     EXPECT_EQ(slotConfigs.size(), 6u);  // one shared configuration per slot
 
     EXPECT_FALSE(assets.startingInventory->Value()->StartingInventory.Items().empty());
@@ -213,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[1].Cooldown: expected a number of at least 0, found -1"},
         SpoilCase{"AnEmptyId", "actions.json", "/2/Id", "\"\"",
                   "[2].Id: expected a text that is not empty"},
-        SpoilCase{"ATwiceUsedId", "units.json", "/2/TypeId", "\"goblin\"",
-                  "[2].TypeId: another entry has the id 'goblin' too"},
+        SpoilCase{"ATwiceUsedId", "units.json", "/4/TypeId", "\"goblin\"",
+                  "[4].TypeId: another entry has the id 'goblin' too"},
         SpoilCase{"AnUnknownStat", "units.json", "/0/stats/1/StatId", "\"Strenght\"",
                   "[0].stats[1].StatId: no unit stat is named 'Strenght'"},
         SpoilCase{"AnUnknownMode", "gear.json", "/0/statChanges/0/Mode", "\"Plus\"",

@@ -6,9 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "common/Audio/AudioController.h"
+#include "common/Audio/AudioPlayerFactory.h"
+#include "common/FlyingIcons/FlyingIconsController.h"
 #include "common/Inventory/Inventory.h"
 #include "common/Inventory/InventoryItem.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManager.h"
+#include "common/Inventory/Presentation/InventoryItemPresentationConfig.h"
+#include "common/Inventory/Presentation/InventoryItemPresentationProvider.h"
+#include "common/Ticks/CompositeTickable.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/FrameStreams.h"
 #include "platform/render/IRenderBackend.h"
 #include "platform/rx/IDisposable.h"
@@ -86,7 +93,8 @@ private:
 
 // The game's battle with its presentation, without the start-up: the battle's services and flow
 // (stages of one level, the game-over watch, loot into an inventory, tap damage), a ring spawner
-// of the game's five unit kinds (the knight against goblins, archers, shamans and brutes), the
+// of the game's unit kinds (the knight against goblins, archers, shamans, brutes, wolves,
+// skeletons, cultists and trolls), the
 // world services and UI system of the engine drawing to `backend`, and the scenes "s_Game",
 // "s_GamePage" and "s_TopBar" loaded over it. Everything random is seeded.
 class GameStage {
@@ -117,6 +125,18 @@ public:
                          {"shaman-bolt"}),
             Battle::Unit("brute",
                          {Stat("MaxHealth", 40), Stat("Damage", 3), Stat("MovementSpeed", 1.0)},
+                         {"brute-slam"}),
+            Battle::Unit("wolf",
+                         {Stat("MaxHealth", 10), Stat("Damage", 1), Stat("MovementSpeed", 2.0)},
+                         {"goblin-stab"}),
+            Battle::Unit("skeleton",
+                         {Stat("MaxHealth", 18), Stat("Damage", 1), Stat("MovementSpeed", 1.2)},
+                         {"goblin-stab"}),
+            Battle::Unit("cultist",
+                         {Stat("MaxHealth", 12), Stat("Damage", 1), Stat("MovementSpeed", 1.2)},
+                         {"shaman-bolt"}),
+            Battle::Unit("troll",
+                         {Stat("MaxHealth", 60), Stat("Damage", 3), Stat("MovementSpeed", 0.9)},
                          {"brute-slam"})};
         auto selection =
             battle.container->GetAsReadOnlyReactiveProperty<Game::IGameLevelSelectionController>();
@@ -180,8 +200,33 @@ public:
     }
 
     ~GameStage() {
+        effectTicks.Dispose();
         tapTicks.Dispose();
         loot->Dispose();
+    }
+
+    // Turns the battle's effects on, as the start-up does: the loot flies to the top bar's
+    // counters through a flying-icons controller and the sounds play on the world's audio model
+    // through an audio controller ticked every update.
+    void EnableEffects() {
+        flyingIcons = std::make_shared<FlyingIcons::FlyingIconsController>(
+            std::make_shared<Items::InventoryItemPresentationProvider>(
+                std::vector<std::shared_ptr<Items::InventoryItemPresentationConfig>>{}));
+        audioTicks = std::make_shared<Ticks::CompositeTickable>();
+        audio = std::shared_ptr<Platform::Audio::AudioSystem>(
+            std::shared_ptr<Platform::Audio::AudioSystem>(), &services.Audio());
+        auto pool = std::make_shared<Audio::AudioPlayerFactory>(
+            [system = audio] { return system->CreateSource(); }, 20);
+        audioController =
+            std::make_shared<Audio::AudioController>(audio, pool, audioTicks, nullptr);
+        audioController->Initialize();
+        auto random = std::make_shared<Platform::Services::SeededRandom>(9);
+        for (const auto& sound : assets->sounds->All())
+            sound->SetValue(sound->ToSoundFX(audioController, random, battle.engine.Handle()));
+        effectTicks = battle.engine.EveryUpdate().Subscribe(
+            [this](const Platform::Rx::FrameTick& tick) { audioTicks->Tick(tick.deltaTime); });
+        assets->flyingIcons->SetValue(flyingIcons);
+        assets->loot->SetValue(loot);
     }
 
     static std::shared_ptr<Game::GameLevelConfig> Woods() {
@@ -220,6 +265,11 @@ public:
     std::shared_ptr<Game::GameUnitLootController> loot;
     std::shared_ptr<Game::GameTapDamageController> taps;
     Platform::Rx::Disposable tapTicks;
+    std::shared_ptr<FlyingIcons::FlyingIconsController> flyingIcons;
+    std::shared_ptr<Ticks::CompositeTickable> audioTicks;
+    std::shared_ptr<Platform::Audio::AudioSystem> audio;
+    std::shared_ptr<Audio::AudioController> audioController;
+    Platform::Rx::Disposable effectTicks;
 };
 
 }  // namespace Qor::Falvenor::Presentation::Testing

@@ -55,8 +55,9 @@ TEST(HeadlessBattle, EveryKillPaysItsLootIntoThePlayersInventory) {
     EXPECT_LE(summary.keys.ToDouble(), 1.0 + static_cast<double>(summary.kills));
 }
 
-// The first data set is tuned so that the first minutes feel like a game: stages of tens of
-// seconds, a level-up within the first two minutes, and progress through the level.
+// The data set is tuned so that the first minutes feel like a game and the level lasts the first
+// hour: a first stage of tens of seconds, a level-up within the first two minutes, and the later
+// stages, each longer than the one before, still ahead after five minutes.
 TEST(HeadlessBattle, TheFirstMinutesPlayLikeAGame) {
     HeadlessBattle battle(Testing::GameConfiguration(), 1);
     const auto game = battle.Container().Get<Game::IGameController>();
@@ -75,8 +76,9 @@ TEST(HeadlessBattle, TheFirstMinutesPlayLikeAGame) {
     EXPECT_GE(firstLevelUp, 20.0);
     EXPECT_LE(firstLevelUp, 120.0);
     const BattleSummary summary = battle.Summary();
-    EXPECT_GE(summary.stageReached, 4);
-    EXPECT_GE(summary.heroLevel, 3);
+    EXPECT_GE(summary.stageReached, 2);
+    EXPECT_LE(summary.stageReached, 4);
+    EXPECT_GE(summary.heroLevel, 2);
     EXPECT_LE(summary.playerDeaths, 8);
 }
 

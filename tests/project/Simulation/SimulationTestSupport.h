@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "project/Configuration/GameConfigurationLoader.h"
+#include "tests/support/GameConfigFolder.h"
 
 namespace Qor::Falvenor::Simulation::Testing {
 
@@ -12,9 +13,9 @@ inline std::filesystem::path SourceDir() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
-// The game's own configuration (assets/config), freshly loaded.
+// The game's own configuration (imported from assets/tables by the build), freshly loaded.
 inline Configuration::GameConfigurationAssets GameConfiguration() {
-    return Configuration::GameConfigurationLoader().Load(SourceDir() / "assets" / "config");
+    return Configuration::GameConfigurationLoader().Load(Qor::Testing::GameConfigFolder());
 }
 
 }  // namespace Qor::Falvenor::Simulation::Testing

@@ -120,12 +120,12 @@ TEST(GameSaveDataFile, ANewSaveGameWritesEveryRecordEmpty) {
     game.CreateIfNull();
     game.MetaSaveData->SDKUserId = "x";
     const auto bytes = S::Serialize(game);
-    // Header: 13 members; bool 1, meta, shop 6, idle 18, inventory 6, daily 23, upgrades 6,
+    // Header: 13 members; bool 1, meta, shop 11, idle 18, inventory 6, daily 23, upgrades 6,
     // live-ops 6, draw 6, battle pass 6, random shop 6, wheel 12, badges 6.
     EXPECT_EQ(HexText(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 14)),
               "0D 01 " +
                   HexText({static_cast<std::uint8_t>(S::Serialize(*game.MetaSaveData).size())}) +
-                  " 06 12 06 17 06 06 06 06 06 0C 06");
+                  " 0B 12 06 17 06 06 06 06 06 0C 06");
 }
 
 TEST(GameSaveDataFile, AFileFromAVersionWithFewerMembersLoads) {

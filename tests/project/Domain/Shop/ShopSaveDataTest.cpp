@@ -15,11 +15,23 @@ using Tests::HexText;
 const std::string AdFreeKey =
     ShopSaveData::StripDotsFromOfferId(ShopSaveData::AdFreeOfferProductId);
 
-TEST(ShopSaveDataLayout, OneEntryIsNineteenBytes) {
+TEST(ShopSaveDataLayout, OneEntryAndNoGrantedTransactionIsTwentyFourBytes) {
     ShopSaveData record;
     record.BoughtCountByOfferId.Add("a", 1);
+    // Two members of 17 and 4 bytes: the counts, then the empty map of granted transactions.
     EXPECT_EQ(HexText(S::Serialize(record)),
-              "01 11 01 00 00 00 FE FF FF FF 01 00 00 00 61 01 00 00 00");
+              "02 11 04 01 00 00 00 FE FF FF FF 01 00 00 00 61 01 00 00 00 00 00 00 00");
+}
+
+TEST(ShopSaveDataLayout, ARecordOfTheOneMemberFormReadsWithNoGrantedTransactions) {
+    const auto read = S::Deserialize<ShopSaveData>(
+        Hex("01 11 01 00 00 00 FE FF FF FF 01 00 00 00 61 01 00 00 00"));
+    EXPECT_EQ(read.BoughtCountByOfferId.At("a"), 1);
+    EXPECT_EQ(read.GrantedTransactions.Count(), 0u);
+    ShopSaveData granted;
+    granted.GrantedTransactions.Add("local-7", "com.qor.falvenor.gems1");
+    const auto back = S::Deserialize<ShopSaveData>(S::Serialize(granted));
+    EXPECT_EQ(back.GrantedTransactions.At("local-7"), "com.qor.falvenor.gems1");
 }
 
 TEST(ShopSaveDataKeys, DotsBecomeDOT) {

@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Inventory/InventoryItem.h"
+#include "platform/services/Files.h"
+
+namespace Qor::Falvenor::Shop {
+
+// The game's shop: the ad-free offer and the hard-currency packs, in shop order. The pack ids are
+// store product ids; Price is the localized price the local store shows for the product.
+struct ShopConfig {
+    struct OfferConfig {
+        std::string Title;
+        std::string Id;
+    };
+    struct InventoryItemOfferConfig {
+        std::string Title;
+        std::string Id;
+        std::string Price;
+        std::vector<Items::InventoryItem> Rewards;
+    };
+
+    static constexpr std::string_view FileName = "shop.json";
+
+    OfferConfig NoAdsOffer;
+    std::vector<InventoryItemOfferConfig> HardCurrencyOffers;
+
+    // Reads the configuration from JSON text:
+    //   {"NoAdsOffer": {"Title", "Id"},
+    //    "HardCurrencyOffers": [{"Id", "Title" (optional), "Price",
+    //                            "Rewards": [{"UniqueId", "Amount"}, ...]}, ...]}
+    // Amounts are a number or a text in BigDouble's form. Refusals are a FormatException
+    // "<source>: <field path>: <problem>" (not valid JSON: "<source>: not valid JSON: <message>"):
+    // a missing or mistyped field, an empty or repeated offer id, an empty item id, a negative
+    // amount.
+    static ShopConfig Parse(std::string_view json, std::string_view source);
+    // Parse of the file's text; a missing file is the Files error.
+    static ShopConfig Load(const Platform::Services::Files& files,
+                           const std::filesystem::path& path);
+};
+
+}  // namespace Qor::Falvenor::Shop

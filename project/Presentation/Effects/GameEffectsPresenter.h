@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Audio/PlaybackHandle.h"
+#include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
+#include "common/FlyingIcons/Presentation/FlyingIconsPresenter.h"
+#include "common/Inventory/IInventory.h"
+#include "common/ReactiveAssets/ReactiveAssetReferences/ReactiveAssetReferenceComponent.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/WeakRef.h"
+#include "platform/rx/CompositeDisposable.h"
+#include "platform/rx/SerialDisposable.h"
+#include "project/Presentation/Effects/GameSounds.h"
+#include "project/Presentation/ReactiveAssets/GameDamageServiceReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/GameUnitLootControllerReactiveAsset.h"
+
+namespace Qor::UI {
+class TextView;
+}
+
+namespace Qor::Falvenor::Presentation {
+
+// What makes the battle heard and its loot seen, while enabled: every item the loot pays flies
+// from the fallen enemy to its counter (through the flying-icons controller) with the coin or
+// chest sound, every defeat plays the kill sound, every hit the hit sound, and the music loop
+// plays. The holders are followed as they fill; an empty one does nothing.
+class GameEffectsPresenter final : public Platform::Engine::Component {
+public:
+    std::shared_ptr<Game::GameUnitLootControllerReactiveAsset> loot;
+    std::shared_ptr<Game::GameDamageServiceReactiveAsset> damageService;
+    std::shared_ptr<FlyingIcons::FlyingIconsControllerReactiveAsset> flyingIcons;
+    std::shared_ptr<GameSounds> sounds;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static void Play(const std::shared_ptr<Audio::SoundFXReactiveAsset>& sound,
+                     const Platform::Vector3& at);
+
+    Platform::Rx::CompositeDisposable enabled;
+    Platform::Rx::SerialDisposable lootEvents;
+    Platform::Rx::SerialDisposable damageEvents;
+    bool musicStarted = false;
+};
+
+// A counter that counts up as icons land: its texts show the inventory's amount of `itemId`
+// minus what the flying-icons presenter still has in flight (never below 0), in the text form of
+// InventoryAmountPresenter.
+class CountingInventoryAmountPresenter final
+    : public ReactiveAssets::ReactiveAssetReferenceComponent<std::shared_ptr<Items::IInventory>> {
+public:
+    std::string itemId;
+    std::vector<Platform::Engine::WeakRef<Qor::UI::TextView>>& AmountTexts() noexcept {
+        return amountTexts;
+    }
+    void SetFlyingIcons(FlyingIcons::Presentation::FlyingIconsPresenter* presenter);
+
+protected:
+    void OnModelChanged(const std::shared_ptr<Items::IInventory>& model) override;
+
+private:
+    void Show();
+
+    std::vector<Platform::Engine::WeakRef<Qor::UI::TextView>> amountTexts;
+    Platform::Engine::WeakRef<FlyingIcons::Presentation::FlyingIconsPresenter> flying;
+    double inventoryAmount = 0.0;
+    float outstanding = 0.0f;
+};
+
+}  // namespace Qor::Falvenor::Presentation
