@@ -9,6 +9,7 @@
 #include "platform/sdl/DesktopWindow.h"
 #include "platform/sdl/Png.h"
 #include "tests/project/Presentation/GameStage.h"
+#include "tests/project/Presentation/GoldenImage.h"
 
 namespace Qor::Falvenor::Presentation {
 namespace {
@@ -40,27 +41,7 @@ TEST(BattleScreenshot, TheBattleAfterTwelveSeededSecondsLooksAsItsGolden) {
         EXPECT_GT(stage.inventory->GetItemAmount("soft-currency").Value(), BigDouble(1250));
         const Platform::Render::Image actual = window->RenderToImage(stage.ui.FrameDrawList());
 
-        const std::string golden = SourceDir() + "/tests/project/Presentation/golden/battle.png";
-        const auto dir = std::filesystem::temp_directory_path();
-        const std::string actualPath = (dir / "qor-battle-actual.png").string();
-        Platform::Sdl::SavePng(actual, actualPath);
-        if (const char* update = std::getenv("QOR_UPDATE_GOLDEN");
-            update && std::string(update) == "1") {
-            Platform::Sdl::SavePng(actual, golden);
-            GTEST_SKIP() << "Rewrote " << golden;
-        }
-        const Platform::Render::Image expected = Platform::Sdl::LoadPng(golden);
-        const auto difference = Platform::Render::CompareImages(expected, actual, Tolerance);
-        if (!difference.Within()) {
-            if (difference.sameSize)
-                Platform::Sdl::SavePng(Platform::Render::DifferenceImage(expected, actual),
-                                       (dir / "qor-battle-diff.png").string());
-            ADD_FAILURE() << difference.pixelsOverTolerance << " pixels differ by more than "
-                          << Tolerance << " (largest " << difference.maxChannelDelta
-                          << ", first at " << difference.firstX << "," << difference.firstY
-                          << "); this run's frame is " << actualPath
-                          << " (QOR_UPDATE_GOLDEN=1 rewrites the golden)";
-        }
+        ExpectMatchesGolden(actual, SourceDir(), "battle", Tolerance);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
 #include "project/Presentation/Scenes/WidgetGallery.h"
+#include "tests/project/Presentation/GoldenImage.h"
 
 namespace Qor::Falvenor::Presentation {
 namespace {
@@ -132,28 +133,7 @@ TEST(WidgetGalleryScreenshot, TheGalleryLooksAsItsGolden) {
         stage.Frames(30);
         const Platform::Render::Image actual = window->RenderToImage(stage.ui.FrameDrawList());
 
-        const std::string golden =
-            SourceDir() + "/tests/project/Presentation/golden/widget-gallery.png";
-        const auto dir = std::filesystem::temp_directory_path();
-        const std::string actualPath = (dir / "qor-widget-gallery-actual.png").string();
-        Platform::Sdl::SavePng(actual, actualPath);
-        if (const char* update = std::getenv("QOR_UPDATE_GOLDEN");
-            update && std::string(update) == "1") {
-            Platform::Sdl::SavePng(actual, golden);
-            GTEST_SKIP() << "Rewrote " << golden;
-        }
-        const Platform::Render::Image expected = Platform::Sdl::LoadPng(golden);
-        const auto difference = Platform::Render::CompareImages(expected, actual, Tolerance);
-        if (!difference.Within()) {
-            if (difference.sameSize)
-                Platform::Sdl::SavePng(Platform::Render::DifferenceImage(expected, actual),
-                                       (dir / "qor-widget-gallery-diff.png").string());
-            ADD_FAILURE() << difference.pixelsOverTolerance << " pixels differ by more than "
-                          << Tolerance << " (largest " << difference.maxChannelDelta
-                          << ", first at " << difference.firstX << "," << difference.firstY
-                          << "); this run's frame is " << actualPath
-                          << " (QOR_UPDATE_GOLDEN=1 rewrites the golden)";
-        }
+        ExpectMatchesGolden(actual, SourceDir(), "widget-gallery", Tolerance);
     }
 }
 
