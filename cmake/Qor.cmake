@@ -47,9 +47,9 @@ set(qor_program_condition "$<OR:$<NOT:$<CONFIG:Debug>>,$<BOOL:${QOR_SANITIZE}>>"
 set(qor_program_flags "$<${qor_program_condition}:-O1>" "$<${qor_program_condition}:-g1>")
 set(qor_bench_program_flags "$<${qor_program_condition}:-g1>")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 at -O1 reports out-of-bounds copies and overflows inside std::string's concatenation
-    # of a temporary with a literal ("forming offset ... is out of the bounds", "writing ... into
-    # a region of size 16"), false positives that it does not report at -O2.
+    # GCC 12 drops a precompiled header's `#pragma GCC diagnostic` settings, so the false
+    # positives that libstdc++ switches off around its inlined string copies ("forming offset ...
+    # is out of the bounds", "writing ... into a region of size 16") come back in test sources.
     list(APPEND qor_program_flags "$<${qor_program_condition}:-Wno-array-bounds>"
         "$<${qor_program_condition}:-Wno-stringop-overflow>")
 endif()
