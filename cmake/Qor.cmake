@@ -47,11 +47,15 @@ set(qor_program_condition "$<OR:$<NOT:$<CONFIG:Debug>>,$<BOOL:${QOR_SANITIZE}>>"
 set(qor_program_flags "$<${qor_program_condition}:-O1>" "$<${qor_program_condition}:-g1>")
 set(qor_bench_program_flags "$<${qor_program_condition}:-g1>")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 drops a precompiled header's `#pragma GCC diagnostic` settings, so the false
-    # positives that libstdc++ switches off around its inlined string copies ("forming offset ...
-    # is out of the bounds", "writing ... into a region of size 16") come back in test sources.
+    # GCC (12) loses a precompiled header's `#pragma GCC diagnostic` settings, so the warnings
+    # that libstdc++'s char_traits.h switches off around its inlined string copies come back in
+    # the test sources that use the header, as false positives ("forming offset ... is out of
+    # the bounds", "writing ... into a region of size 16" in std::string's concatenation of a
+    # temporary with a literal). The same sources compile without them when no precompiled header
+    # is used, at -O1 and -O2 alike. They stay off in the test programs, as in those headers.
     list(APPEND qor_program_flags "$<${qor_program_condition}:-Wno-array-bounds>"
-        "$<${qor_program_condition}:-Wno-stringop-overflow>")
+        "$<${qor_program_condition}:-Wno-stringop-overflow>"
+        "$<${qor_program_condition}:-Wno-stringop-overread>")
 endif()
 if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Without its time stamps Clang's precompiled header is the same on every build, so ccache
