@@ -7,6 +7,7 @@
 
 #include "common/FlyingIcons/IFlyingIconsConsumer.h"
 #include "common/FlyingIcons/IFlyingIconsController.h"
+#include "common/Inventory/Presentation/IInFlightAmountSource.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/ReactiveAssetReferenceComponent.h"
 #include "platform/engine/WeakRef.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -37,7 +38,8 @@ class FlyingIconParticles;
 // the presenter, clears the particles and resets the total to 0. Main thread only.
 class FlyingIconsPresenter : public ReactiveAssets::ReactiveAssetReferenceComponent<
                                  std::shared_ptr<IFlyingIconsController>>,
-                             public IFlyingIconsConsumer {
+                             public IFlyingIconsConsumer,
+                             public Items::IInFlightAmountSource {
 public:
     static constexpr int DefaultMaxParticleCountPerBurst = 50;
     static constexpr int TargetFrameRate = 60;
@@ -46,7 +48,7 @@ public:
     void Show(const Platform::Vector3& source, std::int32_t amount,
               const Platform::UI::Sprite& icon) override;
 
-    Platform::Rx::IReadOnlyReactiveProperty<float>& TotalOutstandingAmount() noexcept {
+    Platform::Rx::IReadOnlyReactiveProperty<float>& TotalOutstandingAmount() noexcept override {
         return totalOutstandingAmount;
     }
     const std::string& Key() const noexcept { return key; }

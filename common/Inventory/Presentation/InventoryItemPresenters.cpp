@@ -9,8 +9,12 @@ namespace Qor::Items {
 
 void OwnedInventoryItemPresenter::OnModelChanged(const std::string& itemId) {
     if (itemId.empty() || !inventory) return;
+    IInFlightAmountSource* icons = flyingIconsPresenter.Get();
     Platform::Rx::Observable<BigDouble> inFlight =
-        outstanding ? *outstanding : Platform::Rx::Return(BigDouble(0));
+        icons ? Platform::Rx::Select(
+                    Platform::Rx::Observable<float>(icons->TotalOutstandingAmount()),
+                    [](const float& amount) { return BigDouble(static_cast<double>(amount)); })
+              : Platform::Rx::Return(BigDouble(0));
     const auto item = inventory->GetItem(itemId);
     Platform::Rx::Observable<BigDouble> owned = inventory->GetItemAmount(itemId);
     auto shown = Platform::Rx::Select(

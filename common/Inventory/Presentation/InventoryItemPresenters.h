@@ -8,24 +8,28 @@
 #include "common/BigNumbers/BigDouble.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/IInventoryItem.h"
+#include "common/Inventory/Presentation/IInFlightAmountSource.h"
 #include "common/Inventory/Presentation/InventoryItemAmountPresenter.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/ReactiveAssetReferenceComponent.h"
 #include "common/UI/TextView.h"
 #include "platform/core/OrderedMap.h"
+#include "platform/engine/WeakRef.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/Observable.h"
 
 namespace Qor::Items {
 
 // The amount the player owns of one item id (the model), live. The amount shown is the owned
-// amount less the amount still in flight towards the counter (SetOutstandingAmount; 0 when none
-// is given), so that the counter rises as the flying icons arrive.
+// amount less the amount still in flight towards the counter's flying icons (the flying-icons
+// presenter's TotalOutstandingAmount; 0 without one, or once it has been destroyed), so that the
+// counter rises as the icons arrive although the inventory already holds the amount. The
+// presenter is read at each model change.
 class OwnedInventoryItemPresenter final
     : public ReactiveAssets::ReactiveAssetReferenceComponent<std::string> {
 public:
     void SetInventory(std::shared_ptr<IInventory> value) { inventory = std::move(value); }
-    void SetOutstandingAmount(std::optional<Platform::Rx::Observable<BigDouble>> value) {
-        outstanding = std::move(value);
+    void SetFlyingIconsPresenter(Platform::Engine::WeakRef<IInFlightAmountSource> value) {
+        flyingIconsPresenter = std::move(value);
     }
     InventoryItemAmountPresenter& Presenter() noexcept { return presenter; }
 
@@ -35,7 +39,7 @@ protected:
 private:
     std::shared_ptr<IInventory> inventory;
     InventoryItemAmountPresenter presenter;
-    std::optional<Platform::Rx::Observable<BigDouble>> outstanding;
+    Platform::Engine::WeakRef<IInFlightAmountSource> flyingIconsPresenter;
 };
 
 // One item or one fixed amount. With hideTextIfEmpty and a text view, the text's node is shown

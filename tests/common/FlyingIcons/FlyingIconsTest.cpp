@@ -10,15 +10,18 @@
 #include "common/FlyingIcons/Presentation/FlyingIconsPresenter.h"
 #include "common/FlyingIcons/Presentation/FlyingIconsPresenterImpactBounce.h"
 #include "common/FlyingIcons/Presentation/MultiFlyingIconsPresenter.h"
+#include "common/Inventory/Inventory.h"
 #include "common/Inventory/InventoryItem.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationConfig.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationProvider.h"
+#include "common/Inventory/Presentation/InventoryItemPresenters.h"
 #include "common/UI/MipMappedSpriteConfig.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/tasks/ManualRealTimeClock.h"
+#include "platform/ui/Label.h"
 #include "platform/world/WorldServices.h"
 
 namespace Qor::FlyingIcons {
@@ -177,6 +180,30 @@ TEST_F(FlyingIconsPresenterTest, TheTotalFallsAsIconsLandAndSettlesWhenTheSystem
     engine.RunFrames(200, 1.0f / 60.0f);
     EXPECT_EQ(totals, (std::vector<float>{3, 2, 1, 0}));
     EXPECT_EQ(particles->LiveCount(), 0);
+}
+
+TEST_F(FlyingIconsPresenterTest, AnOwnedCounterRisesOnlyAsTheIconsArrive) {
+    auto inventory = std::make_shared<Items::Inventory>();
+    inventory->Add("soft-currency", BigDouble(70), "test");
+    auto& node = scene.CreateRoot("Owned");
+    auto& label = node.AddComponent<Platform::UI::Label>();
+    auto& text = node.AddComponent<UI::TextView>();
+    auto& owned = node.AddComponent<Items::OwnedInventoryItemPresenter>();
+    owned.SetInventory(inventory);
+    owned.SetFlyingIconsPresenter(
+        Platform::Engine::WeakRef<Items::IInFlightAmountSource>(*presenter));
+    owned.Presenter().presentationProvider = Provider();
+    owned.Presenter().texts.push_back({"{amount}", &text, {}});
+    owned.Model().Set("soft-currency");
+    EXPECT_EQ(label.Text(), "70");
+
+    // The reward is in the inventory at once; its icons are still on their way.
+    inventory->Add("soft-currency", BigDouble(30), "test");
+    controller->Show({100, 0, 0}, "soft-currency", 30);
+    EXPECT_EQ(label.Text(), "70");
+    engine.RunFrames(300, 1.0f / 60.0f);
+    EXPECT_EQ(particles->LiveCount(), 0);
+    EXPECT_EQ(label.Text(), "100");
 }
 
 TEST_F(FlyingIconsPresenterTest, ALandingWithoutWorthLogsTheWarning) {

@@ -113,24 +113,43 @@ TEST(InventoryItemAmountPresenter, FollowsAnObservableAmountUntilClearedAndClear
     EXPECT_EQ(f.label.Text(), "soft-currency|{amount} {sprite}|3");
 }
 
+// A counter's flying icons, whose amount in flight the test sets.
+class InFlight final : public Platform::Engine::Component, public IInFlightAmountSource {
+public:
+    Platform::Rx::IReadOnlyReactiveProperty<float>& TotalOutstandingAmount() noexcept override {
+        return total;
+    }
+    Platform::Rx::ReactiveProperty<float> total{30.0f};
+};
+
 TEST(OwnedInventoryItemPresenter, ShowsTheOwnedAmountLessWhatIsStillInFlight) {
     Fixture f;
     auto inventory = std::make_shared<Inventory>();
     inventory->Add("gem", BigDouble(100), "test");
-    Platform::Rx::ReactiveProperty<BigDouble> inFlight(BigDouble(30));
+    auto& icons = f.scene.CreateRoot("Icons").AddComponent<InFlight>();
+    auto& inFlight = icons.total;
     auto& owned = f.scene.CreateRoot("Owned").AddComponent<OwnedInventoryItemPresenter>();
     owned.SetInventory(inventory);
-    owned.SetOutstandingAmount(Platform::Rx::Observable<BigDouble>(inFlight));
+    owned.SetFlyingIconsPresenter(Platform::Engine::WeakRef<IInFlightAmountSource>(icons));
     owned.Presenter().presentationProvider = f.provider;
     owned.Presenter().texts.push_back({"{amount}", &f.text, {}});
     owned.Model().Set("gem");
     EXPECT_EQ(f.label.Text(), "gem|{amount}|70");
-    inFlight.Set(BigDouble(0));
+    inFlight.Set(12.0f);
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|88");
+    inFlight.Set(0.0f);
     EXPECT_EQ(f.label.Text(), "gem|{amount}|100");
     inventory->Add("gem", BigDouble(5), "test");
     EXPECT_EQ(f.label.Text(), "gem|{amount}|105");
     owned.Model().Set("");
     EXPECT_EQ(f.label.Text(), "");  // the previous model's presentation is cleared
+
+    // Once the flying icons are gone, nothing is held back.
+    inFlight.Set(40.0f);
+    icons.GetNode().Destroy();
+    f.engine.Step(0.0f);
+    owned.Model().Set("gem");
+    EXPECT_EQ(f.label.Text(), "gem|{amount}|105");
 }
 
 TEST(InventoryItemPresenter, HidesItsTextWhenItReadsEmpty) {
