@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "common/FlyingIcons/Presentation/FlyingIconsPresenter.h"
 #include "common/Inventory/Inventory.h"
+#include "common/Shop/CurrencyPurchaseOption.h"
+#include "common/Shop/FirstPurchaseCurrencyPurchaseReward.h"
 #include "common/Shop/Presentation/PurchaseOptionRequirementPresenters.h"
+#include "common/Shop/Presentation/ShopOfferPresenter.h"
 #include "common/Shop/Presentation/ShopOfferPurchaseOptionPresenters.h"
 #include "common/Shop/Presentation/ShopOfferRewardPresenters.h"
+#include "common/Shop/ShopController.h"
 #include "common/TimeProvider/FakeTimeProvider.h"
 #include "common/UI/TextView.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/tasks/CompletionSource.h"
@@ -216,6 +222,181 @@ TEST(ShopOfferCurrencyPurchaseRewardPresenter, PresentsTheAmountTwiceAtSetUpAndH
     (void)reward->GrantReward();
     EXPECT_EQ(presenter.granted, (std::vector<std::string>{"gems.small 120"}));
     EXPECT_EQ(presenter.MaxParticleCountPerBurst(), 20);
+}
+
+// An offer presenter that records the offers it is given.
+class RecordingOfferPresenter final
+    : public ReactiveAssets::ReactiveAssetReferenceComponent<std::shared_ptr<ShopOfferController>> {
+public:
+    std::vector<std::string> shown;
+
+protected:
+    void OnModelChanged(const std::shared_ptr<ShopOfferController>& offer) override {
+        shown.push_back(offer->Id());
+    }
+};
+
+std::shared_ptr<ShopOfferController> FreeOffer(std::string id, std::string category,
+                                               std::int32_t index) {
+    return std::make_shared<ShopOfferController>(std::move(id), "", std::move(category), index,
+                                                 std::vector<ShopOfferController::RewardPointer>{},
+                                                 std::make_shared<FreePurchaseOption>());
+}
+
+struct ShopScene : Scene {
+    std::shared_ptr<ShopControllerReactiveAsset> holder =
+        ReactiveAssets::LoadAsset<ShopControllerReactiveAsset>();
+    ShopScene() {
+        holder->SetValue(
+            std::make_shared<ShopController>(std::vector<std::shared_ptr<ShopOfferController>>{
+                FreeOffer("daily", "Daily", 0), FreeOffer("gems.small", "HardCurrencyOffers", 0),
+                FreeOffer("gems.large", "HardCurrencyOffers", 1)}));
+    }
+    // The finder and the offer presenter on one node, created in the scene when it activates.
+    std::pair<ShopOfferPresenter*, RecordingOfferPresenter*> Card(std::string category,
+                                                                  std::int32_t index) {
+        auto& node = scene.CreateRoot("Card");
+        node.SetActive(false);
+        auto& offer = node.AddComponent<RecordingOfferPresenter>();
+        auto& finder = node.AddComponent<ShopOfferPresenter>();
+        finder.SetShopController(holder);
+        finder.SetCategoryId(std::move(category));
+        finder.SetIndexInCategory(index);
+        finder.SetShopOfferPresenter(offer);
+        node.SetActive(true);
+        return {&finder, &offer};
+    }
+};
+
+TEST(ShopOfferPresenter, GivesTheOfferAtItsCategoryAndIndexToTheOfferPresenter) {
+    ShopScene s;
+    const auto [finder, offer] = s.Card("HardCurrencyOffers", 1);
+    EXPECT_EQ(offer->shown, (std::vector<std::string>{"gems.large"}));
+    const auto [daily, dailyOffer] = s.Card("Daily", 0);
+    EXPECT_EQ(dailyOffer->shown, (std::vector<std::string>{"daily"}));
+}
+
+struct MissingOffer {
+    std::string category;
+    std::int32_t index;
+    std::string message;
+};
+
+class ShopOfferPresenterMissing : public ::testing::TestWithParam<MissingOffer> {};
+
+TEST_P(ShopOfferPresenterMissing, FailsTheCreationWithTheMissingKey) {
+    ShopScene s;
+    Platform::LogCapture capture;
+    const auto [finder, offer] = s.Card(GetParam().category, GetParam().index);
+    EXPECT_TRUE(offer->shown.empty());
+    const auto errors = capture.Messages(Platform::LogLevel::Exception);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(GetParam().message), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShopOfferPresenterMissing,
+    ::testing::Values(MissingOffer{"Weekly", 0,
+                                   "The given key 'Weekly' was not present in the dictionary."},
+                      MissingOffer{"HardCurrencyOffers", 2,
+                                   "The given key '2' was not present in the dictionary."}));
+
+// A first-purchase reward worth double while its bonus is active.
+class DoubledFirstPurchase final : public FirstPurchaseCurrencyPurchaseReward {
+public:
+    DoubledFirstPurchase(std::shared_ptr<Items::IInventory> inventory,
+                         std::shared_ptr<Platform::Rx::ReactiveProperty<bool>> bonus)
+        : FirstPurchaseCurrencyPurchaseReward(
+              std::move(inventory), "hard-currency",
+              std::make_shared<Platform::Rx::ReactiveProperty<BigDouble>>(BigDouble(80)),
+              "gems.small", std::move(bonus), BigDouble(80)) {}
+
+protected:
+    void OnFirstPurchaseRewardActiveChanged(bool active) override {
+        MutableAmount().Set(active ? StandardAmount() + FirstPurchaseBonusAmount()
+                                   : StandardAmount());
+    }
+};
+
+class RecordingFirstPurchasePresenter final : public ShopOfferFirstPurchaseCurrencyRewardPresenter {
+public:
+    std::vector<std::string> views;
+    std::vector<std::string> granted;
+
+protected:
+    void UpdateView(FirstPurchaseCurrencyPurchaseReward& reward) override {
+        views.push_back(std::to_string(static_cast<int>(reward.Amount().Value().ToDouble())) +
+                        (reward.IsFirstPurhaseBonusActive().Value() ? " bonus" : ""));
+    }
+    void OnRewardGranted(const std::string& id, const BigDouble& amount) override {
+        granted.push_back(id + " " + std::to_string(static_cast<int>(amount.ToDouble())));
+    }
+};
+
+TEST(ShopOfferFirstPurchaseCurrencyRewardPresenter, UpdatesOnEveryAmountAndFlagUntilDestroyed) {
+    Scene s;
+    auto& node = s.scene.CreateRoot("Reward");
+    auto& presenter = node.AddComponent<RecordingFirstPurchasePresenter>();
+    auto inventory = std::make_shared<Items::Inventory>();
+    auto bonus = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(true);
+    auto reward = std::make_shared<DoubledFirstPurchase>(inventory, bonus);
+    reward->Initialize();
+    presenter.SetUp(reward);
+    // The current amount and flag at once.
+    EXPECT_EQ(presenter.views, (std::vector<std::string>{"160 bonus", "160 bonus"}));
+    EXPECT_EQ(presenter.MaxParticleCountPerBurst(), 20);
+
+    presenter.views.clear();
+    (void)reward->GrantReward();
+    // The grant of the bonus amount; the flag's end brings the amount back (the reward sets the
+    // amount from inside the flag's change), and each of the two changes updates the view.
+    EXPECT_EQ(presenter.granted, (std::vector<std::string>{"gems.small 160"}));
+    EXPECT_EQ(presenter.views, (std::vector<std::string>{"80", "80"}));
+    EXPECT_EQ(inventory->GetItem("hard-currency")->Amount().ToDouble(), 160.0);
+
+    presenter.views.clear();
+    node.Destroy();
+    s.engine.Step(0.0f);
+    bonus->Set(true);
+    (void)reward->GrantReward();
+    EXPECT_TRUE(presenter.views.empty());
+    EXPECT_EQ(presenter.granted.size(), 1u);
+}
+
+class CountingCurrencyOptionPresenter final : public ShopOfferCurrencyPurchaseOptionPresenter {
+public:
+    int updates = 0;
+
+protected:
+    void UpdateText() override { ++updates; }
+};
+
+TEST(ShopOfferCurrencyPurchaseOptionPresenter, UpdatesOnTheCurrencyAndOnTheIconsInFlight) {
+    Scene s;
+    auto inventory = std::make_shared<Items::Inventory>();
+    inventory->Add("soft-currency", BigDouble(100), "test");
+    auto option = std::make_shared<CurrencyPurchaseOption>(
+        inventory, inventory->GetItem("soft-currency"), BigDouble(30), "keys.coins");
+    option->Initialize();
+    auto offer = std::make_shared<ShopOfferController>(
+        "keys", "", "Keys", 0, std::vector<ShopOfferController::RewardPointer>{}, option);
+
+    auto& counter = s.scene.CreateRoot("Counter");
+    auto& icons = counter.AddComponent<FlyingIcons::Presentation::FlyingIconsPresenter>();
+    auto& node = s.scene.CreateRoot("Buy");
+    auto& presenter = node.AddComponent<CountingCurrencyOptionPresenter>();
+    presenter.FlyingIconsPresenters().emplace_back(icons);
+    presenter.SetUp(offer, option);
+    EXPECT_EQ(presenter.updates, 2);  // the currency's and the icons' current values
+
+    inventory->Add("soft-currency", BigDouble(5), "test");
+    EXPECT_EQ(presenter.updates, 3);
+    counter.Destroy();
+    s.engine.Step(0.0f);
+    const int before = presenter.updates;
+    inventory->Add("soft-currency", BigDouble(5), "test");
+    EXPECT_EQ(presenter.updates, before + 1);  // the currency still; the icons are gone
+    option->Dispose();
 }
 
 }  // namespace
