@@ -1,6 +1,7 @@
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 
 #include "common/ReactiveAssets/ReactiveAsset.h"
+#include "project/Presentation/Scenes/GameScenes.h"
 
 namespace Qor::Falvenor::Presentation {
 
@@ -19,14 +20,23 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->battleCamera = LoadAsset<Cameras::CameraReactiveAsset>(BattleCameraAssetId);
     assets->flyingIcons = LoadAsset<FlyingIcons::FlyingIconsControllerReactiveAsset>();
     assets->sounds = GameSounds::Create();
+    assets->shop = LoadAsset<Qor::Shop::ShopControllerReactiveAsset>();
+    assets->pages = LoadAsset<SceneManagement::PageSceneControllerReactiveAsset>();
+    for (const auto& page : GameScenes::NavigationPages())
+        assets->pageLoaders.Add(
+            std::string(page.sceneId),
+            LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(std::string(page.sceneId)));
     return assets;
 }
 
 Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() const {
     Bootstrapping::BootstrappingContainer::AssetList all{
-        gameController, damageService, tapDamage, levelSelection, loot,
+        gameController, damageService, tapDamage,        levelSelection, loot,
         physicsWorld,   inventory,     pooledComponents, flyingIcons};
     for (const auto& sound : sounds->All()) all.push_back(sound);
+    all.push_back(shop);
+    all.push_back(pages);
+    for (const auto& [id, loader] : pageLoaders) all.push_back(loader);
     return all;
 }
 

@@ -6,6 +6,10 @@
 #include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
 #include "common/Inventory/InventoryReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
+#include "common/SceneManagement/PageSceneControllerReactiveAsset.h"
+#include "common/SceneManagement/SceneLoaderReactiveAsset.h"
+#include "common/Shop/ShopControllerReactiveAsset.h"
+#include "platform/core/OrderedMap.h"
 #include "project/Presentation/Effects/GameSounds.h"
 #include "project/Presentation/ReactiveAssets/GameControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameDamageServiceReactiveAsset.h"
@@ -40,12 +44,18 @@ struct GamePresentationAssets {
     // The flying icons' controller and the game's sound effects (filled by the effects steps).
     std::shared_ptr<FlyingIcons::FlyingIconsControllerReactiveAsset> flyingIcons;
     std::shared_ptr<GameSounds> sounds;
+    // The shop, the page controller and the loader of every page the game page's navigation
+    // opens (GameScenes::NavigationPages), each loader's holder under its page's scene id.
+    std::shared_ptr<Qor::Shop::ShopControllerReactiveAsset> shop;
+    std::shared_ptr<SceneManagement::PageSceneControllerReactiveAsset> pages;
+    Platform::OrderedMap<std::string, std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset>>
+        pageLoaders;
 
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
 
     // The holders the container fills, in the order above (the camera's is not among them), the
-    // sounds' last.
+    // sounds' after the flying icons'.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

@@ -48,6 +48,7 @@
 #include "project/Presentation/Game/GameUnitPresenter.h"
 #include "project/Presentation/Game/GameUnitWorldPresenter.h"
 #include "project/Presentation/Inventory/InventoryAmountPresenter.h"
+#include "project/Presentation/Scenes/PageNavigation.h"
 
 namespace Qor::Falvenor::Presentation {
 
@@ -604,6 +605,11 @@ const std::vector<std::pair<std::string, GameUnitLook>>& GameSceneSettings::Show
     return unitLooks.empty() ? GameUnitLooks::Known() : unitLooks;
 }
 
+const std::vector<GameScenes::NavigationPage>& GameScenes::NavigationPages() {
+    static const std::vector<NavigationPage> pages{{SceneIds::Pages::Shop, "Shop"}};
+    return pages;
+}
+
 Game::GameUnitWorldPresenterConfigs GameSceneSettings::WorldPresenterConfigs() const {
     Game::GameUnitWorldPresenterConfigs configs;
     for (const auto& [id, look] : ShownLooks()) configs.byTypeId.emplace_back(id, look.world);
@@ -745,6 +751,7 @@ void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSet
     Node& column = Column(canvas);
     BuildLevelBanner(column, settings);
     BuildHeroPanel(column, settings);
+    BuildNavigation(column, *settings.assets);
 }
 
 void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
@@ -800,6 +807,7 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     add(SceneIds::Game, &GameScenes::BuildGame);
     add(SceneIds::Pages::Game, &GameScenes::BuildGamePage);
     add(SceneIds::TopBar, &GameScenes::BuildTopBar);
+    add(SceneIds::Pages::Shop, &GameScenes::BuildShopPage);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);
 }
 

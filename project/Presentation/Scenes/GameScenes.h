@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/DateTimeOffset.h"
 #include "platform/engine/Forward.h"
 #include "platform/engine/Template.h"
 #include "project/Domain/Game/GameUnitWorldPresenterConfig.h"
@@ -29,6 +31,8 @@ struct GameSceneSettings {
     std::uint64_t seed = 1;
     // The start-up whose progress and retries the loading scene shows; none: no loading scene.
     std::shared_ptr<Qor::Bootstrapping::BootstrapRunner> runner;
+    // The device clock the shop page counts its offers' waits down from; empty: the local clock.
+    std::function<Platform::DateTimeOffset()> deviceClock;
 
     // The looks the battle scene shows its unit types with: unitLooks, or GameUnitLooks::Known()
     // when it is empty (other types get GameUnitLooks::Fallback()).
@@ -57,7 +61,16 @@ struct GameSceneSettings {
 // "s_GamePage" (canvas order 0, laid out for 540 x 960, matching the width): a banner under the
 // top bar with the level's name and stage and the enemies left (GameLevelTextPresenter), and at
 // the bottom the hero's panel with its health (AssignPlayerGameUnitPresenter) and a hint to tap
-// enemies. Nothing on it takes the pointer, so taps reach the battle.
+// enemies. Over the hero's panel a row of page buttons (NavigationPages, right-aligned) opens the
+// other pages. Nothing else on it takes the pointer, so taps reach the battle.
+//
+// "s_ShopPage" (canvas order 0, 540 x 960): under the top bar a header with the page's title and
+// a back button (back one page), then one section per category of the shop holder's shop, in the
+// shop's order, with a card per offer: its rewards (each line the amount and name, following the
+// amount), the countdowns of its first option's daily and timed requirements, and a buy button of
+// the option's kind (an in-app purchase shows the store's localized price; a currency purchase
+// its cost; a free one "Claim"), which buys through the offer. Each card finds its offer by
+// category and index when it is created. Without a shop the page says so.
 //
 // "s_TopBar" (canvas order 20): the soft-currency, hard-currency and gear-chest key counts of
 // the inventory holder, each on a pill with its icon.
@@ -77,6 +90,14 @@ class GameScenes final {
 public:
     GameScenes() = delete;
 
+    // A page the game page's navigation opens, with its button's text.
+    struct NavigationPage {
+        std::string_view sceneId;
+        std::string_view label;
+    };
+    // In button order, right to left: the shop.
+    static const std::vector<NavigationPage>& NavigationPages();
+
     static constexpr int GroundLayer = -10;
     static constexpr int ShadowLayer = -5;
     static constexpr int UnitLayer = 0;
@@ -91,6 +112,7 @@ public:
     static void BuildGame(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings);
+    static void BuildShopPage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     // ArgumentNullException "runner" without a runner.
     static void BuildLoading(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     // What the bootstrap scene shows until the loading screen is in (its loading objects): a
@@ -104,8 +126,8 @@ public:
         std::string typeId, const Game::Presentation::GameUnitLook& look,
         const GameSceneSettings& settings, Game::Presentation::BattlePixelSnap* snap = nullptr);
 
-    // Registers the builders of "s_Game", "s_GamePage", "s_TopBar" and, with a runner,
-    // "s_Loading" that the engine has none for yet. ArgumentNullException "assets" without
+    // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage" and, with a
+    // runner, "s_Loading" that the engine has none for yet. ArgumentNullException "assets" without
     // holders.
     static void Register(Platform::Engine::Engine& engine, GameSceneSettings settings);
 };

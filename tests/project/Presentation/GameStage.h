@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,8 +100,10 @@ private:
 // "s_GamePage" and "s_TopBar" loaded over it. Everything random is seeded.
 class GameStage {
 public:
+    // `adjust`, when given, changes the scenes' settings before they are registered.
     GameStage(std::shared_ptr<Platform::Render::IRenderBackend> backend, int enemies,
-              std::uint64_t seed = 1)
+              std::uint64_t seed = 1,
+              const std::function<void(GameSceneSettings&)>& adjust = {})
         : battle(Battle::WithoutGame{}),
           services(Platform::World::WorldServices::Install(battle.engine)),
           ui(battle.engine, std::move(backend)) {
@@ -191,6 +194,7 @@ public:
         GameSceneSettings settings;
         settings.assets = assets;
         settings.seed = seed;
+        if (adjust) adjust(settings);
         GameScenes::Register(battle.engine, settings);
         for (const std::string_view name :
              {SceneIds::Game, SceneIds::Pages::Game, SceneIds::TopBar})

@@ -1,0 +1,55 @@
+#include "project/Presentation/Scenes/PageNavigation.h"
+
+#include <utility>
+
+#include "common/SceneManagement/SceneButtons.h"
+#include "platform/core/Exceptions.h"
+#include "project/Presentation/ColorPalettes/GameColorPalettes.h"
+#include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/UI/UiBuild.h"
+
+namespace Qor::Falvenor::Presentation {
+
+GameButtonParts BuildPageButton(Platform::Engine::Node& node, std::string_view sceneId,
+                                const std::string& text,
+                                std::shared_ptr<ColorPalettes::ButtonColorPalette> palette,
+                                const GamePresentationAssets& assets, float fontSize) {
+    const auto* loader = assets.pageLoaders.Find(std::string(sceneId));
+    if (loader == nullptr)
+        throw Platform::ArgumentException("No page loader for " + std::string(sceneId));
+    GameButtonParts parts = BuildGameButton(node, text, std::move(palette), fontSize);
+    auto& opener = node.AddComponent<SceneManagement::LoadSceneButton>();
+    opener.SetButton(*parts.button);
+    opener.Model().AssignAsset(*loader);
+    return parts;
+}
+
+GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::string& text,
+                                    std::shared_ptr<ColorPalettes::ButtonColorPalette> palette,
+                                    const GamePresentationAssets& assets, float fontSize) {
+    GameButtonParts parts = BuildGameButton(node, text, std::move(palette), fontSize);
+    auto& back = node.AddComponent<SceneManagement::PageBackButton>();
+    back.SetButton(*parts.button);
+    back.SetSceneController(assets.pages);
+    return parts;
+}
+
+void BuildNavigation(Platform::Engine::Node& column, const GamePresentationAssets& assets) {
+    constexpr Platform::Vector2 Size{132.0f, 58.0f};
+    constexpr float Gap = 12.0f;
+    const auto palettes = ColorPalettes::GameColorPalettes::Create();
+    Platform::UI::RectTransform& row =
+        UiBuild::Place(column, "Navigation", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
+                       {0.0f, 126.0f}, {500.0f, Size.y + GameButtonBevel});
+    float right = 0.0f;
+    for (const auto& page : GameScenes::NavigationPages()) {
+        Platform::UI::RectTransform& place =
+            UiBuild::Place(row.GetNode(), std::string(page.label), {1.0f, 0.5f}, {1.0f, 0.5f},
+                           {1.0f, 0.5f}, {-right, 0.0f}, Size);
+        BuildPageButton(place.GetNode(), page.sceneId, std::string(page.label), palettes.premium,
+                        assets, 24.0f);
+        right += Size.x + Gap;
+    }
+}
+
+}  // namespace Qor::Falvenor::Presentation

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Node.h"
+#include "project/Presentation/ColorPalettes/ButtonColorPalette.h"
+#include "project/Presentation/Scenes/GamePresentationAssets.h"
+#include "project/Presentation/UI/GameButton.h"
+
+namespace Qor::Falvenor::Presentation {
+
+// How scene content moves between pages: a game button on `node` that opens the page of
+// `sceneId` through its loader's holder in `assets` (a page of GameScenes::NavigationPages; any
+// other is an ArgumentException "No page loader for <sceneId>"), and one that goes back one page
+// through the page controller's holder. The buttons do nothing while their holder is empty.
+GameButtonParts BuildPageButton(Platform::Engine::Node& node, std::string_view sceneId,
+                                const std::string& text,
+                                std::shared_ptr<ColorPalettes::ButtonColorPalette> palette,
+                                const GamePresentationAssets& assets, float fontSize = 22.0f);
+GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::string& text,
+                                    std::shared_ptr<ColorPalettes::ButtonColorPalette> palette,
+                                    const GamePresentationAssets& assets, float fontSize = 22.0f);
+
+// The game page's row of page buttons (one per GameScenes::NavigationPages entry, right to left),
+// just over the hero's panel of `column`.
+void BuildNavigation(Platform::Engine::Node& column, const GamePresentationAssets& assets);
+
+}  // namespace Qor::Falvenor::Presentation
