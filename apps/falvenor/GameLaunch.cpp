@@ -2,6 +2,7 @@
 #include "project/Domain/Shop/ShopConfig.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/Store/StorePurchaseDialog.h"
 // (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
 
 #include "apps/falvenor/GameLaunch.h"
@@ -71,6 +72,8 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     Bootstrapping::BootstrapSceneSettings bootstrap;
     bootstrap.runner = state->runner;
     if (screens == Screens::Drawn) {
+        // The window asks the player about each store purchase; headless, every one is confirmed.
+        project.purchaseDialog = state->presentation->storeDialog;
         Presentation::GameScenes::Register(engine, scenes);
         bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
     }

@@ -21,6 +21,7 @@ namespace Qor::Falvenor::Shop {
 struct ShopConfig;
 }
 namespace Qor::Platform::Kits::Store {
+class IPurchaseDialog;
 class IStore;
 }
 
@@ -154,9 +155,11 @@ public:
     std::uint64_t randomSeed = 1;
     // The shop's configuration (none: a shop without offers) and the in-app store (none: the
     // local store over the shop's packs, keeping its open transactions in the data folder as
-    // "store-pending.json", every purchase confirmed).
+    // "store-pending.json", asking `purchaseDialog` about each purchase; none: every purchase
+    // confirmed).
     std::shared_ptr<Shop::ShopConfig> shopConfig;
     std::shared_ptr<Platform::Kits::Store::IStore> store;
+    std::shared_ptr<Platform::Kits::Store::IPurchaseDialog> purchaseDialog;
     // The audio model and haptic player the effects play on (see BootstrapEffects).
     EffectsSettings effects;
 

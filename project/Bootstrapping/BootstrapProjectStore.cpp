@@ -33,9 +33,10 @@ void BootstrapProjectInternal::InstallStore() {
     std::shared_ptr<StoreKit::IStore> chosen = store;
     if (!chosen) {
         settings.PendingPurchasesFile = DataFolder().EnsureCreated() / "store-pending.json";
-        chosen = std::make_shared<StoreKit::LocalStore>(
-            std::move(settings), std::make_shared<StoreKit::ScriptedPurchaseDialog>(),
-            DataFolder().FileAccess());
+        std::shared_ptr<StoreKit::IPurchaseDialog> dialog = purchaseDialog;
+        if (!dialog) dialog = std::make_shared<StoreKit::ScriptedPurchaseDialog>();
+        chosen = std::make_shared<StoreKit::LocalStore>(std::move(settings), std::move(dialog),
+                                                        DataFolder().FileAccess());
     }
     Bind<StoreKit::IStore>(chosen);
     Bind<InAppPurchases::ConsumableProductCatalogue>(

@@ -2,6 +2,7 @@
 
 #include "common/ReactiveAssets/ReactiveAsset.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/Store/StorePurchaseDialog.h"
 
 namespace Qor::Falvenor::Presentation {
 
@@ -22,6 +23,7 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->sounds = GameSounds::Create();
     assets->shop = LoadAsset<Qor::Shop::ShopControllerReactiveAsset>();
     assets->pages = LoadAsset<SceneManagement::PageSceneControllerReactiveAsset>();
+    assets->storeDialog = std::make_shared<StorePurchaseRequests>();
     for (const auto& page : GameScenes::NavigationPages())
         assets->pageLoaders.Add(
             std::string(page.sceneId),

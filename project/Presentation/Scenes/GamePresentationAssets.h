@@ -20,6 +20,8 @@
 
 namespace Qor::Falvenor::Presentation {
 
+class StorePurchaseRequests;
+
 // The holder assets through which the battle scene, the game page and the top bar reach the
 // running game. Each is loaded (reset once) with the empty id, so a start-up container built with
 // All() fills it when it binds an object of its value type under the empty key: the game
@@ -50,6 +52,9 @@ struct GamePresentationAssets {
     std::shared_ptr<SceneManagement::PageSceneControllerReactiveAsset> pages;
     Platform::OrderedMap<std::string, std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset>>
         pageLoaders;
+    // The local store's questions, which the top bar's store dialog answers (not a holder: the
+    // desktop game gives it to the store it starts with).
+    std::shared_ptr<StorePurchaseRequests> storeDialog;
 
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();

@@ -49,6 +49,7 @@
 #include "project/Presentation/Game/GameUnitWorldPresenter.h"
 #include "project/Presentation/Inventory/InventoryAmountPresenter.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
+#include "project/Presentation/Store/StorePurchaseDialog.h"
 
 namespace Qor::Falvenor::Presentation {
 
@@ -771,6 +772,8 @@ void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSetti
     effects.damageService = settings.assets->damageService;
     effects.flyingIcons = settings.assets->flyingIcons;
     effects.sounds = settings.assets->sounds;
+    if (settings.assets->storeDialog)
+        BuildStorePurchaseDialog(scene, settings.assets->storeDialog, StoreDialogCanvasOrder);
 }
 
 void GameScenes::BuildLoading(Platform::Engine::Scene scene, const GameSceneSettings& settings) {

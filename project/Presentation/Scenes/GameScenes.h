@@ -73,7 +73,9 @@ struct GameSceneSettings {
 // category and index when it is created. Without a shop the page says so.
 //
 // "s_TopBar" (canvas order 20): the soft-currency, hard-currency and gear-chest key counts of
-// the inventory holder, each on a pill with its icon.
+// the inventory holder, each on a pill with its icon. With the holders' store questions it also
+// holds the local store's pop-up ("Store Dialog", canvas order StoreDialogCanvasOrder), which asks
+// Confirm / Cancel / Fail for each purchase the store is asked for (BuildStorePurchaseDialog).
 //
 // "s_Loading", the start-up's loading screen (canvas order 100, over everything, 540 x 960): a
 // night sky over dark hills, the game's crest and title, a rounded loading bar whose fill slides
@@ -106,6 +108,7 @@ public:
     static constexpr float CameraSize = 7.5f;
     static constexpr int PageCanvasOrder = 0;
     static constexpr int TopBarCanvasOrder = 20;
+    static constexpr int StoreDialogCanvasOrder = 90;
     static constexpr int LoadingCanvasOrder = 100;
     static constexpr float LoadingFadeSeconds = 0.35f;
 

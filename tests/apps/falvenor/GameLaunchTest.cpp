@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/falvenor/GameLaunch.h"
+#include "common/Inventory/IInventory.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Format.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +18,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/Files.h"
 #include "platform/tasks/ManualRealTimeClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -26,6 +28,7 @@
 #include "project/Domain/Game/IGameTapDamageController.h"
 #include "project/Domain/Game/IGameUnitController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
+#include "project/Presentation/Store/StorePurchaseDialog.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace Qor::Falvenor::App {
@@ -336,6 +339,68 @@ TEST_F(LaunchedGame, SavingBeforeExitWritesTheGameWithItsPlayTime) {
     ASSERT_TRUE(std::filesystem::exists(path));
     const auto saved = launch->Container()->Get<Saving::GameSaveData>();
     EXPECT_GT(saved->MetaSaveData->TotalPlaytimeSeconds, 0.0);
+}
+
+// The node at `path` under the first root of `scene` named path[0], or null.
+Platform::Engine::Node* NodeAt(const Platform::Engine::Engine& engine, std::string_view scene,
+                               const std::vector<std::string>& path) {
+    const Platform::Engine::Scene loaded = engine.GetScene(scene);
+    if (!loaded.IsValid() || !loaded.IsLoaded()) return nullptr;
+    for (Platform::Engine::Node* root : loaded.RootNodes()) {
+        if (root->Name() != path.front()) continue;
+        Platform::Engine::Node* at = root;
+        for (std::size_t i = 1; i < path.size() && at != nullptr; ++i) at = at->FindChild(path[i]);
+        if (at != nullptr) return at;
+    }
+    return nullptr;
+}
+
+Platform::UI::Button* ButtonAt(const Platform::Engine::Engine& engine, std::string_view scene,
+                               const std::vector<std::string>& path) {
+    Platform::Engine::Node* node = NodeAt(engine, scene, path);
+    return node != nullptr && node->ActiveInHierarchy() ? node->GetComponent<Platform::UI::Button>()
+                                                        : nullptr;
+}
+
+TEST_F(LaunchedGame, TheShopButtonOpensTheShopWhereTheStoresDialogConfirmsAPurchase) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    const std::vector<std::string> shopButton{"Game Page", "Column", "Navigation", "Shop"};
+    ASSERT_TRUE(
+        StepUntil([&] { return ButtonAt(engine, "s_GamePage", shopButton) != nullptr; }, 600));
+    ButtonAt(engine, "s_GamePage", shopButton)->InvokeClick();
+
+    const std::vector<std::string> buy{"Shop Page", "Column", "Offers",
+                                       "Offer com.qor.falvenor.gems1", "Buy"};
+    ASSERT_TRUE(StepUntil([&] { return ButtonAt(engine, "s_ShopPage", buy) != nullptr; }, 600));
+    EXPECT_FALSE(engine.GetScene("s_GamePage").IsLoaded());
+    EXPECT_EQ(NodeAt(engine, "s_ShopPage",
+                     {"Shop Page", "Column", "Offers", "Offer com.qor.falvenor.gems1", "Buy",
+                      "Face", "Label"})
+                  ->GetComponent<Platform::UI::Label>()
+                  ->Text(),
+              "$0.99");
+    const auto inventory = launch->Container()->Get<Items::IInventory>();
+    const BigDouble before = inventory->GetItemAmount("hard-currency").Value();
+    ButtonAt(engine, "s_ShopPage", buy)->InvokeClick();
+
+    // The local store asks in its pop-up; the purchase waits for the answer.
+    const auto& requests = launch->Presentation()->storeDialog;
+    ASSERT_TRUE(StepUntil([&] { return requests->Current() != nullptr; }, 120));
+    EXPECT_EQ(requests->Current()->Id, "com.qor.falvenor.gems1");
+    const std::vector<std::string> confirm{"Store Dialog", "Dialog", "Panel", "Confirm"};
+    ASSERT_TRUE(StepUntil([&] { return ButtonAt(engine, "s_TopBar", confirm) != nullptr; }, 10));
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(inventory->GetItemAmount("hard-currency").Value(), before);
+    ButtonAt(engine, "s_TopBar", confirm)->InvokeClick();
+    EXPECT_TRUE(StepUntil(
+        [&] { return inventory->GetItemAmount("hard-currency").Value() == before + BigDouble(80); },
+        120));
+    EXPECT_EQ(ButtonAt(engine, "s_TopBar", confirm), nullptr);  // the pop-up has closed
+
+    const std::vector<std::string> back{"Shop Page", "Column", "Header", "Back"};
+    ButtonAt(engine, "s_ShopPage", back)->InvokeClick();
+    EXPECT_TRUE(
+        StepUntil([&] { return ButtonAt(engine, "s_GamePage", shopButton) != nullptr; }, 600));
 }
 
 }  // namespace
