@@ -22,11 +22,13 @@ namespace Qor::Falvenor::Presentation {
 
 class StorePurchaseRequests;
 
-// The holder assets through which the battle scene, the game page and the top bar reach the
+// The holder assets through which the battle scene, the pages and the top bar reach the
 // running game. Each is loaded (reset once) with the empty id, so a start-up container built with
 // All() fills it when it binds an object of its value type under the empty key: the game
 // controller, the damage service, the tap damage, the level selection, the loot, the 2D world of
-// the units' colliders, the player's inventory and the pool of the pooled presenter lists.
+// the units' colliders, the player's inventory and the pool of the pooled presenter lists (and the
+// shop and the page controller). A page loader's holder has its page's scene id instead, the key
+// the scene system binds the page's loader under.
 //
 // The battle camera's holder (id BattleCameraAssetId) is not for the container: the battle scene
 // publishes its camera into it, and the tap damage reads taps through it.
@@ -59,8 +61,9 @@ struct GamePresentationAssets {
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
 
-    // The holders the container fills, in the order above (the camera's is not among them), the
-    // sounds' after the flying icons'.
+    // The holders the container fills, in the order above (the camera's is not among them): the
+    // sounds' after the flying icons', then the shop's, the page controller's and the page
+    // loaders' in navigation order.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 
