@@ -207,7 +207,9 @@ TEST(ShopPage, ABuyButtonBuysOnceThroughTheShopAndTheRewardsArrive) {
     EXPECT_EQ(bought, (std::vector<std::string>{"com.qor.falvenor.gems2"}));
     EXPECT_EQ(s.stage.inventory->GetItemAmount("hard-currency").Value(), before + BigDouble(500));
     buy.InvokeClick();  // the purchase has ended: another starts
-    EXPECT_EQ(s.products[1]->answers.size(), 2u);
+    ASSERT_EQ(s.products[1]->answers.size(), 2u);
+    s.products[1]->answers[1].SetResult(InAppPurchases::PurchaseResultState::Failed);
+    EXPECT_EQ(bought.size(), 1u);
     subscription.Dispose();
 }
 

@@ -318,49 +318,54 @@ protected:
     }
 };
 
+// Records into the test's lists, which outlive the component.
 class RecordingFirstPurchasePresenter final : public ShopOfferFirstPurchaseCurrencyRewardPresenter {
 public:
-    std::vector<std::string> views;
-    std::vector<std::string> granted;
+    std::vector<std::string>* views = nullptr;
+    std::vector<std::string>* granted = nullptr;
 
 protected:
     void UpdateView(FirstPurchaseCurrencyPurchaseReward& reward) override {
-        views.push_back(std::to_string(static_cast<int>(reward.Amount().Value().ToDouble())) +
-                        (reward.IsFirstPurhaseBonusActive().Value() ? " bonus" : ""));
+        views->push_back(std::to_string(static_cast<int>(reward.Amount().Value().ToDouble())) +
+                         (reward.IsFirstPurhaseBonusActive().Value() ? " bonus" : ""));
     }
     void OnRewardGranted(const std::string& id, const BigDouble& amount) override {
-        granted.push_back(id + " " + std::to_string(static_cast<int>(amount.ToDouble())));
+        granted->push_back(id + " " + std::to_string(static_cast<int>(amount.ToDouble())));
     }
 };
 
 TEST(ShopOfferFirstPurchaseCurrencyRewardPresenter, UpdatesOnEveryAmountAndFlagUntilDestroyed) {
     Scene s;
     auto& node = s.scene.CreateRoot("Reward");
+    std::vector<std::string> views;
+    std::vector<std::string> granted;
     auto& presenter = node.AddComponent<RecordingFirstPurchasePresenter>();
+    presenter.views = &views;
+    presenter.granted = &granted;
     auto inventory = std::make_shared<Items::Inventory>();
     auto bonus = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(true);
     auto reward = std::make_shared<DoubledFirstPurchase>(inventory, bonus);
     reward->Initialize();
     presenter.SetUp(reward);
     // The current amount and flag at once.
-    EXPECT_EQ(presenter.views, (std::vector<std::string>{"160 bonus", "160 bonus"}));
+    EXPECT_EQ(views, (std::vector<std::string>{"160 bonus", "160 bonus"}));
     EXPECT_EQ(presenter.MaxParticleCountPerBurst(), 20);
 
-    presenter.views.clear();
+    views.clear();
     (void)reward->GrantReward();
     // The grant of the bonus amount; the flag's end brings the amount back (the reward sets the
     // amount from inside the flag's change), and each of the two changes updates the view.
-    EXPECT_EQ(presenter.granted, (std::vector<std::string>{"gems.small 160"}));
-    EXPECT_EQ(presenter.views, (std::vector<std::string>{"80", "80"}));
+    EXPECT_EQ(granted, (std::vector<std::string>{"gems.small 160"}));
+    EXPECT_EQ(views, (std::vector<std::string>{"80", "80"}));
     EXPECT_EQ(inventory->GetItem("hard-currency")->Amount().ToDouble(), 160.0);
 
-    presenter.views.clear();
+    views.clear();
     node.Destroy();
     s.engine.Step(0.0f);
     bonus->Set(true);
     (void)reward->GrantReward();
-    EXPECT_TRUE(presenter.views.empty());
-    EXPECT_EQ(presenter.granted.size(), 1u);
+    EXPECT_TRUE(views.empty());
+    EXPECT_EQ(granted.size(), 1u);
 }
 
 class CountingCurrencyOptionPresenter final : public ShopOfferCurrencyPurchaseOptionPresenter {
