@@ -10,6 +10,7 @@
 #include "common/InAppPurchases/IInAppPurchase.h"
 #include "common/SceneManagement/IPageSceneController.h"
 #include "common/SceneManagement/ISceneLoader.h"
+#include "common/SceneManagement/SceneRoot.h"
 #include "common/Shop/CurrencyPurchaseReward.h"
 #include "common/Shop/DailyPurchaseOptionRequirement.h"
 #include "common/Shop/FreePurchaseOption.h"
@@ -24,8 +25,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "project/Domain/Shop/ShopConfig.h"
+#include "project/Presentation/Scenes/PageNavigation.h"
 #include "tests/project/Presentation/GameStage.h"
 #include "tests/project/Presentation/GoldenImage.h"
+#include "tests/support/Assertions.h"
 
 namespace Qor::Falvenor::Presentation {
 namespace {
@@ -175,6 +178,27 @@ TEST(ShopPage, TheGamePagesShopButtonOpensTheShopAndBackGoesBack) {
                       .GetComponent<Platform::UI::Button>();
     back.InvokeClick();
     EXPECT_EQ(s.pages->backs, 1);
+}
+
+TEST(ShopPage, APageButtonNeedsAPageOfTheNavigation) {
+    ShopPageStage s(std::make_shared<Platform::Render::NullRenderBackend>());
+    Node& node = s.stage.battle.engine.GetScene(SceneIds::Pages::Shop).CreateRoot("Elsewhere");
+    EXPECT_THROW_MESSAGE(
+        BuildPageButton(node, SceneIds::PopUps::IdlePopUp, "Idle", nullptr, *s.stage.assets),
+        Platform::ArgumentException, "No page loader for s_IdlePopUp");
+}
+
+TEST(ShopPage, WithoutAShopThePageSaysItHasNoOffers) {
+    GameStage stage(std::make_shared<Platform::Render::NullRenderBackend>(), 0, 2);
+    Platform::Tasks::Forget(stage.battle.engine.LoadAdditive(std::string(SceneIds::Pages::Shop)));
+    stage.battle.engine.Step(0.0f);
+    const auto roots = stage.battle.engine.GetScene(SceneIds::Pages::Shop).RootNodes();
+    ASSERT_FALSE(roots.empty());
+    EXPECT_NE(roots.front()->GetComponent<SceneManagement::SceneRoot>(), nullptr);
+    Node* closed = roots.front()->FindChild("Column")->FindChild("Offers")->FindChild("Closed");
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->GetComponent<Platform::UI::Label>()->Text(),
+              "The shop has no offers right now.");
 }
 
 TEST(ShopPage, ShowsEachPackWithItsRewardsAndTheStoresPrice) {
