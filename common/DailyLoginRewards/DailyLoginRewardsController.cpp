@@ -111,15 +111,23 @@ Task<void> DailyLoginRewardsController::Claim(Weak weak, CancellationToken token
         failure = std::current_exception();
     }
     self = weak.lock();
-    if (self) self->claimInProgress = false;
-    if (failure) std::rethrow_exception(failure);
-    if (!self || token.IsCancellationRequested()) co_return;
+    if (failure || !self || token.IsCancellationRequested()) {
+        if (self) self->claimInProgress = false;
+        if (failure) std::rethrow_exception(failure);
+        co_return;
+    }
 
+    // The claim stays in progress while the event's handlers and the inventory run, so a claim
+    // started from one of them is refused too.
     self->onRewardClaimed.OnNext(reward);
-    if (token.IsCancellationRequested()) co_return;
+    if (token.IsCancellationRequested()) {
+        self->claimInProgress = false;
+        co_return;
+    }
     self->playerInventory->Add(reward);
     self->lastClaimedDate = self->timeProvider->GetNow();
     self->isClaimable.Set(false);
+    self->claimInProgress = false;
     self->currentRewardIndex.Set(index + 1);
     self->StartCountdown();
 }

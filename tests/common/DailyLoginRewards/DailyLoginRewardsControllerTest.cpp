@@ -187,6 +187,25 @@ TEST_F(DailyLoginRewardsClaim, AnOverlappingClaimIsRefused) {
     EXPECT_EQ(controller->CurrentRewardIndex().Value(), 2);
 }
 
+TEST_F(DailyLoginRewardsClaim, AClaimStartedFromTheClaimedEventIsRefused) {
+    SetNow("2024-01-15T10:00:00+01:00");
+    auto controller = Make(1, At("2024-01-14T10:00:00+01:00"));
+    controller->Initialize();
+    std::vector<Platform::Tasks::Task<void>> nested;
+    auto subscription = controller->OnRewardClaimed().Subscribe(
+        [&](const Items::SerializableInventoryItemCollection&) {
+            nested.push_back(controller->ClaimReward());
+        });
+    LogCapture log;
+    auto claim = controller->ClaimReward();
+    popUp->ClosePopUp();
+    EXPECT_TRUE(claim.IsCompletedSuccessfully());
+    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{"Reward is not claimable"});
+    EXPECT_EQ(popUp->showCount, 1);
+    EXPECT_EQ(Gold(), "2");
+    EXPECT_EQ(controller->CurrentRewardIndex().Value(), 2);
+}
+
 TEST_F(DailyLoginRewardsClaim, ACanceledPopUpGivesNothingAndTheRewardStaysClaimable) {
     SetNow("2024-01-15T10:00:00+01:00");
     auto controller = Make(1, At("2024-01-14T10:00:00+01:00"));
