@@ -99,16 +99,23 @@ Task<void> DailyLoginRewardsController::Claim(Weak weak, CancellationToken token
             "Index was out of range. Must be non-negative and less than the size of the "
             "collection.");
     const Items::SerializableInventoryItemCollection reward = self->rewards[index];
-    const auto popUp = self->rewardsPopUpController;
     self->claimInProgress = true;
-    self.reset();
-
+    // Only the pop-up's task is kept across the wait: the pop-up holds this claim until it
+    // closes, so holding the pop-up (or the controller) here would keep both alive in a cycle.
     std::exception_ptr failure;
+    Task<void> shown;
     try {
-        Task<void> shown = popUp->Show(reward);
-        co_await std::move(shown);
+        shown = self->rewardsPopUpController->Show(reward);
     } catch (...) {
         failure = std::current_exception();
+    }
+    self.reset();
+    if (!failure) {
+        try {
+            co_await std::move(shown);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     self = weak.lock();
     if (failure || !self || token.IsCancellationRequested()) {

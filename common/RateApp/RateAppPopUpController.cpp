@@ -55,9 +55,11 @@ void RateAppPopUpController::TriggerRateApp() {
 
 Platform::Tasks::Task<void> RateAppPopUpController::RateApp(
     Weak weak, std::shared_ptr<INativeRateAppPopUpDialogProvider> provider) {
+    // Only the task is kept across the wait, not the provider that may hold this rating.
+    Platform::Tasks::Task<void> shown = provider->Show();
+    provider.reset();
     std::exception_ptr failure;
     try {
-        Platform::Tasks::Task<void> shown = provider->Show();
         co_await std::move(shown);
     } catch (...) {
         failure = std::current_exception();
