@@ -26,5 +26,24 @@ TEST(DailyLoginRewardsSaveDataLayout, OlderAndNewerVersionsRead) {
     EXPECT_EQ(newer.CurrentRewardIndex, 5);
 }
 
+TEST(DailyLoginRewardsSaveDataLayout, AClaimedRecordIs23BytesAndReadsBackExactly) {
+    DailyLoginRewardsSaveData record;
+    record.CurrentRewardIndex = 4;
+    record.LastClaimedDate = Platform::DateTimeOffset::Parse("2024-01-15T23:59:00+01:00");
+    const auto bytes = S::Serialize(record);
+    EXPECT_EQ(bytes, Hex("02 04 10 04 00 00 00 00 52 AB 8F 1D 16 DC 08 3C 00 00*6"));
+    const auto read = S::Deserialize<DailyLoginRewardsSaveData>(bytes);
+    EXPECT_EQ(read.CurrentRewardIndex, 4);
+    EXPECT_TRUE(read.LastClaimedDate.EqualsExact(record.LastClaimedDate));
+}
+
+TEST(DailyLoginRewardsSaveDataLayout, AMemberStoredWithLengthZeroKeepsItsDefault) {
+    const auto read = S::Deserialize<DailyLoginRewardsSaveData>(
+        Hex("02 00 10 00 52 AB 8F 1D 16 DC 08 3C 00 00*6"));
+    EXPECT_EQ(read.CurrentRewardIndex, 0);
+    EXPECT_TRUE(read.LastClaimedDate.EqualsExact(
+        Platform::DateTimeOffset::Parse("2024-01-15T23:59:00+01:00")));
+}
+
 }  // namespace
 }  // namespace Qor::DailyLoginRewards
