@@ -54,7 +54,7 @@ void JsonLinesFile::Append(std::string_view line) {
 }
 
 void JsonLinesFile::OpenLocked() {
-    const int opened = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int opened = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (opened < 0) Fail(errno);
     struct stat status {};
     if (::fstat(opened, &status) != 0) {
