@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "common/Bootstrap/BootstrappingContainer.h"
+#include "common/InAppPurchases/ConsumableInAppPurchase.h"
+#include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "common/SDKs/Social/SocialSDK.h"
 #include "platform/core/Log.h"
+#include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Social/SocialKit.h"
+#include "platform/kits/Store/LocalStore.h"
 #include "platform/services/JsonLinesFile.h"
+#include "platform/tasks/FrameLoop.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace Qor::SDKs::Social {
@@ -59,6 +64,43 @@ TEST(SocialKit, WritesActivationsAndPurchasesToTheAnalyticsFileWhenGivenOne) {
     EXPECT_EQ(file->ReadAllLines(),
               (Lines{R"({"kind":"social","call":"activate_app"})",
                      R"({"kind":"social","call":"purchase","amount":0.99,"currency":"EUR"})"}));
+}
+
+class NoLoader final : public SceneManagement::ISceneLoader {
+public:
+    void Load(std::optional<std::string>) override {}
+    void Unload() override {}
+    const std::shared_ptr<SceneManagement::IScene>& Scene() const override { return scene; }
+    std::shared_ptr<SceneManagement::IScene> scene;
+};
+
+TEST(SocialPurchases, EverySuccessfulPurchaseIsLoggedWithItsPriceAndCurrencyUntilDisposed) {
+    Platform::Tasks::FrameLoop loop;
+    Platform::Kits::Store::LocalStoreSettings settings;
+    settings.Catalogue = {{"gems.small", "0,99 €"}};
+    auto dialog = std::make_shared<Platform::Kits::Store::ScriptedPurchaseDialog>();
+    auto store = std::make_shared<Platform::Kits::Store::LocalStore>(std::move(settings), dialog);
+    auto manager = std::make_shared<InAppPurchases::InAppPurchaseManager>(
+        store, std::make_shared<Platform::Kits::CrashReporting::RecordingCrashReporter>());
+    auto small = std::make_shared<InAppPurchases::ConsumableInAppPurchase>(
+        "gems.small", manager, std::make_shared<NoLoader>());
+    manager->Initialize();
+    small->Initialize();
+    loop.RunFrames(1);
+    auto kit = std::make_shared<RecordingSocialKit>();
+    SocialIAPAnalyticsListener listener(kit, manager);
+    listener.Initialize();
+    dialog->Push(Platform::Kits::Store::PurchaseOutcome::Cancelled());
+    auto cancelled = small->PurchaseAsync();
+    loop.RunFrames(3);
+    auto bought = small->PurchaseAsync();
+    loop.RunFrames(3);
+    ASSERT_TRUE(bought.IsCompletedSuccessfully());
+    listener.Dispose();
+    auto later = small->PurchaseAsync();
+    loop.RunFrames(3);
+    // The local store names no numeric price or currency: the kit gets what the store gives.
+    EXPECT_EQ(kit->Calls(), (Lines{"purchase 0 "}));
 }
 
 }  // namespace
