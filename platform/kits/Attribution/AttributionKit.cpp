@@ -12,7 +12,8 @@ namespace {
 
 nlohmann::ordered_json JsonOf(const IAttributionKit::Attributes& attributes) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : attributes) {
+    for (const auto& [entryKey, value] : attributes) {
+        const std::string& key = entryKey;  // a plain name the lambda below can capture
         std::visit(
             [&](const auto& held) {
                 using T = std::decay_t<decltype(held)>;
