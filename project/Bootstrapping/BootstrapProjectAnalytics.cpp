@@ -6,7 +6,7 @@
 #include "common/Analytics/DataCollectionConsent.h"
 #include "platform/kits/Analytics/CloudAnalytics.h"
 #include "platform/kits/Attribution/AttributionKit.h"
-#include "platform/kits/CrashReporting/ICrashReporter.h"
+#include "platform/kits/CrashReporting/FileCrashLog.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/services/JsonLinesFile.h"
 #include "project/Bootstrapping/BootstrapEffects.h"

@@ -1,9 +1,10 @@
+#include "platform/kits/CrashReporting/FileCrashLog.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/kits/Analytics/CloudAnalytics.h"
-#include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/services/JsonLinesFile.h"
 
 namespace Qor::Platform::Kits::CrashReporting {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/kits/CrashReporting/ICrashReporter.h"
+#include "platform/kits/CrashReporting/FileCrashLog.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/services/JsonLinesFile.h"
 #include "tests/platform/services/TempFolder.h"
