@@ -31,6 +31,24 @@ void AttributionIAPAnalyticsListener::Initialize() {
 
 void AttributionIAPAnalyticsListener::Dispose() { disposables.Clear(); }
 
+AttributionAdsAnalyticsListener::AttributionAdsAnalyticsListener(
+    Platform::Rx::Observable<AdRevenuePaid> revenuePaid,
+    std::shared_ptr<AttributionController> attributionController)
+    : revenuePaid(std::move(revenuePaid)),
+      attributionController(
+          Platform::NotNull(std::move(attributionController), "attributionController")) {}
+
+AttributionAdsAnalyticsListener::~AttributionAdsAnalyticsListener() { disposables.Clear(); }
+
+void AttributionAdsAnalyticsListener::Initialize() {
+    AttributionController* controller = attributionController.get();
+    disposables.Add(revenuePaid.Subscribe([controller](const AdRevenuePaid& paid) {
+        controller->SendAdRevenueEvent(paid.AdNetwork, paid.Currency, paid.Revenue, paid.AdUnitId);
+    }));
+}
+
+void AttributionAdsAnalyticsListener::Dispose() { disposables.Clear(); }
+
 BootstrapAttribution::BootstrapAttribution(
     std::string userIdKey, std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> kit)
     : userIdKey(std::move(userIdKey)), kit(Platform::NotNull(std::move(kit), "kit")) {}

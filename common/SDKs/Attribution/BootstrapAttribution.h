@@ -7,6 +7,7 @@
 #include "common/SDKs/Attribution/AttributionController.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IDisposable.h"
+#include "platform/rx/Observable.h"
 
 namespace Qor::InAppPurchases {
 class InAppPurchaseManager;
@@ -33,6 +34,33 @@ public:
 private:
     std::shared_ptr<AttributionController> attributionController;
     std::shared_ptr<InAppPurchases::InAppPurchaseManager> iapManager;
+    Platform::Rx::CompositeDisposable disposables;
+};
+
+// One advertisement revenue report as the attribution kit takes it.
+struct AdRevenuePaid {
+    std::string AdNetwork;
+    std::string AdUnitId;
+    std::string Currency;
+    double Revenue = 0;
+};
+
+// Reports every advertisement revenue report of `revenuePaid` (the rewarded-ad provider's
+// revenue stream) to the attribution kit once, from Initialize until Dispose.
+class AttributionAdsAnalyticsListener final : public IInitializable,
+                                              public Platform::Rx::IDisposable {
+public:
+    // A null controller is an ArgumentNullException.
+    AttributionAdsAnalyticsListener(Platform::Rx::Observable<AdRevenuePaid> revenuePaid,
+                                    std::shared_ptr<AttributionController> attributionController);
+    ~AttributionAdsAnalyticsListener() override;
+
+    void Initialize() override;
+    void Dispose() override;
+
+private:
+    Platform::Rx::Observable<AdRevenuePaid> revenuePaid;
+    std::shared_ptr<AttributionController> attributionController;
     Platform::Rx::CompositeDisposable disposables;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Store/LocalStore.h"
 #include "platform/rx/ReactiveProperty.h"
+#include "platform/rx/Subject.h"
 #include "platform/tasks/CancellationSource.h"
 #include "platform/tasks/FrameLoop.h"
 #include "tests/support/Assertions.h"
@@ -151,6 +152,18 @@ TEST_F(AttributionTest, TheListenerReportsPurchasesAndFailuresWithTheReasonsName
     EXPECT_EQ(kit->Calls(),
               (Lines{"event qor_purchase_failed {product: gems.small, reason: UserCancelled}",
                      "purchase gems.small"}));
+}
+
+TEST_F(AttributionTest, EveryRevenueReportReachesTheKitOnceUntilTheListenerIsDisposed) {
+    Platform::Rx::Subject<AdRevenuePaid> revenue;
+    AttributionAdsAnalyticsListener listener(revenue, controller);
+    listener.Initialize();
+    revenue.OnNext(AdRevenuePaid{"local", "unit-1", "USD", 0.5});
+    listener.Dispose();
+    revenue.OnNext(AdRevenuePaid{"local", "unit-1", "USD", 0.25});
+    EXPECT_EQ(
+        kit->Calls(),
+        (Lines{"ad revenue {network: local, currency: USD, revenue: 0.5, ad_unit_id: unit-1}"}));
 }
 
 class BootstrapAttributionTest : public AttributionTest {
