@@ -61,6 +61,11 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     project.applicationVersion = QOR_VERSION;
     project.randomSeed = seed;
     project.gameCamera = state->presentation->battleCamera;
+    // The analytics file and the crash log in the data folder; the runner's retries and failures
+    // reach the crash log too. In the window, what attribution is sent shows in the analytics
+    // file.
+    project.UseLocalServiceKits(screens == Screens::Drawn);
+    state->runner->SetCrashReporter(project.crashReporter);
     if (std::filesystem::exists(configFolder / Shop::ShopConfig::FileName))
         project.shopConfig = std::make_shared<Shop::ShopConfig>(Shop::ShopConfig::Load(
             Platform::Services::Files(), configFolder / Shop::ShopConfig::FileName));

@@ -136,8 +136,6 @@ void BootstrapProjectInternal::InstallInventory() {
 
 void BootstrapProjectInternal::InstallAds() { Pending("advertisements"); }
 
-void BootstrapProjectInternal::InstallAnalytics() { Pending("analytics"); }
-
 void BootstrapProjectInternal::InstallGame() {
     Simulation::BattleInstallSteps::InstallGame(Container(), SelectedHero(), BattleCamera());
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/InAppPurchases/BootstrapInAppPurchases.h"
+#include "common/SDKs/Attribution/BootstrapAttribution.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISaveDataController.h"
 #include "common/Saving/ISerializerToPath.h"
@@ -18,7 +19,6 @@
 #include "project/Bootstrapping/BootstrapShop.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
@@ -102,7 +102,6 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     self->InstallAds();
     self->InstallAnalytics();
 
-    self->Pending("attribution");
     co_await self->Run(self->attributionBootstrapper, token);
     token.ThrowIfCancellationRequested();
     self->InstallGame();
@@ -130,8 +129,8 @@ void BootstrapProjectInternal::SetUpCulture() {
 
 void BootstrapProjectInternal::MakeLateBootstrappers() {
     cloudPlatformBootstrapper = std::make_shared<BootstrapCloudPlatform>(runner);
-    attributionBootstrapper =
-        std::make_shared<BootstrapAttributionPlaceholder>(std::string(InjectionIds::SDKUserId));
+    attributionBootstrapper = std::make_shared<SDKs::Attribution::BootstrapAttribution>(
+        std::string(InjectionIds::SDKUserId), AttributionKit());
 }
 
 std::shared_ptr<Platform::Services::DataFolderLock> BootstrapProjectInternal::TakeDataFolder(

@@ -13,8 +13,8 @@
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
-#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Bootstrapping/EffectsSettings.h"
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
 namespace Qor::Falvenor::Shop {
@@ -23,6 +23,18 @@ struct ShopConfig;
 namespace Qor::Platform::Kits::Store {
 class IPurchaseDialog;
 class IStore;
+}
+namespace Qor::Platform::Kits::Analytics {
+class ICloudAnalytics;
+}
+namespace Qor::Platform::Kits::Attribution {
+class IAttributionKit;
+}
+namespace Qor::Platform::Kits::CrashReporting {
+class ICrashReporter;
+}
+namespace Qor::Platform::Services {
+class JsonLinesFile;
 }
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -34,8 +46,9 @@ namespace Qor::Falvenor::Bootstrapping {
 //
 // Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
 // advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
-// platform check (BootstrapCloudPlatform), attribution; mediation, terms and attribution are
-// placeholders until those features exist (Placeholders/); the purchases are
+// platform check (BootstrapCloudPlatform), attribution (SDKs::Attribution::BootstrapAttribution
+// with the key "SDKUserId" and `attributionKit`); mediation and terms are placeholders until
+// those features exist (Placeholders/); the purchases are
 // InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
 // five are made with this object and reused by every attempt; the last two are made anew by every
 // attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
@@ -88,13 +101,19 @@ namespace Qor::Falvenor::Bootstrapping {
 //       bound inventory with no source; then the FlyingIconsController over the presentation
 //       provider as IFlyingIconsController;
 //   11. awaits the terms of service;
-//   12. InstallStore (the shop configuration when given, a LoggingCrashReporter as
-//       ICrashReporter, `store` or the local store as IStore, the packs' product ids as the
+//   12. InstallStore (the shop configuration when given, `crashReporter` (a LoggingCrashReporter
+//       when none) as ICrashReporter, `store` or the local store as IStore, the packs' ids as the
 //       ConsumableProductCatalogue), then awaits the in-app purchases;
 //   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
 //       all three;
-//   14. InstallAds, then InstallAnalytics;
-//   15. awaits the attribution bootstrapper;
+//   14. InstallAds, then InstallAnalytics: the data-collection consent (`dataCollectionAllowed`,
+//       else the stored answer of the preferences file, see Analytics::DataCollectionConsent) as
+//       Analytics::DataCollectionAllowed under "DataCollectionAllowed"; a
+//       CompositeAnalyticsService over one CloudAnalyticsService over `analyticsKit` (else the
+//       local analytics file "analytics.jsonl" of the data folder, rotated at 1 MB), whose ad
+//       consent follows that consent, as IAnalyticsService, enabled for the "SDKUserId" text;
+//       then the bound crash reporter's user id set to that text and its collection switched on;
+//   15. awaits the attribution bootstrapper (the controller and the purchase listener);
 //   16. InstallGame (damage service, action and unit factories, game-over watch, stage
 //       controller, unit spawner, game controller, level selection over the configured levels,
 //       tap damage over `gameCamera`, projectiles, loot), InstallHeroes (each configured hero
@@ -162,6 +181,24 @@ public:
     std::shared_ptr<Platform::Kits::Store::IPurchaseDialog> purchaseDialog;
     // The audio model and haptic player the effects play on (see BootstrapEffects).
     EffectsSettings effects;
+    // The service kits. None given: a LoggingCrashReporter; the local analytics file
+    // ("analytics.jsonl" in the data folder); an attribution recorder that keeps what it is
+    // sent; the stored data-collection consent. UseLocalServiceKits sets the game's.
+    std::shared_ptr<Platform::Kits::CrashReporting::ICrashReporter> crashReporter;
+    std::shared_ptr<Platform::Kits::Analytics::ICloudAnalytics> analyticsKit;
+    std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> attributionKit;
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> dataCollectionAllowed;
+
+    // The analytics and crash-log file names in the data folder.
+    static constexpr const char* AnalyticsFileName = "analytics.jsonl";
+    static constexpr const char* CrashLogFileName = "crash.log";
+
+    // The game's local kits over the data folder (required): the analytics file and the crash
+    // log "crash.log" (one JSON object a line, each rotated at 1 MB), the crash log writing only
+    // once its collection is on and the consent allows; the consent read from the preferences
+    // file once; the attribution recorder, which also writes what it is sent to the analytics
+    // file when `attributionToAnalyticsFile`. The launch gives `crashReporter` to the runner too.
+    void UseLocalServiceKits(bool attributionToAnalyticsFile);
 
     BootstrapProjectInternal();
 
@@ -207,6 +244,9 @@ private:
     void InstallGameSaveData();
     void InstallStore();
     void InstallStorePurchaseConfirmer();
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> DataCollectionConsent();
+    std::shared_ptr<Platform::Services::JsonLinesFile> AnalyticsFile();
+    std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> AttributionKit();
 
     // The install steps, in the order the run calls them.
     void InstallIndependentObjects();
@@ -242,6 +282,7 @@ private:
 
     std::shared_ptr<Saving::GameSaveData> saveData;
     std::vector<std::string> pendingSteps;
+    std::shared_ptr<Platform::Services::JsonLinesFile> analyticsFile;
 };
 
 }  // namespace Qor::Falvenor::Bootstrapping

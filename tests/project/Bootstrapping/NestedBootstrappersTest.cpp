@@ -15,7 +15,6 @@
 #include "project/Bootstrapping/BootstrapShop.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapInAppPurchasesPlaceholder.h"
 #include "project/Domain/Saving/GameSaveData.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
@@ -90,10 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                             return std::make_shared<BootstrapCloudPlatform>(
                                 std::weak_ptr<Qor::Bootstrapping::BootstrapRunner>());
                         },
-                        true},
-        PlaceholderCase{
-            "BootstrapAttributionPlaceholder",
-            [] { return std::make_shared<BootstrapAttributionPlaceholder>("SDKUserId"); }, false}),
+                        true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShopBootstrapper : public ::testing::Test {

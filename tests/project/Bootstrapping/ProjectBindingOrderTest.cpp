@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "common/ActionQueue/IActionQueue.h"
-#include "common/InAppPurchases/ConsumableProductCatalogue.h"
-#include "common/InAppPurchases/InAppPurchaseManager.h"
+#include "common/Analytics/DataCollectionConsent.h"
 #include "common/Audio/AudioPlayerFactory.h"
 #include "common/Audio/IAudioController.h"
 #include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/Haptics/IHapticsEnabledController.h"
-#include "common/Tooltips/ITooltipController.h"
+#include "common/InAppPurchases/ConsumableProductCatalogue.h"
+#include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Presentation/IInventoryItemPresentationProvider.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
 #include "common/OverlayText/IOverlayTextController.h"
 #include "common/ProcessingPipelines/IProcessingPipeline.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/IPooledReactiveAssetReferenceComponentsManager.h"
+#include "common/SDKs/Attribution/BootstrapAttribution.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISerializerToPath.h"
 #include "common/SceneManagement/IPageSceneController.h"
@@ -34,9 +35,11 @@
 #include "common/Ticks/CompositeTickable.h"
 #include "common/Ticks/TickProvider.h"
 #include "common/TimeProvider/ITimeProvider.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
+#include "platform/kits/Analytics/IAnalyticsService.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Store/Store.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
@@ -190,6 +193,10 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<InAppPurchases::InAppPurchaseManager>(),
         // The shop.
         Once<Qor::Shop::IShopController>(), Once<Shop::ShopSaveDataController>(),
+        // The analytics over the data-collection consent, then the attribution.
+        Keyed<Analytics::DataCollectionAllowed>({"DataCollectionAllowed"}),
+        Once<Platform::Kits::IAnalyticsService>(), Once<SDKs::Attribution::AttributionController>(),
+        Once<SDKs::Attribution::AttributionIAPAnalyticsListener>(),
         // The game, the heroes, the gear.
         Once<Game::IGameDamageService>(), Once<Game::GameUnitActionFactory>(),
         Once<Game::GameUnitControllerFactory>(), Once<Game::IGameOverController>(),
@@ -227,10 +234,11 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
               (std::vector<std::string>{"terms of service", "cloud platform check",
-                                        "advertisement mediation", "advertisements", "analytics",
-                                        "attribution", "notification badges"}));
+                                        "advertisement mediation", "advertisements",
+                                        "notification badges"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"), 1);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"),
+              1);
 }
 
 }  // namespace
