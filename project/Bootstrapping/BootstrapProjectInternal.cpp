@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "common/InAppPurchases/BootstrapInAppPurchases.h"
+#include "common/Inventory/IInventory.h"
+#include "common/NotificationBadges/NotificationBadgeController.h"
+#include "common/NotificationBadges/Saving/NotificationBadgeSaveDataController.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISaveDataController.h"
 #include "common/Saving/ISerializerToPath.h"
@@ -21,6 +24,7 @@
 #include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
+#include "project/Domain/NotificationBadges/ProjectNotificationBadgeController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
 
@@ -177,7 +181,18 @@ void BootstrapProjectInternal::InstallSessionProvider() {
         Get<TimeProviders::ITimeProvider>(), GameEngine()));
 }
 
-void BootstrapProjectInternal::InstallNotificationBadges() { Pending("notification badges"); }
+void BootstrapProjectInternal::InstallNotificationBadges() {
+    const auto& pinged = saveData->NotificationBadgeSaveData->PingedNotificationBadges;
+    const auto badges = Bind<NotificationBadges::INotificationBadgeController>(
+        std::make_shared<NotificationBadges::NotificationBadgeController>(
+            std::vector<std::string>(pinged.begin(), pinged.end())));
+    Bind<NotificationBadges::NotificationBadgeSaveDataController>(
+        std::make_shared<NotificationBadges::NotificationBadgeSaveDataController>(
+            saveData->NotificationBadgeSaveData, badges));
+    Bind<Presentation::ProjectNotificationBadgeController>(
+        std::make_shared<Presentation::ProjectNotificationBadgeController>(
+            badges, Get<Items::IInventory>()));
+}
 
 void BootstrapProjectInternal::InstallMetaSaveData() {
     Bind<Saving::MetaSaveDataController>(std::make_shared<Saving::MetaSaveDataController>(

@@ -102,7 +102,10 @@ namespace Qor::Falvenor::Bootstrapping {
 //       and InstallGear (each configured gear type under its TypeId, the gear factory, the gear
 //       chest pop-up over the loader of "s_GearChestPopUp" and the selected hero's equipment, the
 //       gear chest), in this order;
-//   17. the notification badges;
+//   17. the notification badges: a NotificationBadgeController over the saved pinged keys as
+//       INotificationBadgeController (which fills its holder asset), its
+//       NotificationBadgeSaveDataController over the saved record, and the game's
+//       ProjectNotificationBadgeController over the bound IInventory, each under its own type;
 //   18. MetaSaveDataController over the saved meta record, the ad-free flag, the bound
 //       ITimeProvider and ISessionProvider (no watched-advertisements count and no store
 //       purchases until those features exist), bound under its own type;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -21,7 +22,8 @@ ProjectBootstrapRunner::ProjectBootstrapRunner(AssetList reactiveAssets,
                                     : std::make_shared<BootstrapProject>()) {}
 
 ProjectBootstrapRunner::AssetList ProjectBootstrapRunner::HolderAssets() {
-    return {std::make_shared<Heroes::HeroControllerReactiveAsset>()};
+    return {std::make_shared<Heroes::HeroControllerReactiveAsset>(),
+            std::make_shared<NotificationBadges::NotificationBadgeControllerReactiveAsset>()};
 }
 
 std::shared_ptr<Qor::Bootstrapping::IBootstrapper> ProjectBootstrapRunner::GetEntryBootstrapper() {

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "common/ActionQueue/IActionQueue.h"
-#include "common/InAppPurchases/ConsumableProductCatalogue.h"
-#include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "common/Audio/AudioPlayerFactory.h"
 #include "common/Audio/IAudioController.h"
 #include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/Haptics/IHapticsEnabledController.h"
-#include "common/Tooltips/ITooltipController.h"
+#include "common/InAppPurchases/ConsumableProductCatalogue.h"
+#include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Presentation/IInventoryItemPresentationProvider.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
+#include "common/NotificationBadges/INotificationBadgeController.h"
+#include "common/NotificationBadges/Saving/NotificationBadgeSaveDataController.h"
 #include "common/OverlayText/IOverlayTextController.h"
 #include "common/ProcessingPipelines/IProcessingPipeline.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/IPooledReactiveAssetReferenceComponentsManager.h"
@@ -34,6 +35,7 @@
 #include "common/Ticks/CompositeTickable.h"
 #include "common/Ticks/TickProvider.h"
 #include "common/TimeProvider/ITimeProvider.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
@@ -60,6 +62,7 @@
 #include "project/Domain/Heroes/IHeroLevelController.h"
 #include "project/Domain/Heroes/IHeroSelectionController.h"
 #include "project/Domain/Inventory/InventorySaveDataController.h"
+#include "project/Domain/NotificationBadges/ProjectNotificationBadgeController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
@@ -202,6 +205,10 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Heroes::IHeroSelectionController>(), Keyed<Gear::GearConfig>(gear),
         Once<Gear::GearControllerFactory>(), Once<Gear::IGearChestPopUpController>(),
         Once<Gear::IGearChestController>(),
+        // The notification badges.
+        Once<NotificationBadges::INotificationBadgeController>(),
+        Once<NotificationBadges::NotificationBadgeSaveDataController>(),
+        Once<Presentation::ProjectNotificationBadgeController>(),
         // The meta record, then the save controller over every save-data controller bound so far.
         Once<Saving::MetaSaveDataController>(), Once<Saving::GameSaveDataController>(),
         // The confirmation of store transactions, once their rewards are saved.
@@ -211,15 +218,18 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
     EXPECT_EQ(BindingsOf(launch.Container()), expected);
 }
 
-TEST_F(ProjectBindings, TheSaveControllerFollowsTheInventorysTheShopsAndTheMetaRecordsControllers) {
+TEST_F(ProjectBindings,
+       TheSaveControllerFollowsTheInventorysTheShopsTheBadgesAndTheMetaRecordsControllers) {
     Launch launch(dataFolder);
     launch.Start();
     const auto controllers = launch.Container().GetAllOfType<Qor::Saving::ISaveDataController>();
     std::vector<std::string> names;
     for (const auto& controller : controllers) names.push_back(Platform::TypeNameOf(*controller));
-    EXPECT_EQ(names, (std::vector<std::string>{TypeName<Inventory::InventorySaveDataController>(),
-                                               TypeName<Shop::ShopSaveDataController>(),
-                                               TypeName<Saving::MetaSaveDataController>()}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         TypeName<Inventory::InventorySaveDataController>(),
+                         TypeName<Shop::ShopSaveDataController>(),
+                         TypeName<NotificationBadges::NotificationBadgeSaveDataController>(),
+                         TypeName<Saving::MetaSaveDataController>()}));
 }
 
 TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
@@ -228,9 +238,10 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     EXPECT_EQ(launch.Project().PendingSteps(),
               (std::vector<std::string>{"terms of service", "cloud platform check",
                                         "advertisement mediation", "advertisements", "analytics",
-                                        "attribution", "notification badges"}));
+                                        "attribution"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"), 1);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"),
+              1);
 }
 
 }  // namespace
