@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/AcceptTermsOfService/BootstrapAcceptTermsOfService.h"
 #include "common/InAppPurchases/BootstrapInAppPurchases.h"
 #include "common/Inventory/IInventory.h"
 #include "common/NotificationBadges/NotificationBadgeController.h"
@@ -16,10 +17,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/Consent/LocalConsentInformation.h"
+#include "platform/services/Preferences.h"
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Bootstrapping/BootstrapShop.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Domain/Constants/InjectionIds.h"
@@ -38,7 +40,8 @@ BootstrapProjectInternal::BootstrapProjectInternal()
     : scenesBootstrapper(std::make_shared<BootstrapProjectScenes>()),
       mediationBootstrapper(
           std::make_shared<BootstrapAdMediationPlaceholder>(std::string(InjectionIds::SDKUserId))),
-      termsBootstrapper(std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(TermsSceneName)),
+      termsBootstrapper(
+          std::make_shared<Qor::Bootstrapping::BootstrapAcceptTermsOfService>(TermsSceneName)),
       purchasesBootstrapper(std::make_shared<InAppPurchases::BootstrapInAppPurchases>(
           std::string(SceneIds::IapRequestOverlay))),
       shopBootstrapper(std::make_shared<BootstrapShop>()) {}
@@ -89,7 +92,7 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     token.ThrowIfCancellationRequested();
     self->InstallInventory();
 
-    self->Pending("terms of service");
+    self->InstallConsent();
     co_await self->Run(self->termsBootstrapper, token);
     token.ThrowIfCancellationRequested();
     self->InstallStore();
@@ -179,6 +182,22 @@ void BootstrapProjectInternal::InstallSessionProvider() {
     Bind<SessionManagement::ISessionProvider>(std::make_shared<SessionManagement::SessionProvider>(
         meta.SessionCount, meta.LastSessionTimestamp, MinimumTimeBetweenSessions,
         Get<TimeProviders::ITimeProvider>(), GameEngine()));
+}
+
+void BootstrapProjectInternal::InstallConsent() {
+    namespace Consent = Platform::Kits::Consent;
+    std::shared_ptr<Consent::IConsentInformation> kit = consent;
+    if (!kit) {
+        std::shared_ptr<Platform::Services::Preferences> preferences;
+        if (HasValue<Platform::Services::Preferences>())
+            preferences = Get<Platform::Services::Preferences>();
+        kit = std::make_shared<Consent::LocalConsentInformation>(
+            consentSettings, std::move(preferences), consentForms);
+    }
+    Bind<Consent::IConsentInformation>(kit);
+    Bind<Consent::IDataCollectionConsent>(kit);
+    std::static_pointer_cast<Qor::Bootstrapping::BootstrapAcceptTermsOfService>(termsBootstrapper)
+        ->prompt = termsOfServicePrompt;
 }
 
 void BootstrapProjectInternal::InstallNotificationBadges() {

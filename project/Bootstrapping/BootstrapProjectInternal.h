@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceController.h"
 #include "common/Bootstrap/BootstrapRunner.h"
 #include "common/Bootstrap/Bootstrapper.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/TimeProvider/TimeProvider.h"
 #include "platform/engine/EngineHandle.h"
+#include "platform/kits/Consent/LocalConsentInformation.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
-#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Bootstrapping/EffectsSettings.h"
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
 namespace Qor::Falvenor::Shop {
@@ -32,9 +34,10 @@ namespace Qor::Falvenor::Bootstrapping {
 // other in the container.
 //
 // Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
-// advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
-// platform check (BootstrapCloudPlatform), attribution; mediation, terms and attribution are
-// placeholders until those features exist (Placeholders/); the purchases are
+// advertisement mediation, terms of service (Qor::Bootstrapping::BootstrapAcceptTermsOfService
+// with the scene "s_AcceptTerms"), in-app purchases, shop (BootstrapShop), cloud platform check
+// (BootstrapCloudPlatform), attribution; mediation and attribution are placeholders until those
+// features exist (Placeholders/); the purchases are
 // InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
 // five are made with this object and reused by every attempt; the last two are made anew by every
 // attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
@@ -86,7 +89,11 @@ namespace Qor::Falvenor::Bootstrapping {
 //       SessionCount is 0 (the first launch), the configured starting inventory added to the
 //       bound inventory with no source; then the FlyingIconsController over the presentation
 //       provider as IFlyingIconsController;
-//   11. awaits the terms of service;
+//   11. the consent kit (`consent`, or a Platform::Kits::Consent::LocalConsentInformation over
+//       `consentSettings`, the bound Preferences and `consentForms`) as IConsentInformation and as
+//       IDataCollectionConsent (the gate of whatever sends data about the player), then awaits
+//       the terms of service (consent check, then the terms gate answered as
+//       `termsOfServicePrompt` says);
 //   12. InstallStore (the shop configuration when given, a LoggingCrashReporter as
 //       ICrashReporter, `store` or the local store as IStore, the packs' product ids as the
 //       ConsumableProductCatalogue), then awaits the in-app purchases;
@@ -162,6 +169,16 @@ public:
     std::shared_ptr<Platform::Kits::Store::IStore> store;
     // The audio model and haptic player the effects play on (see BootstrapEffects).
     EffectsSettings effects;
+    // The consent kit; none makes a local one each attempt, over `consentSettings`, the
+    // preferences and `consentForms` (none: nobody can answer a consent form, so a required form
+    // leaves data collection off).
+    std::shared_ptr<Platform::Kits::Consent::IConsentInformation> consent;
+    Platform::Kits::Consent::LocalConsentSettings consentSettings;
+    std::shared_ptr<Platform::Kits::Consent::IConsentForms> consentForms;
+    // Who answers the terms gate on a device where they were never accepted: the player (the
+    // accept scene), or, in a run without a player, nobody (the run goes on; nothing is stored).
+    AcceptTermsOfService::TermsOfServicePrompt termsOfServicePrompt =
+        AcceptTermsOfService::TermsOfServicePrompt::AskThePlayer;
 
     BootstrapProjectInternal();
 
@@ -202,6 +219,7 @@ private:
     void LockDataFolder();
     void LoadSaveData();
     void InstallSessionProvider();
+    void InstallConsent();
     void InstallNotificationBadges();
     void InstallMetaSaveData();
     void InstallGameSaveData();

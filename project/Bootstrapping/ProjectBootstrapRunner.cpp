@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceControllerReactiveAsset.h"
+#include "common/AcceptTermsOfService/ConsentInformationReactiveAsset.h"
 #include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 
@@ -23,7 +25,9 @@ ProjectBootstrapRunner::ProjectBootstrapRunner(AssetList reactiveAssets,
 
 ProjectBootstrapRunner::AssetList ProjectBootstrapRunner::HolderAssets() {
     return {std::make_shared<Heroes::HeroControllerReactiveAsset>(),
-            std::make_shared<NotificationBadges::NotificationBadgeControllerReactiveAsset>()};
+            std::make_shared<NotificationBadges::NotificationBadgeControllerReactiveAsset>(),
+            std::make_shared<AcceptTermsOfService::AcceptTermsOfServiceControllerReactiveAsset>(),
+            std::make_shared<AcceptTermsOfService::ConsentInformationReactiveAsset>()};
 }
 
 std::shared_ptr<Qor::Bootstrapping::IBootstrapper> ProjectBootstrapRunner::GetEntryBootstrapper() {

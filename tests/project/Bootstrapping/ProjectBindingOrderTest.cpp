@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceController.h"
+#include "common/AcceptTermsOfService/ConsentController.h"
 #include "common/ActionQueue/IActionQueue.h"
 #include "common/Audio/AudioPlayerFactory.h"
 #include "common/Audio/IAudioController.h"
@@ -39,11 +41,13 @@
 #include "platform/core/Log.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
+#include "platform/kits/Consent/IConsentInformation.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Store/Store.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/services/IRandom.h"
+#include "platform/services/Preferences.h"
 #include "project/Domain/Game/GameUnitActionFactory.h"
 #include "project/Domain/Game/GameUnitControllerFactory.h"
 #include "project/Domain/Game/IGameController.h"
@@ -171,8 +175,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Platform::Physics2D::PhysicsWorld2D>(), Keyed<Game::GameUnitConfig>(units),
         Keyed<Game::GameUnitActionConfig>(actions),
         // The effects (no sound or screen effect assets are registered here).
-        Once<Tooltips::ITooltipController>(), Once<Haptics::IHapticsEnabledController>(),
-        Once<Audio::AudioPlayerFactory>(), Once<Audio::IAudioController>(),
+        Once<Platform::Services::Preferences>(), Once<Tooltips::ITooltipController>(),
+        Once<Haptics::IHapticsEnabledController>(), Once<Audio::AudioPlayerFactory>(),
+        Once<Audio::IAudioController>(),
         // The income pipelines and the handle of the global income's processor.
         Keyed<Pipeline>({"GlobalIncome", "Income-LemonadeStand", "IncomeFrequency-LemonadeStand"}),
         Once<Platform::Rx::IDisposable>(),
@@ -187,6 +192,11 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Items::IInventoryItemPresentationProvider>(), Once<Items::IInventory>(),
         Once<Items::IRewardsPopUpController>(), Once<Inventory::InventorySaveDataController>(),
         Once<FlyingIcons::IFlyingIconsController>(),
+        // The consent kit, then the terms of service.
+        Once<Platform::Kits::Consent::IConsentInformation>(),
+        Once<Platform::Kits::Consent::IDataCollectionConsent>(),
+        Once<AcceptTermsOfService::ConsentController>(),
+        Once<AcceptTermsOfService::AcceptTermsOfServiceController>(),
         // The store, then the in-app purchases (no products without a shop configuration).
         Once<Platform::Kits::CrashReporting::ICrashReporter>(),
         Once<Platform::Kits::Store::IStore>(), Once<InAppPurchases::ConsumableProductCatalogue>(),
@@ -236,12 +246,15 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"terms of service", "cloud platform check",
-                                        "advertisement mediation", "advertisements", "analytics",
-                                        "attribution"}));
+              (std::vector<std::string>{"cloud platform check", "advertisement mediation",
+                                        "advertisements", "analytics", "attribution"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"),
-              1);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: attribution"), 1);
+    for (const char* done : {"terms of service", "notification badges"})
+        EXPECT_EQ(std::count(info.begin(), info.end(),
+                             std::string("Start-up step not there yet: ") + done),
+                  0)
+            << done;
 }
 
 }  // namespace
