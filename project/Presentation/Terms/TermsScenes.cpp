@@ -112,12 +112,13 @@ void TermsScenes::BuildAcceptTerms(Platform::Engine::Scene scene,
     canvas.AddComponent<SceneManagement::SceneRoot>();
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
 
+    RectTransform& panelRect = Panel(canvas, "Terms Panel", {468.0f, 540.0f});
+    Node& panel = panelRect.GetNode();
+    // Over the backdrop, so it keeps its colour.
     AddLabel(Place(canvas, "Game Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -96.0f},
                    {480.0f, 60.0f}),
              "FALVENOR", 46.0f, HorizontalAlignment::Center, Palette::Title, FontWeight::Bold);
 
-    RectTransform& panelRect = Panel(canvas, "Terms Panel", {468.0f, 540.0f});
-    Node& panel = panelRect.GetNode();
     AddLabel(PlaceTopLeft(panel, "Title", {24.0f, 28.0f}, {420.0f, 44.0f}), "Before you play",
              30.0f, HorizontalAlignment::Center, Palette::Title, FontWeight::Bold);
     Paragraph(panel, "Text",
