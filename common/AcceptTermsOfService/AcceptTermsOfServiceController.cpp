@@ -118,6 +118,9 @@ void AcceptTermsOfServiceController::SetAppTrackingDetermined() {
 }
 
 void AcceptTermsOfServiceController::Dispose() {
+    // A gate still waiting ends cancelled, so that nothing waits on it for ever (and whatever
+    // awaits it is released).
+    if (waiting) termsAccepted.TrySetCanceled();
     waiting = false;
     try {
         UnloadAcceptScene();

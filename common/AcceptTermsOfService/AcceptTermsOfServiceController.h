@@ -36,8 +36,8 @@ enum class TermsOfServicePrompt {
 //
 // The app-tracking step completes at once on this platform (nothing loads its scene).
 //
-// Dispose unloads the accept scene when it is still shown (a start-up retry or the game's end);
-// the gate's task stays open then. Main thread only.
+// Dispose unloads the accept scene when it is still shown (a start-up retry or the game's end)
+// and ends a gate that still waits as cancelled; nothing is stored. Main thread only.
 class AcceptTermsOfServiceController final : public Platform::Rx::IDisposable {
 public:
     static constexpr std::string_view AcceptedKey = "TERMS_OF_SERVICE_ACCEPTED";

@@ -195,9 +195,10 @@ TEST_F(TermsGate, DisposeClosesAnOpenScene) {
     const auto gate = controller->AcceptTermsOfServiceAsync();
     Frames();
     controller->Dispose();
+    EXPECT_TRUE(gate.IsCanceled());
     Frames();
     EXPECT_FALSE(engine.GetScene(SceneName).IsValid());
-    EXPECT_FALSE(gate.IsCompleted());
+    EXPECT_FALSE(Preferences()->HasKey(AcceptTermsOfServiceController::AcceptedKey));
 }
 
 TEST_F(TermsGate, TheAppTrackingStepCompletesAtOnce) {
@@ -211,6 +212,10 @@ TEST_F(TermsGate, TheAppTrackingStepCompletesAtOnce) {
 
 class TermsStep : public TermsGate {
 protected:
+    // As the runner does before a retry and at the end: what was bound is disposed.
+    ~TermsStep() override {
+        if (container) container->DisposeBoundObjects();
+    }
     std::shared_ptr<LocalConsentInformation> Kit(LocalConsentSettings settings = {}) {
         return std::make_shared<LocalConsentInformation>(settings, Preferences(), forms);
     }
