@@ -3,6 +3,7 @@
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
+#include "project/Presentation/Terms/TermsScenes.h"
 // (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
 
 #include "apps/falvenor/GameLaunch.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/sdl/SdlLinkOpener.h"
 #include "platform/tasks/Forget.h"
 #include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
@@ -48,8 +50,17 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     // First: a second game on the folder goes no further.
     auto dataFolderLock = Bootstrapping::BootstrapProjectInternal::TakeDataFolder(dataFolder);
     auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
-    for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets())
+    Presentation::TermsSceneSettings terms;
+    for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets()) {
+        if (auto controller = std::dynamic_pointer_cast<
+                AcceptTermsOfService::AcceptTermsOfServiceControllerReactiveAsset>(holder))
+            terms.controller = std::move(controller);
+        if (auto consent =
+                std::dynamic_pointer_cast<AcceptTermsOfService::ConsentInformationReactiveAsset>(
+                    holder))
+            terms.consent = std::move(consent);
         assets.push_back(std::move(holder));
+    }
     state->presentation = Presentation::GamePresentationAssets::Create();
     for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));
 
@@ -80,6 +91,11 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         // The window asks the player about each store purchase; headless, every one is confirmed.
         project.purchaseDialog = state->presentation->storeDialog;
         Presentation::GameScenes::Register(engine, scenes);
+        // The terms screen and the consent pop-ups ask the player; the links open in the system
+        // browser.
+        terms.linkOpener = std::make_shared<Platform::Sdl::SdlLinkOpener>();
+        Presentation::TermsScenes::Register(engine, std::move(terms));
+        project.consentForms = std::make_shared<Presentation::ConsentPopUps>(engine);
         bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
     }
     // Without the battle scene's presenters, the units act as those presenters would make them.
@@ -104,6 +120,12 @@ void GameLaunch::UseAudio(std::shared_ptr<Platform::Audio::AudioSystem> audio) {
     state->presentation->sounds->Route(audio->Mixer().FindGroup("SFX"),
                                        audio->Mixer().FindGroup("Music"));
     state->runner->Project()->effects.audio = std::move(audio);
+}
+
+void GameLaunch::RunWithoutPlayer() {
+    auto& project = *state->runner->Project();
+    project.termsOfServicePrompt = AcceptTermsOfService::TermsOfServicePrompt::NoPlayer;
+    project.consentForms = nullptr;
 }
 
 void GameLaunch::UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics) {

@@ -17,12 +17,10 @@ namespace Qor::Falvenor::Bootstrapping {
 
 std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>>
 BootstrapProjectInternal::DataCollectionConsent() {
-    if (!dataCollectionAllowed)
-        dataCollectionAllowed = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(
-            Analytics::ReadStoredDataCollectionConsent(
-                DataFolder().FileAccess(),
-                DataFolder().PathOf(BootstrapEffects::PreferencesFileName)));
-    return dataCollectionAllowed;
+    if (dataCollectionAllowed) return dataCollectionAllowed;
+    if (!followedConsent)
+        followedConsent = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false);
+    return followedConsent;
 }
 
 std::shared_ptr<Platform::Services::JsonLinesFile> BootstrapProjectInternal::AnalyticsFile() {

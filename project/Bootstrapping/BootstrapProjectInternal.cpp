@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "common/AcceptTermsOfService/BootstrapAcceptTermsOfService.h"
 #include "common/InAppPurchases/BootstrapInAppPurchases.h"
+#include "common/Inventory/IInventory.h"
+#include "common/NotificationBadges/NotificationBadgeController.h"
+#include "common/NotificationBadges/Saving/NotificationBadgeSaveDataController.h"
 #include "common/SDKs/Attribution/BootstrapAttribution.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISaveDataController.h"
@@ -14,13 +18,15 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/Consent/LocalConsentInformation.h"
+#include "platform/services/Preferences.h"
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Bootstrapping/BootstrapShop.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
+#include "project/Domain/NotificationBadges/ProjectNotificationBadgeController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
 
@@ -34,7 +40,8 @@ BootstrapProjectInternal::BootstrapProjectInternal()
     : scenesBootstrapper(std::make_shared<BootstrapProjectScenes>()),
       mediationBootstrapper(
           std::make_shared<BootstrapAdMediationPlaceholder>(std::string(InjectionIds::SDKUserId))),
-      termsBootstrapper(std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(TermsSceneName)),
+      termsBootstrapper(
+          std::make_shared<Qor::Bootstrapping::BootstrapAcceptTermsOfService>(TermsSceneName)),
       purchasesBootstrapper(std::make_shared<InAppPurchases::BootstrapInAppPurchases>(
           std::string(SceneIds::IapRequestOverlay))),
       shopBootstrapper(std::make_shared<BootstrapShop>()) {}
@@ -85,7 +92,7 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     token.ThrowIfCancellationRequested();
     self->InstallInventory();
 
-    self->Pending("terms of service");
+    self->InstallConsent();
     co_await self->Run(self->termsBootstrapper, token);
     token.ThrowIfCancellationRequested();
     self->InstallStore();
@@ -176,7 +183,42 @@ void BootstrapProjectInternal::InstallSessionProvider() {
         Get<TimeProviders::ITimeProvider>(), GameEngine()));
 }
 
-void BootstrapProjectInternal::InstallNotificationBadges() { Pending("notification badges"); }
+void BootstrapProjectInternal::InstallConsent() {
+    namespace Consent = Platform::Kits::Consent;
+    std::shared_ptr<Consent::IConsentInformation> kit = consent;
+    if (!kit) {
+        std::shared_ptr<Platform::Services::Preferences> preferences;
+        if (HasValue<Platform::Services::Preferences>())
+            preferences = Get<Platform::Services::Preferences>();
+        kit = std::make_shared<Consent::LocalConsentInformation>(
+            consentSettings, std::move(preferences), consentForms);
+    }
+    Bind<Consent::IConsentInformation>(kit);
+    Bind<Consent::IDataCollectionConsent>(kit);
+    if (!dataCollectionAllowed) {
+        consentFollowing = Platform::Rx::Disposable();
+        DataCollectionConsent();
+        std::shared_ptr<Platform::Rx::ReactiveProperty<bool>> gate = followedConsent;
+        followedConsentKit = kit;
+        consentFollowing = kit->DataCollectionAllowed().Subscribe(
+            [gate](const bool& allowed) { gate->Set(allowed); });
+    }
+    std::static_pointer_cast<Qor::Bootstrapping::BootstrapAcceptTermsOfService>(termsBootstrapper)
+        ->prompt = termsOfServicePrompt;
+}
+
+void BootstrapProjectInternal::InstallNotificationBadges() {
+    const auto& pinged = saveData->NotificationBadgeSaveData->PingedNotificationBadges;
+    const auto badges = Bind<NotificationBadges::INotificationBadgeController>(
+        std::make_shared<NotificationBadges::NotificationBadgeController>(
+            std::vector<std::string>(pinged.begin(), pinged.end())));
+    Bind<NotificationBadges::NotificationBadgeSaveDataController>(
+        std::make_shared<NotificationBadges::NotificationBadgeSaveDataController>(
+            saveData->NotificationBadgeSaveData, badges));
+    Bind<Presentation::ProjectNotificationBadgeController>(
+        std::make_shared<Presentation::ProjectNotificationBadgeController>(
+            badges, Get<Items::IInventory>()));
+}
 
 void BootstrapProjectInternal::InstallMetaSaveData() {
     Bind<Saving::MetaSaveDataController>(std::make_shared<Saving::MetaSaveDataController>(

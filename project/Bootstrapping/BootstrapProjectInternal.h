@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceController.h"
 #include "common/Bootstrap/BootstrapRunner.h"
 #include "common/Bootstrap/Bootstrapper.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/TimeProvider/TimeProvider.h"
 #include "platform/engine/EngineHandle.h"
+#include "platform/kits/Consent/LocalConsentInformation.h"
+#include "platform/rx/Disposable.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
+#include "platform/rx/ReactiveProperty.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
 #include "project/Bootstrapping/EffectsSettings.h"
@@ -23,7 +27,7 @@ struct ShopConfig;
 namespace Qor::Platform::Kits::Store {
 class IPurchaseDialog;
 class IStore;
-}
+}  // namespace Qor::Platform::Kits::Store
 namespace Qor::Platform::Kits::Analytics {
 class ICloudAnalytics;
 }
@@ -45,10 +49,11 @@ namespace Qor::Falvenor::Bootstrapping {
 // other in the container.
 //
 // Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
-// advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
-// platform check (BootstrapCloudPlatform), attribution (SDKs::Attribution::BootstrapAttribution
-// with the key "SDKUserId" and `attributionKit`); mediation and terms are placeholders until
-// those features exist (Placeholders/); the purchases are
+// advertisement mediation, terms of service (Qor::Bootstrapping::BootstrapAcceptTermsOfService
+// with the scene "s_AcceptTerms"), in-app purchases, shop (BootstrapShop), cloud platform check
+// (BootstrapCloudPlatform), attribution (SDKs::Attribution::BootstrapAttribution with the key
+// "SDKUserId" and `attributionKit`); mediation is a placeholder until that feature exists
+// (Placeholders/); the purchases are
 // InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
 // five are made with this object and reused by every attempt; the last two are made anew by every
 // attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
@@ -100,14 +105,20 @@ namespace Qor::Falvenor::Bootstrapping {
 //       SessionCount is 0 (the first launch), the configured starting inventory added to the
 //       bound inventory with no source; then the FlyingIconsController over the presentation
 //       provider as IFlyingIconsController;
-//   11. awaits the terms of service;
+//   11. the consent kit (`consent`, or a Platform::Kits::Consent::LocalConsentInformation over
+//       `consentSettings`, the bound Preferences and `consentForms`) as IConsentInformation and as
+//       IDataCollectionConsent (the gate of whatever sends data about the player; unless
+//       `dataCollectionAllowed` was given, the data-collection consent follows it from here on),
+//       then awaits the terms of service (consent check, then the terms gate answered as
+//       `termsOfServicePrompt` says);
 //   12. InstallStore (the shop configuration when given, `crashReporter` (a LoggingCrashReporter
-//       when none) as ICrashReporter, `store` or the local store as IStore, the packs' ids as the
+//       when none) as ICrashReporter, `store` or the local store as IStore, the packs' product
+//       ids as the
 //       ConsumableProductCatalogue), then awaits the in-app purchases;
 //   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
 //       all three;
 //   14. InstallAds, then InstallAnalytics: the data-collection consent (`dataCollectionAllowed`,
-//       else the stored answer of the preferences file, see Analytics::DataCollectionConsent) as
+//       else the consent kit's answer: false until the kit is bound) as
 //       Analytics::DataCollectionAllowed under "DataCollectionAllowed"; a
 //       CompositeAnalyticsService over one CloudAnalyticsService over `analyticsKit` (else the
 //       local analytics file "analytics.jsonl" of the data folder, rotated at 1 MB), whose ad
@@ -122,7 +133,10 @@ namespace Qor::Falvenor::Bootstrapping {
 //       and InstallGear (each configured gear type under its TypeId, the gear factory, the gear
 //       chest pop-up over the loader of "s_GearChestPopUp" and the selected hero's equipment, the
 //       gear chest), in this order;
-//   17. the notification badges;
+//   17. the notification badges: a NotificationBadgeController over the saved pinged keys as
+//       INotificationBadgeController (which fills its holder asset), its
+//       NotificationBadgeSaveDataController over the saved record, and the game's
+//       ProjectNotificationBadgeController over the bound IInventory, each under its own type;
 //   18. MetaSaveDataController over the saved meta record, the ad-free flag, the bound
 //       ITimeProvider and ISessionProvider (no watched-advertisements count and no store
 //       purchases until those features exist), bound under its own type;
@@ -183,7 +197,8 @@ public:
     EffectsSettings effects;
     // The service kits. None given: a LoggingCrashReporter; the local analytics file
     // ("analytics.jsonl" in the data folder); an attribution recorder that keeps what it is
-    // sent; the stored data-collection consent. UseLocalServiceKits sets the game's.
+    // sent; the data-collection consent of the consent kit (false until step 11 binds the kit).
+    // UseLocalServiceKits sets the game's.
     std::shared_ptr<Platform::Kits::CrashReporting::ICrashReporter> crashReporter;
     std::shared_ptr<Platform::Kits::Analytics::ICloudAnalytics> analyticsKit;
     std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> attributionKit;
@@ -195,10 +210,20 @@ public:
 
     // The game's local kits over the data folder (required): the analytics file and the crash
     // log "crash.log" (one JSON object a line, each rotated at 1 MB), the crash log writing only
-    // once its collection is on and the consent allows; the consent read from the preferences
-    // file once; the attribution recorder, which also writes what it is sent to the analytics
-    // file when `attributionToAnalyticsFile`. The launch gives `crashReporter` to the runner too.
+    // once its collection is on and the consent allows; the attribution recorder, which also writes
+    // what it is sent to the analytics file when `attributionToAnalyticsFile`. The launch gives
+    // `crashReporter` to the runner too.
     void UseLocalServiceKits(bool attributionToAnalyticsFile);
+    // The consent kit; none makes a local one each attempt, over `consentSettings`, the
+    // preferences and `consentForms` (none: nobody can answer a consent form, so a required form
+    // leaves data collection off).
+    std::shared_ptr<Platform::Kits::Consent::IConsentInformation> consent;
+    Platform::Kits::Consent::LocalConsentSettings consentSettings;
+    std::shared_ptr<Platform::Kits::Consent::IConsentForms> consentForms;
+    // Who answers the terms gate on a device where they were never accepted: the player (the
+    // accept scene), or, in a run without a player, nobody (the run goes on; nothing is stored).
+    AcceptTermsOfService::TermsOfServicePrompt termsOfServicePrompt =
+        AcceptTermsOfService::TermsOfServicePrompt::AskThePlayer;
 
     BootstrapProjectInternal();
 
@@ -239,11 +264,13 @@ private:
     void LockDataFolder();
     void LoadSaveData();
     void InstallSessionProvider();
+    void InstallConsent();
     void InstallNotificationBadges();
     void InstallMetaSaveData();
     void InstallGameSaveData();
     void InstallStore();
     void InstallStorePurchaseConfirmer();
+    // `dataCollectionAllowed`, else the consent this object keeps following the consent kit.
     std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> DataCollectionConsent();
     std::shared_ptr<Platform::Services::JsonLinesFile> AnalyticsFile();
     std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> AttributionKit();
@@ -283,6 +310,12 @@ private:
     std::shared_ptr<Saving::GameSaveData> saveData;
     std::vector<std::string> pendingSteps;
     std::shared_ptr<Platform::Services::JsonLinesFile> analyticsFile;
+    // The data-collection consent made by DataCollectionConsent when none was given: false until
+    // step 11 binds a consent kit, then that kit's answer (the crash log, made by the launch
+    // before any attempt, keeps this one object through every attempt).
+    std::shared_ptr<Platform::Rx::ReactiveProperty<bool>> followedConsent;
+    std::shared_ptr<Platform::Kits::Consent::IDataCollectionConsent> followedConsentKit;
+    Platform::Rx::Disposable consentFollowing;
 };
 
 }  // namespace Qor::Falvenor::Bootstrapping

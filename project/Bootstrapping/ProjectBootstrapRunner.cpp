@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceControllerReactiveAsset.h"
+#include "common/AcceptTermsOfService/ConsentInformationReactiveAsset.h"
+#include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -21,7 +24,10 @@ ProjectBootstrapRunner::ProjectBootstrapRunner(AssetList reactiveAssets,
                                     : std::make_shared<BootstrapProject>()) {}
 
 ProjectBootstrapRunner::AssetList ProjectBootstrapRunner::HolderAssets() {
-    return {std::make_shared<Heroes::HeroControllerReactiveAsset>()};
+    return {std::make_shared<Heroes::HeroControllerReactiveAsset>(),
+            std::make_shared<NotificationBadges::NotificationBadgeControllerReactiveAsset>(),
+            std::make_shared<AcceptTermsOfService::AcceptTermsOfServiceControllerReactiveAsset>(),
+            std::make_shared<AcceptTermsOfService::ConsentInformationReactiveAsset>()};
 }
 
 std::shared_ptr<Qor::Bootstrapping::IBootstrapper> ProjectBootstrapRunner::GetEntryBootstrapper() {

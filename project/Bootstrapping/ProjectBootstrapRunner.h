@@ -20,7 +20,8 @@ public:
                            std::shared_ptr<BootstrapProject> bootstrapEntry);
 
     // New holder assets that the start-up fills and the game's scene components read (the
-    // selected hero's), each with the empty id; the game's runner is built from these and the
+    // selected hero's, the badge controller's, the terms controller's and the consent kit's), each
+    // with the empty id; the game's runner is built from these and the
     // configuration assets.
     static AssetList HolderAssets();
 

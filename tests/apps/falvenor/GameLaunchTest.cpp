@@ -55,6 +55,7 @@ protected:
     }
     void Launch(GameLaunch::Screens screens = GameLaunch::Screens::Drawn) {
         launch = std::make_unique<GameLaunch>(engine, folder, QOR_CONFIG_DIR, 5, screens);
+        if (withoutPlayer) launch->RunWithoutPlayer();
     }
     ~LaunchedGame() override {
         launch.reset();
@@ -104,6 +105,8 @@ protected:
     TempFolder data;
     Platform::Services::DataFolder folder;
     std::unique_ptr<GameLaunch> launch;
+    // No player presses accept in these tests (the tests of the terms screen do).
+    bool withoutPlayer = true;
 };
 
 // The loading screen's first root, or null when it is not loaded.
@@ -210,6 +213,7 @@ BattleFrames PlayTheFirstSeconds(GameLaunch::Screens screens, int frames) {
     BattleFrames played;
     {
         GameLaunch launch(engine, folder, QOR_CONFIG_DIR, 7, screens);
+        launch.RunWithoutPlayer();
         int joined = 0;
         Platform::Rx::Disposable joins;
         for (int i = 0; i < frames; ++i) {
@@ -401,6 +405,49 @@ TEST_F(LaunchedGame, TheShopButtonOpensTheShopWhereTheStoresDialogConfirmsAPurch
     ButtonAt(engine, "s_ShopPage", back)->InvokeClick();
     EXPECT_TRUE(
         StepUntil([&] { return ButtonAt(engine, "s_GamePage", shopButton) != nullptr; }, 600));
+}
+
+// The window with a player: the consent pop-up, then the terms screen until accept is pressed.
+class FirstStartInTheWindow : public LaunchedGame {
+protected:
+    FirstStartInTheWindow() : LaunchedGame(false) {
+        withoutPlayer = false;
+        Launch();
+    }
+    static Platform::Engine::Node* Find(Platform::Engine::Node* at,
+                                        const std::vector<std::string>& path) {
+        for (const std::string& name : path) at = at != nullptr ? at->FindChild(name) : nullptr;
+        return at;
+    }
+    Platform::Engine::Node* ConsentPanel() const {
+        for (Platform::Engine::Node* root : engine.PersistentScene().RootNodes())
+            if (root->Name() == "Consent Pop-Up" && !root->IsDestroying())
+                return root->FindChild("Consent Panel");
+        return nullptr;
+    }
+    Platform::Engine::Node* TermsPanel() const {
+        const Platform::Engine::Scene scene = engine.GetScene("s_AcceptTerms");
+        if (!scene.IsLoaded() || scene.RootNodes().empty()) return nullptr;
+        return scene.RootNodes().front()->FindChild("Terms Panel");
+    }
+    static void Press(Platform::Engine::Node* button) {
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<Platform::UI::Button>()->InvokeClick();
+    }
+};
+
+TEST_F(FirstStartInTheWindow, AsksForConsentThenShowsTheTermsUntilAccepted) {
+    ASSERT_TRUE(StepUntil([this] { return ConsentPanel() != nullptr; }, 600));
+    EXPECT_EQ(TermsPanel(), nullptr);
+    Press(ConsentPanel()->FindChild("Allow"));
+    ASSERT_TRUE(StepUntil([this] { return TermsPanel() != nullptr; }, 60));
+    for (int i = 0; i < 120; ++i) Step();
+    EXPECT_FALSE(launch->IsStarted());
+    EXPECT_EQ(Find(TermsPanel(), {"Title"})->GetComponent<Platform::UI::Label>()->Text(),
+              "Before you play");
+    Press(TermsPanel()->FindChild("Accept"));
+    EXPECT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    EXPECT_TRUE(StepUntil([this] { return !engine.GetScene("s_AcceptTerms").IsValid(); }, 10));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(HeadlessGameRun, WritesTheAnalyticsFileAndWithConsentTheCrashLog) {
     {
         std::FILE* preferences = std::fopen((data.Path() / "preferences.json").c_str(), "w");
         ASSERT_NE(preferences, nullptr);
-        std::fputs(R"({"DATA_COLLECTION_ALLOWED": 1})", preferences);
+        std::fputs(R"({"ConsentChoice": 1})", preferences);
         std::fclose(preferences);
     }
     RunGame(options, status);

@@ -13,7 +13,6 @@
 #include "platform/rx/Disposable.h"
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
 #include "project/Bootstrapping/BootstrapShop.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapInAppPurchasesPlaceholder.h"
 #include "project/Domain/Saving/GameSaveData.h"
@@ -72,12 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceholderCase{
             "BootstrapAdMediationPlaceholder",
             [] { return std::make_shared<BootstrapAdMediationPlaceholder>("SDKUserId"); }, false},
-        PlaceholderCase{"BootstrapAcceptTermsOfServicePlaceholder",
-                        [] {
-                            return std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(
-                                "s_AcceptTerms");
-                        },
-                        true},
         PlaceholderCase{"BootstrapInAppPurchasesPlaceholder",
                         [] {
                             return std::make_shared<BootstrapInAppPurchasesPlaceholder>(

@@ -34,7 +34,7 @@ protected:
         return *launch.Project().SaveData()->MetaSaveData->SDKUserId;
     }
     void StoreConsent() {
-        WriteRaw((folder / "preferences.json").string(), R"({"DATA_COLLECTION_ALLOWED": 1})");
+        WriteRaw((folder / "preferences.json").string(), R"({"ConsentChoice": 1})");
     }
 
     Platform::LogCapture log;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceController.h"
+#include "common/AcceptTermsOfService/ConsentController.h"
 #include "common/ActionQueue/IActionQueue.h"
 #include "common/Analytics/DataCollectionConsent.h"
 #include "common/Audio/AudioPlayerFactory.h"
@@ -18,6 +20,8 @@
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Presentation/IInventoryItemPresentationProvider.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
+#include "common/NotificationBadges/INotificationBadgeController.h"
+#include "common/NotificationBadges/Saving/NotificationBadgeSaveDataController.h"
 #include "common/OverlayText/IOverlayTextController.h"
 #include "common/ProcessingPipelines/IProcessingPipeline.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/IPooledReactiveAssetReferenceComponentsManager.h"
@@ -40,11 +44,13 @@
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
 #include "platform/kits/Analytics/IAnalyticsService.h"
+#include "platform/kits/Consent/IConsentInformation.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Store/Store.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/services/IRandom.h"
+#include "platform/services/Preferences.h"
 #include "project/Domain/Game/GameUnitActionFactory.h"
 #include "project/Domain/Game/GameUnitControllerFactory.h"
 #include "project/Domain/Game/IGameController.h"
@@ -63,6 +69,7 @@
 #include "project/Domain/Heroes/IHeroLevelController.h"
 #include "project/Domain/Heroes/IHeroSelectionController.h"
 #include "project/Domain/Inventory/InventorySaveDataController.h"
+#include "project/Domain/NotificationBadges/ProjectNotificationBadgeController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
@@ -171,8 +178,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Platform::Physics2D::PhysicsWorld2D>(), Keyed<Game::GameUnitConfig>(units),
         Keyed<Game::GameUnitActionConfig>(actions),
         // The effects (no sound or screen effect assets are registered here).
-        Once<Tooltips::ITooltipController>(), Once<Haptics::IHapticsEnabledController>(),
-        Once<Audio::AudioPlayerFactory>(), Once<Audio::IAudioController>(),
+        Once<Platform::Services::Preferences>(), Once<Tooltips::ITooltipController>(),
+        Once<Haptics::IHapticsEnabledController>(), Once<Audio::AudioPlayerFactory>(),
+        Once<Audio::IAudioController>(),
         // The income pipelines and the handle of the global income's processor.
         Keyed<Pipeline>({"GlobalIncome", "Income-LemonadeStand", "IncomeFrequency-LemonadeStand"}),
         Once<Platform::Rx::IDisposable>(),
@@ -187,6 +195,11 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Items::IInventoryItemPresentationProvider>(), Once<Items::IInventory>(),
         Once<Items::IRewardsPopUpController>(), Once<Inventory::InventorySaveDataController>(),
         Once<FlyingIcons::IFlyingIconsController>(),
+        // The consent kit, then the terms of service.
+        Once<Platform::Kits::Consent::IConsentInformation>(),
+        Once<Platform::Kits::Consent::IDataCollectionConsent>(),
+        Once<AcceptTermsOfService::ConsentController>(),
+        Once<AcceptTermsOfService::AcceptTermsOfServiceController>(),
         // The store, then the in-app purchases (no products without a shop configuration).
         Once<Platform::Kits::CrashReporting::ICrashReporter>(),
         Once<Platform::Kits::Store::IStore>(), Once<InAppPurchases::ConsumableProductCatalogue>(),
@@ -209,6 +222,10 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Heroes::IHeroSelectionController>(), Keyed<Gear::GearConfig>(gear),
         Once<Gear::GearControllerFactory>(), Once<Gear::IGearChestPopUpController>(),
         Once<Gear::IGearChestController>(),
+        // The notification badges.
+        Once<NotificationBadges::INotificationBadgeController>(),
+        Once<NotificationBadges::NotificationBadgeSaveDataController>(),
+        Once<Presentation::ProjectNotificationBadgeController>(),
         // The meta record, then the save controller over every save-data controller bound so far.
         Once<Saving::MetaSaveDataController>(), Once<Saving::GameSaveDataController>(),
         // The confirmation of store transactions, once their rewards are saved.
@@ -218,27 +235,35 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
     EXPECT_EQ(BindingsOf(launch.Container()), expected);
 }
 
-TEST_F(ProjectBindings, TheSaveControllerFollowsTheInventorysTheShopsAndTheMetaRecordsControllers) {
+TEST_F(ProjectBindings,
+       TheSaveControllerFollowsTheInventorysTheShopsTheBadgesAndTheMetaRecordsControllers) {
     Launch launch(dataFolder);
     launch.Start();
     const auto controllers = launch.Container().GetAllOfType<Qor::Saving::ISaveDataController>();
     std::vector<std::string> names;
     for (const auto& controller : controllers) names.push_back(Platform::TypeNameOf(*controller));
-    EXPECT_EQ(names, (std::vector<std::string>{TypeName<Inventory::InventorySaveDataController>(),
-                                               TypeName<Shop::ShopSaveDataController>(),
-                                               TypeName<Saving::MetaSaveDataController>()}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         TypeName<Inventory::InventorySaveDataController>(),
+                         TypeName<Shop::ShopSaveDataController>(),
+                         TypeName<NotificationBadges::NotificationBadgeSaveDataController>(),
+                         TypeName<Saving::MetaSaveDataController>()}));
 }
 
 TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"terms of service", "cloud platform check",
-                                        "advertisement mediation", "advertisements",
-                                        "notification badges"}));
+              (std::vector<std::string>{"cloud platform check", "advertisement mediation",
+                                        "advertisements"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"),
+    EXPECT_EQ(std::count(info.begin(), info.end(),
+                         "Start-up step not there yet: advertisement mediation"),
               1);
+    for (const char* done : {"terms of service", "notification badges", "analytics", "attribution"})
+        EXPECT_EQ(std::count(info.begin(), info.end(),
+                             std::string("Start-up step not there yet: ") + done),
+                  0)
+            << done;
 }
 
 }  // namespace
