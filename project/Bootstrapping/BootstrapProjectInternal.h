@@ -23,6 +23,9 @@ struct ShopConfig;
 namespace Qor::Platform::Kits::Store {
 class IStore;
 }
+namespace Qor::Platform::Kits::Cloud {
+class LocalCloud;
+}
 
 namespace Qor::Falvenor::Bootstrapping {
 
@@ -196,6 +199,9 @@ private:
     void SetUpEngine();
     void SetUpCulture();
     void MakeLateBootstrappers();
+    // The local cloud kit ("cloud.db" in the data folder), opened on first use and kept for the
+    // process (every attempt's cloud platform check uses the same kit).
+    std::shared_ptr<Platform::Kits::Cloud::LocalCloud> CloudPlatform();
     void LockDataFolder();
     void LoadSaveData();
     void InstallSessionProvider();
@@ -234,6 +240,7 @@ private:
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> shopBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> cloudPlatformBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> attributionBootstrapper;
+    std::shared_ptr<Platform::Kits::Cloud::LocalCloud> cloudPlatform;
     // Whether this attempt's Run made the two late entries already.
     bool lateBootstrappersMade = false;
 

@@ -226,8 +226,7 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"terms of service", "cloud platform check",
-                                        "advertisement mediation", "advertisements", "analytics",
+              (std::vector<std::string>{"terms of service", "advertisement mediation", "advertisements", "analytics",
                                         "attribution", "notification badges"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
     EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"), 1);
