@@ -82,6 +82,20 @@ Json Parse(std::string_view text) {
 
 }  // namespace
 
+CloudFields::CloudFields() = default;
+CloudFields::CloudFields(const CloudFields& other) = default;
+CloudFields::CloudFields(CloudFields&& other) noexcept = default;
+CloudFields& CloudFields::operator=(const CloudFields& other) = default;
+CloudFields& CloudFields::operator=(CloudFields&& other) noexcept = default;
+CloudFields::~CloudFields() = default;
+
+void CloudFields::Clear() { entries.clear(); }
+std::size_t CloudFields::Count() const noexcept { return entries.size(); }
+bool CloudFields::Empty() const noexcept { return entries.empty(); }
+CloudFields::const_iterator CloudFields::begin() const { return entries.begin(); }
+CloudFields::const_iterator CloudFields::end() const { return entries.end(); }
+bool operator==(const CloudFields& a, const CloudFields& b) { return a.entries == b.entries; }
+
 CloudFields::CloudFields(std::initializer_list<Entry> list) {
     for (const auto& entry : list) Set(entry.first, entry.second);
 }

@@ -20,9 +20,17 @@ using CloudArray = std::vector<CloudValue>;
 class CloudFields {
 public:
     using Entry = std::pair<std::string, CloudValue>;
+    using const_iterator = std::vector<Entry>::const_iterator;
 
-    CloudFields() = default;
+    // The special members are defined where CloudValue is complete (every compiler then sees
+    // the list of entries only with a complete value type).
+    CloudFields();
     CloudFields(std::initializer_list<Entry> entries);
+    CloudFields(const CloudFields& other);
+    CloudFields(CloudFields&& other) noexcept;
+    CloudFields& operator=(const CloudFields& other);
+    CloudFields& operator=(CloudFields&& other) noexcept;
+    ~CloudFields();
 
     // The value under `name`, or null when there is none.
     const CloudValue* Find(std::string_view name) const;
@@ -30,12 +38,12 @@ public:
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
     void Set(std::string name, CloudValue value);
     bool Erase(std::string_view name);
-    void Clear() { entries.clear(); }
+    void Clear();
 
-    std::size_t Count() const noexcept { return entries.size(); }
-    bool Empty() const noexcept { return entries.empty(); }
-    auto begin() const { return entries.begin(); }
-    auto end() const { return entries.end(); }
+    std::size_t Count() const noexcept;
+    bool Empty() const noexcept;
+    const_iterator begin() const;
+    const_iterator end() const;
 
     friend bool operator==(const CloudFields& a, const CloudFields& b);
 
@@ -88,10 +96,6 @@ public:
 private:
     Storage storage;
 };
-
-inline bool operator==(const CloudFields& a, const CloudFields& b) {
-    return a.entries == b.entries;
-}
 
 // The JSON text of a map (insertion order kept) and back; the stored form of documents. A text
 // that is not a JSON object is a SerializationException.

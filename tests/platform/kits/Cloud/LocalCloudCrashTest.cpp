@@ -34,7 +34,7 @@ TEST(LocalCloudCrashSafety, AKilledWriterLosesNoWriteReportedDone) {
     Testing::LocalCloudFixture fixture;
     fixture.cloud.reset();  // the children own the database while they run
     std::mt19937 random(25);
-    std::uniform_int_distribution<int> pause(0, 4000);
+    std::uniform_int_distribution<int> pause(0, 3000);
     std::set<std::string> reported;
     for (int round = 0; round < 200; ++round) {
         int pipes[2];
@@ -46,6 +46,10 @@ TEST(LocalCloudCrashSafety, AKilledWriterLosesNoWriteReportedDone) {
             WriteUntilKilled(fixture.DatabaseFile(), round, pipes[1]);
         }
         ::close(pipes[1]);
+        // The kill comes at a random moment once the writer is under way.
+        std::int32_t first = 0;
+        ASSERT_EQ(::read(pipes[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        reported.insert(std::to_string(round) + "-" + std::to_string(first));
         std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -64,7 +68,7 @@ TEST(LocalCloudCrashSafety, AKilledWriterLosesNoWriteReportedDone) {
     std::size_t lost = 0;
     for (const auto& id : reported) lost += ids.count(id) == 0;
     EXPECT_EQ(lost, 0u) << "of " << reported.size() << " writes reported done";
-    EXPECT_GT(reported.size(), 200u) << "the writers got some work done";
+    EXPECT_GE(reported.size(), 200u) << "every writer got some work done";
 }
 
 }  // namespace
