@@ -18,6 +18,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/Cloud/LocalCloud.h"
 #include "platform/kits/Consent/LocalConsentInformation.h"
 #include "platform/services/Preferences.h"
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
@@ -98,7 +99,6 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     self->InstallStore();
     co_await self->Run(self->purchasesBootstrapper, token);
     token.ThrowIfCancellationRequested();
-    self->Pending("cloud platform check");
     self->Pending("advertisement mediation");
     std::vector<std::shared_ptr<IBootstrapper>> together;
     together.push_back(self->cloudPlatformBootstrapper);
@@ -135,9 +135,23 @@ void BootstrapProjectInternal::SetUpCulture() {
 }
 
 void BootstrapProjectInternal::MakeLateBootstrappers() {
-    cloudPlatformBootstrapper = std::make_shared<BootstrapCloudPlatform>(runner);
+    std::weak_ptr<Qor::Bootstrapping::IBootstrapper> weak = weak_from_this();
+    cloudPlatformBootstrapper = std::make_shared<BootstrapCloudPlatform>(runner, [weak] {
+        auto self = std::static_pointer_cast<BootstrapProjectInternal>(weak.lock());
+        if (!self) throw Platform::InvalidOperationException("The project bootstrapper is gone.");
+        return self->CloudPlatform();
+    });
     attributionBootstrapper = std::make_shared<SDKs::Attribution::BootstrapAttribution>(
         std::string(InjectionIds::SDKUserId), AttributionKit());
+}
+
+std::shared_ptr<Platform::Kits::Cloud::LocalCloud> BootstrapProjectInternal::CloudPlatform() {
+    if (!cloudPlatform)
+        cloudPlatform = std::make_shared<Platform::Kits::Cloud::LocalCloud>(
+            DataFolder().EnsureCreated() /
+                std::string(Platform::Kits::Cloud::LocalCloud::DatabaseFileName),
+            GameEngine()->Get().Loop().Dispatcher());
+    return cloudPlatform;
 }
 
 std::shared_ptr<Platform::Services::DataFolderLock> BootstrapProjectInternal::TakeDataFolder(

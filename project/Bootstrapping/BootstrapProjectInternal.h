@@ -40,6 +40,9 @@ class ICrashReporter;
 namespace Qor::Platform::Services {
 class JsonLinesFile;
 }
+namespace Qor::Platform::Kits::Cloud {
+class LocalCloud;
+}
 
 namespace Qor::Falvenor::Bootstrapping {
 
@@ -261,6 +264,9 @@ private:
     void SetUpEngine();
     void SetUpCulture();
     void MakeLateBootstrappers();
+    // The local cloud kit ("cloud.db" in the data folder), opened on first use and kept for the
+    // process (every attempt's cloud platform check uses the same kit).
+    std::shared_ptr<Platform::Kits::Cloud::LocalCloud> CloudPlatform();
     void LockDataFolder();
     void LoadSaveData();
     void InstallSessionProvider();
@@ -304,6 +310,7 @@ private:
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> shopBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> cloudPlatformBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> attributionBootstrapper;
+    std::shared_ptr<Platform::Kits::Cloud::LocalCloud> cloudPlatform;
     // Whether this attempt's Run made the two late entries already.
     bool lateBootstrappersMade = false;
 

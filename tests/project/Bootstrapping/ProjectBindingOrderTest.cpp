@@ -253,13 +253,13 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"cloud platform check", "advertisement mediation",
-                                        "advertisements"}));
+              (std::vector<std::string>{"advertisement mediation", "advertisements"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
     EXPECT_EQ(std::count(info.begin(), info.end(),
                          "Start-up step not there yet: advertisement mediation"),
               1);
-    for (const char* done : {"terms of service", "notification badges", "analytics", "attribution"})
+    for (const char* done : {"terms of service", "cloud platform check", "notification badges",
+                             "analytics", "attribution"})
         EXPECT_EQ(std::count(info.begin(), info.end(),
                              std::string("Start-up step not there yet: ") + done),
                   0)
