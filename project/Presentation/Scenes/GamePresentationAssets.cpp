@@ -19,14 +19,21 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->battleCamera = LoadAsset<Cameras::CameraReactiveAsset>(BattleCameraAssetId);
     assets->flyingIcons = LoadAsset<FlyingIcons::FlyingIconsControllerReactiveAsset>();
     assets->sounds = GameSounds::Create();
+    assets->heroSelection = LoadAsset<Heroes::HeroSelectionControllerReactiveAsset>();
+    assets->tooltips = LoadAsset<Tooltips::TooltipControllerReactiveAsset>();
+    assets->celebrationEffect =
+        LoadAsset<ScreenEffects::ScreenEffectReactiveAsset>(CelebrationEffectId);
     return assets;
 }
 
 Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() const {
     Bootstrapping::BootstrappingContainer::AssetList all{
-        gameController, damageService, tapDamage, levelSelection, loot,
+        gameController, damageService, tapDamage,        levelSelection, loot,
         physicsWorld,   inventory,     pooledComponents, flyingIcons};
     for (const auto& sound : sounds->All()) all.push_back(sound);
+    all.push_back(heroSelection);
+    all.push_back(tooltips);
+    all.push_back(celebrationEffect);
     return all;
 }
 

@@ -11,9 +11,9 @@
 #include "common/FlyingIcons/FlyingIconsController.h"
 #include "common/Inventory/Inventory.h"
 #include "common/Inventory/InventoryItem.h"
-#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManager.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationConfig.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationProvider.h"
+#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManager.h"
 #include "common/Ticks/CompositeTickable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/FrameStreams.h"
@@ -96,7 +96,8 @@ private:
 // of the game's unit kinds (the knight against goblins, archers, shamans, brutes, wolves,
 // skeletons, cultists and trolls), the
 // world services and UI system of the engine drawing to `backend`, and the scenes "s_Game",
-// "s_GamePage" and "s_TopBar" loaded over it. Everything random is seeded.
+// "s_GamePage", "s_TopBar", "s_ScreenEffectsOverlay" and "s_TooltipOverlay" loaded over it.
+// Everything random is seeded.
 class GameStage {
 public:
     GameStage(std::shared_ptr<Platform::Render::IRenderBackend> backend, int enemies,
@@ -193,7 +194,8 @@ public:
         settings.seed = seed;
         GameScenes::Register(battle.engine, settings);
         for (const std::string_view name :
-             {SceneIds::Game, SceneIds::Pages::Game, SceneIds::TopBar})
+             {SceneIds::Game, SceneIds::Pages::Game, SceneIds::TopBar,
+              SceneIds::ScreenEffectsOverlay, SceneIds::TooltipOverlay})
             Platform::Tasks::Forget(battle.engine.LoadAdditive(std::string(name)));
         battle.engine.Step(0.0f);
         levels->Initialize();
