@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -97,7 +98,14 @@ Render::DrawShape TranslatedShape(const Render::DrawShape& shape, Vector2 delta)
 struct KeyOf {
     std::vector<long long>& key;
     Vector2 delta;
-    void Add(float value) const { key.push_back(std::llround(static_cast<double>(value) * 64.0)); }
+    // Rounded half away from zero, as llround would, inline; values past the range of a key
+    // (and NaN) all share one number.
+    void Add(float value) const {
+        const double scaled = static_cast<double>(value) * 64.0;
+        key.push_back(std::abs(scaled) < 4.0e18
+                          ? static_cast<long long>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5)
+                          : std::numeric_limits<long long>::min());
+    }
     void Add(Vector2 p) const {
         Add(p.x + delta.x);
         Add(p.y + delta.y);
@@ -193,8 +201,7 @@ SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts
     if (!renderer) throw ArgumentNullException("renderer");
 }
 
-std::size_t SdlDrawListRenderer::MaskKeyHash::operator()(
-    std::span<const long long> key) const noexcept {
+std::size_t SdlDrawListRenderer::MaskKeyHash::operator()(std::span<const long long> key) const {
     std::uint64_t hash = 0x9E3779B97F4A7C15u ^ key.size();
     for (long long value : key) {
         hash ^= static_cast<std::uint64_t>(value);
@@ -863,7 +870,7 @@ void SdlDrawListRenderer::EvictMasks() {
         maskCacheBytes -= it->second.bytes;
         return maskCache.erase(it);
     };
-    if (frame % 30 == 0)
+    if (frame % 300 == 0)
         for (auto it = maskCache.begin(); it != maskCache.end();)
             it = frame - it->second.lastUsed > MaskUnusedFrames ? drop(it) : std::next(it);
     if (maskCacheBytes <= maskCacheBudget) return;

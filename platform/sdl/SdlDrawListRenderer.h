@@ -118,7 +118,10 @@ private:
     using MaskKey = std::vector<long long>;
     struct MaskKeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::span<const long long> key) const noexcept;
+        // Not noexcept on purpose: the standard library then keeps each key's hash in its map
+        // node, so a lookup among tens of thousands of masks compares (and walks to) a key's
+        // numbers only when the hashes match, instead of hashing neighbours again.
+        std::size_t operator()(std::span<const long long> key) const;
     };
     struct MaskKeyEqual {
         using is_transparent = void;
