@@ -28,6 +28,10 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
         assets->pageLoaders.Add(
             std::string(page.sceneId),
             LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(std::string(page.sceneId)));
+    assets->heroSelection = LoadAsset<Heroes::HeroSelectionControllerReactiveAsset>();
+    assets->tooltips = LoadAsset<Tooltips::TooltipControllerReactiveAsset>();
+    assets->celebrationEffect =
+        LoadAsset<ScreenEffects::ScreenEffectReactiveAsset>(CelebrationEffectId);
     return assets;
 }
 
@@ -39,6 +43,9 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(shop);
     all.push_back(pages);
     for (const auto& [id, loader] : pageLoaders) all.push_back(loader);
+    all.push_back(heroSelection);
+    all.push_back(tooltips);
+    all.push_back(celebrationEffect);
     return all;
 }
 

@@ -8,6 +8,8 @@
 
 #include "apps/falvenor/GameLaunch.h"
 #include "common/Inventory/IInventory.h"
+#include "common/ScreenEffects/IScreenEffect.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Format.h"
 #include "platform/engine/Engine.h"
@@ -27,7 +29,9 @@
 #include "project/Domain/Game/IGameController.h"
 #include "project/Domain/Game/IGameTapDamageController.h"
 #include "project/Domain/Game/IGameUnitController.h"
+#include "project/Domain/Heroes/IHeroSelectionController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
+#include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
 #include "tests/platform/services/TempFolder.h"
 
@@ -296,6 +300,25 @@ TEST_F(LaunchedGame, StartsAndLoadsTheBattleTheGamePageAndTheTopBar) {
     for (const char* scene : {"s_Game", "s_GamePage", "s_TopBar"})
         EXPECT_TRUE(StepUntil([&] { return engine.GetScene(scene).IsLoaded(); }, 120)) << scene;
     EXPECT_NE(Camera(), nullptr);
+}
+
+TEST_F(LaunchedGame, LoadsTheOverlaysWithTheHoldersTheStartUpFilled) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    const auto& presentation = *launch->Presentation();
+    const auto& container = *launch->Container();
+    EXPECT_EQ(presentation.heroSelection->Value(),
+              container.Get<Heroes::IHeroSelectionController>());
+    EXPECT_EQ(presentation.tooltips->Value(), container.Get<Tooltips::ITooltipController>());
+    EXPECT_EQ(presentation.celebrationEffect->Value(),
+              container.Get<ScreenEffects::IScreenEffect>(
+                  Presentation::GamePresentationAssets::CelebrationEffectId));
+    for (const auto& [scene, root] : {std::pair{"s_ScreenEffectsOverlay", "Screen Effects"},
+                                      std::pair{"s_TooltipOverlay", "Tooltips"}}) {
+        ASSERT_TRUE(StepUntil([&] { return engine.GetScene(scene).IsLoaded(); }, 120)) << scene;
+        const auto roots = engine.GetScene(scene).RootNodes();
+        ASSERT_FALSE(roots.empty()) << scene;
+        EXPECT_EQ(roots.front()->Name(), root) << scene;  // the game's own, not a stand-in
+    }
 }
 
 TEST_F(LaunchedGame, AClickOnAnEnemyHitsItWithTheTapDamage) {
