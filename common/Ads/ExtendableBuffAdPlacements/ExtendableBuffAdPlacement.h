@@ -47,7 +47,7 @@ private:
 // reaches zero or less the buff is inactive and OnInactive is called. The time left is not reset
 // at the end: the next success adds to what is left (zero or slightly below). A failed
 // advertisement changes nothing. Make derived buffs with std::make_shared. Main thread only.
-class ExtendableBuffAdPlacement : public IExtendableBuffAdPlacement,
+class ExtendableBuffAdPlacement : public virtual IExtendableBuffAdPlacement,
                                   public std::enable_shared_from_this<ExtendableBuffAdPlacement> {
 public:
     Platform::Rx::IReadOnlyReactiveProperty<bool>& IsActive() final { return isActive; }

@@ -34,7 +34,7 @@ public:
 // runs OnSuccessfulWatch (the offer grants its reward there) before OnAdWatched fires; a Failure
 // changes nothing (the offer stays active). Close fires OnAdClosed. Make derived offers with
 // std::make_shared.
-class TimedAdPlacement : public ITimedAdPlacement,
+class TimedAdPlacement : public virtual ITimedAdPlacement,
                          public std::enable_shared_from_this<TimedAdPlacement> {
 public:
     Platform::Tasks::Task<bool> Watch() final;
