@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/AdMediation/BootstrapAdMediation.h"
+#include "common/Ads/AdsWatchedCounter.h"
 #include "common/InAppPurchases/BootstrapInAppPurchases.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISaveDataController.h"
@@ -17,7 +19,6 @@
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Bootstrapping/BootstrapShop.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
@@ -32,8 +33,8 @@ using Qor::Bootstrapping::IBootstrapper;
 
 BootstrapProjectInternal::BootstrapProjectInternal()
     : scenesBootstrapper(std::make_shared<BootstrapProjectScenes>()),
-      mediationBootstrapper(
-          std::make_shared<BootstrapAdMediationPlaceholder>(std::string(InjectionIds::SDKUserId))),
+      mediationBootstrapper(std::make_shared<AdMediationAdapters::BootstrapAdMediation>(
+          std::string(InjectionIds::SDKUserId))),
       termsBootstrapper(std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(TermsSceneName)),
       purchasesBootstrapper(std::make_shared<InAppPurchases::BootstrapInAppPurchases>(
           std::string(SceneIds::IapRequestOverlay))),
@@ -92,7 +93,7 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     co_await self->Run(self->purchasesBootstrapper, token);
     token.ThrowIfCancellationRequested();
     self->Pending("cloud platform check");
-    self->Pending("advertisement mediation");
+    self->InstallAdMediationKit();
     std::vector<std::shared_ptr<IBootstrapper>> together;
     together.push_back(self->cloudPlatformBootstrapper);
     together.push_back(self->shopBootstrapper);
@@ -181,8 +182,8 @@ void BootstrapProjectInternal::InstallNotificationBadges() { Pending("notificati
 
 void BootstrapProjectInternal::InstallMetaSaveData() {
     Bind<Saving::MetaSaveDataController>(std::make_shared<Saving::MetaSaveDataController>(
-        saveData->MetaSaveData, nullptr, isAdFree, nullptr, Get<TimeProviders::ITimeProvider>(),
-        Get<SessionManagement::ISessionProvider>()));
+        saveData->MetaSaveData, Get<Ads::AdsWatchedCounter>()->AdsWatchedCount(), isAdFree, nullptr,
+        Get<TimeProviders::ITimeProvider>(), Get<SessionManagement::ISessionProvider>()));
 }
 
 void BootstrapProjectInternal::InstallGameSaveData() {

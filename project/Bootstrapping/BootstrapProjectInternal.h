@@ -13,8 +13,8 @@
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
-#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Bootstrapping/EffectsSettings.h"
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
 namespace Qor::Falvenor::Shop {
@@ -22,6 +22,9 @@ struct ShopConfig;
 }
 namespace Qor::Platform::Kits::Store {
 class IStore;
+}
+namespace Qor::Platform::Kits::Ads {
+class AdMediationKit;
 }
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -32,9 +35,10 @@ namespace Qor::Falvenor::Bootstrapping {
 // other in the container.
 //
 // Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
-// advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
-// platform check (BootstrapCloudPlatform), attribution; mediation, terms and attribution are
-// placeholders until those features exist (Placeholders/); the purchases are
+// advertisement mediation (AdMediationAdapters::BootstrapAdMediation with the user id key
+// "SDKUserId"), terms of service, in-app purchases, shop (BootstrapShop), cloud platform check
+// (BootstrapCloudPlatform), attribution; terms and attribution are placeholders until those
+// features exist (Placeholders/); the purchases are
 // InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
 // five are made with this object and reused by every attempt; the last two are made anew by every
 // attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
@@ -90,9 +94,23 @@ namespace Qor::Falvenor::Bootstrapping {
 //   12. InstallStore (the shop configuration when given, a LoggingCrashReporter as
 //       ICrashReporter, `store` or the local store as IStore, the packs' product ids as the
 //       ConsumableProductCatalogue), then awaits the in-app purchases;
-//   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
-//       all three;
-//   14. InstallAds, then InstallAnalytics;
+//   13. binds the mediation kit (`adMediation`, or the local ad network) as
+//       Platform::Kits::Ads::AdMediationKit, then starts the cloud platform check, the shop and the
+//       mediation, in this order, and awaits all three;
+//   14. InstallAds: MediationAdProvider over the kit, the bound crash reporter, the engine's
+//       main-thread dispatcher and frame source, and NoAdsAdProvider, each under its own type;
+//       NoAdsAdProviderDecorator over the two and `isAdFree` (false when null) as
+//       IRewardedAdProvider; a RewardedAd per RewardedAdReactiveAsset (its ad unit and name, no
+//       callbacks) as IRewardedAd under the asset's id; InstantIncomeTimedAdPlacement over
+//       "InstantIncome", the IInventory and the IRewardsPopUpController as ITimedAdPlacement under
+//       "InstantIncome"; TimedAdPlacementManager over the TimedAdPlacementManagerConfig, every
+//       ITimedAdPlacement, an enabled flag that stays true, a tick flag that is true while the
+//       provider's IsWatchingAd is false, a random source of its own (SeededRandom over
+//       `randomSeed`, so the battle's draws do not change) and the frame source, as
+//       ITimedAdPlacementManager; IncomeBuffAdPlacement over "IncomeBuff", the
+//       IncomeBuffAdPlacementConfig and "GlobalIncome" as IIncomeBuffAdPlacement; AdsWatchedCounter
+//       from the saved TotalAdsWatchedCount over every IRewardedAd, under its own type;
+//       then InstallAnalytics;
 //   15. awaits the attribution bootstrapper;
 //   16. InstallGame (damage service, action and unit factories, game-over watch, stage
 //       controller, unit spawner, game controller, level selection over the configured levels,
@@ -103,9 +121,9 @@ namespace Qor::Falvenor::Bootstrapping {
 //       chest pop-up over the loader of "s_GearChestPopUp" and the selected hero's equipment, the
 //       gear chest), in this order;
 //   17. the notification badges;
-//   18. MetaSaveDataController over the saved meta record, the ad-free flag, the bound
-//       ITimeProvider and ISessionProvider (no watched-advertisements count and no store
-//       purchases until those features exist), bound under its own type;
+//   18. MetaSaveDataController over the saved meta record, the AdsWatchedCounter's count, the
+//       ad-free flag, the bound ITimeProvider and ISessionProvider (no store purchases until that
+//       feature exists), bound under its own type;
 //   19. last, GameSaveDataController over the bound ISerializerToPath, the saved game, every
 //       bound ISaveDataController, the ITimeProvider, `dataFolder` and `applicationVersion`,
 //       bound under its own type; then the StorePurchaseConfirmer over the purchase manager, the
@@ -157,6 +175,9 @@ public:
     // "store-pending.json", every purchase confirmed).
     std::shared_ptr<Shop::ShopConfig> shopConfig;
     std::shared_ptr<Platform::Kits::Store::IStore> store;
+    // The advertisement mediation kit (none: a local ad network, made by the first attempt and
+    // kept through retries, whose shows reward after 5 s).
+    std::shared_ptr<Platform::Kits::Ads::AdMediationKit> adMediation;
     // The audio model and haptic player the effects play on (see BootstrapEffects).
     EffectsSettings effects;
 
@@ -204,6 +225,7 @@ private:
     void InstallGameSaveData();
     void InstallStore();
     void InstallStorePurchaseConfirmer();
+    void InstallAdMediationKit();
 
     // The install steps, in the order the run calls them.
     void InstallIndependentObjects();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "project/Domain/AdPlacements/GameAdAssets.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -21,7 +22,9 @@ ProjectBootstrapRunner::ProjectBootstrapRunner(AssetList reactiveAssets,
                                     : std::make_shared<BootstrapProject>()) {}
 
 ProjectBootstrapRunner::AssetList ProjectBootstrapRunner::HolderAssets() {
-    return {std::make_shared<Heroes::HeroControllerReactiveAsset>()};
+    AssetList holders{std::make_shared<Heroes::HeroControllerReactiveAsset>()};
+    for (auto& asset : AdPlacements::GameAdAssets::All()) holders.push_back(std::move(asset));
+    return holders;
 }
 
 std::shared_ptr<Qor::Bootstrapping::IBootstrapper> ProjectBootstrapRunner::GetEntryBootstrapper() {

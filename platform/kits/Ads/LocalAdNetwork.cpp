@@ -44,7 +44,9 @@ void LocalAdNetwork::Initialize() {
 
 Tasks::Task<void> LocalAdNetwork::RunInitialize(std::weak_ptr<LocalAdNetwork> weak,
                                                 Tasks::CancellationToken token) {
-    co_await Tasks::NextFrame(token);
+    // At the start of the next frame, as the main-thread dispatcher runs the kits' reports.
+    Tasks::Task<void> nextFrame = Tasks::WaitForPhase(Tasks::FramePhase::EarlyUpdate, token);
+    co_await nextFrame;
     const auto self = weak.lock();
     if (!self) co_return;
     self->initialized = true;

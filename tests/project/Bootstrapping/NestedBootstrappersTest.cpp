@@ -14,7 +14,6 @@
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
 #include "project/Bootstrapping/BootstrapShop.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapInAppPurchasesPlaceholder.h"
 #include "project/Domain/Saving/GameSaveData.h"
@@ -70,9 +69,6 @@ TEST_P(NestedPlaceholder, CompletesAtOnceBindingNothingAndAnswersTheTimeoutQuest
 INSTANTIATE_TEST_SUITE_P(
     Cases, NestedPlaceholder,
     ::testing::Values(
-        PlaceholderCase{
-            "BootstrapAdMediationPlaceholder",
-            [] { return std::make_shared<BootstrapAdMediationPlaceholder>("SDKUserId"); }, false},
         PlaceholderCase{"BootstrapAcceptTermsOfServicePlaceholder",
                         [] {
                             return std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(

@@ -8,13 +8,18 @@
 #include <vector>
 
 #include "common/ActionQueue/IActionQueue.h"
-#include "common/InAppPurchases/ConsumableProductCatalogue.h"
-#include "common/InAppPurchases/InAppPurchaseManager.h"
+#include "common/AdMediation/MediationAdProvider.h"
+#include "common/Ads/AdsWatchedCounter.h"
+#include "common/Ads/IRewardedAd.h"
+#include "common/Ads/IRewardedAdProvider.h"
+#include "common/Ads/NoAds/NoAdsAdProvider.h"
+#include "common/Ads/TimedAdPlacements/TimedAdPlacementManager.h"
 #include "common/Audio/AudioPlayerFactory.h"
 #include "common/Audio/IAudioController.h"
 #include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/Haptics/IHapticsEnabledController.h"
-#include "common/Tooltips/ITooltipController.h"
+#include "common/InAppPurchases/ConsumableProductCatalogue.h"
+#include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Presentation/IInventoryItemPresentationProvider.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
@@ -34,14 +39,17 @@
 #include "common/Ticks/CompositeTickable.h"
 #include "common/Ticks/TickProvider.h"
 #include "common/TimeProvider/ITimeProvider.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
+#include "platform/kits/Ads/AdMediationKit.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Store/Store.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/services/IRandom.h"
+#include "project/Domain/AdPlacements/IncomeBuffAdPlacement.h"
 #include "project/Domain/Game/GameUnitActionFactory.h"
 #include "project/Domain/Game/GameUnitControllerFactory.h"
 #include "project/Domain/Game/IGameController.h"
@@ -157,7 +165,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Game::GameUnitActionConfigList>(), Once<Game::GameUnitConfigList>(),
         Once<Heroes::HeroConfigList>(), Once<Gear::GearConfigList>(),
         Once<Game::GameLevelConfigList>(), Once<Grubbletin::Inventory::StartingInventoryConfig>(),
-        Once<Ticks::CompositeTickable>(),
+        // The game's advertisement settings (its placements' holders are filled later).
+        Once<TimedAdPlacements::TimedAdPlacementManagerConfig>(),
+        Once<AdPlacements::IncomeBuffAdPlacementConfig>(), Once<Ticks::CompositeTickable>(),
         // The independent objects, first the engine and its frame source.
         Once<Platform::Engine::EngineHandle>(), Once<Platform::Engine::IFrameSource>(),
         Once<ActionQueues::IActionQueue>(),
@@ -188,8 +198,17 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Platform::Kits::CrashReporting::ICrashReporter>(),
         Once<Platform::Kits::Store::IStore>(), Once<InAppPurchases::ConsumableProductCatalogue>(),
         Once<InAppPurchases::InAppPurchaseManager>(),
-        // The shop.
-        Once<Qor::Shop::IShopController>(), Once<Shop::ShopSaveDataController>(),
+        // The advertisement kit, then the shop.
+        Once<Platform::Kits::Ads::AdMediationKit>(), Once<Qor::Shop::IShopController>(),
+        Once<Shop::ShopSaveDataController>(),
+        // The advertisements.
+        Once<AdMediationAdapters::MediationAdProvider>(), Once<Ads::NoAdsAdProvider>(),
+        Once<Ads::IRewardedAdProvider>(),
+        Keyed<Ads::IRewardedAd>(
+            {"InstantIncome", "IncomeBuff", "DoubleIdleIncome", "RandomShopReroll"}),
+        Keyed<TimedAdPlacements::ITimedAdPlacement>({"InstantIncome"}),
+        Once<TimedAdPlacements::ITimedAdPlacementManager>(),
+        Once<AdPlacements::IIncomeBuffAdPlacement>(), Once<Ads::AdsWatchedCounter>(),
         // The game, the heroes, the gear.
         Once<Game::IGameDamageService>(), Once<Game::GameUnitActionFactory>(),
         Once<Game::GameUnitControllerFactory>(), Once<Game::IGameOverController>(),
@@ -226,11 +245,11 @@ TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
     Launch launch(dataFolder);
     launch.Start();
     EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"terms of service", "cloud platform check",
-                                        "advertisement mediation", "advertisements", "analytics",
+              (std::vector<std::string>{"terms of service", "cloud platform check", "analytics",
                                         "attribution", "notification badges"}));
     const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"), 1);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"),
+              1);
 }
 
 }  // namespace
