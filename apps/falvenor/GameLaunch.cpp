@@ -1,5 +1,6 @@
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "project/Domain/Shop/ShopConfig.h"
+#include "project/Presentation/Ads/AdStandInDisplay.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 // (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
@@ -16,6 +17,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/Ads/LocalAdNetwork.h"
 #include "platform/tasks/Forget.h"
 #include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
@@ -71,6 +73,10 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     Bootstrapping::BootstrapSceneSettings bootstrap;
     bootstrap.runner = state->runner;
     if (screens == Screens::Drawn) {
+        // In the window an advertisement plays as a full-screen stand-in the player closes.
+        project.adMediation = std::make_shared<Platform::Kits::Ads::LocalAdNetwork>(
+            Platform::Kits::Ads::LocalAdNetworkSettings{},
+            std::make_shared<Presentation::AdStandInDisplay>(engine));
         Presentation::GameScenes::Register(engine, scenes);
         bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
     }
