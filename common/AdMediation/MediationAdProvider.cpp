@@ -67,7 +67,15 @@ Task<ShowResult> MediationAdProvider::ShowRewardedAd(const std::string& adId,
     Platform::Tasks::CompletionSource<ShowResult> pending;
     watchTaskCompletionSource.emplace(adId, pending);
     watchResults[adId] = ShowResult::Failure;
-    kit->ShowRewardedAd(adId, placement);
+    try {
+        kit->ShowRewardedAd(adId, placement);
+    } catch (...) {
+        // Nothing is showing: the unit may be shown again.
+        watchTaskCompletionSource.erase(adId);
+        watchResults.erase(adId);
+        isWatchingAd->Set(!watchTaskCompletionSource.empty());
+        throw;
+    }
     return AwaitShow(shared_from_this(), adId, placement, pending.Task(), startedAt);
 }
 

@@ -41,7 +41,9 @@ public:
         RewardedAdLoadFailed.Raise(adId,
                                    ErrorInfo{ErrorCode::NoFill, "No Fill", "no network had one"});
     }
-    void ShowRewardedAd(const std::string&, const std::string&) override {}
+    void ShowRewardedAd(const std::string&, const std::string&) override {
+        if (failShow) throw Platform::InvalidOperationException("the kit is not initialised");
+    }
 
     Platform::Engine::Engine& engine;
     std::string userId;
@@ -49,6 +51,7 @@ public:
     int initializeCalls = 0;
     bool reportInsideInitialize = false;
     bool failInitialize = false;
+    bool failShow = false;
 };
 
 class MediationAdProviderTest : public ::testing::Test {
@@ -197,6 +200,17 @@ TEST_F(MediationAdProviderTest, ASecondShowOfAPendingUnitFailsAndTheFirstGoesOn)
     engine.RunUntil([&] { return first.IsCompleted(); }, 0.25f, 100);
     EXPECT_EQ(first.Result(), ShowResult::Success);
     EXPECT_FALSE(provider->IsWatchingAd()->Value());
+}
+
+TEST_F(MediationAdProviderTest, AShowTheKitRefusesLeavesNothingPending) {
+    const auto kit = std::make_shared<FailingKit>(engine);
+    kit->failShow = true;
+    const auto provider = Make(kit);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW_MESSAGE(auto shown = provider->ShowRewardedAd("U", "P"),
+                             Platform::InvalidOperationException, "the kit is not initialised");
+        EXPECT_FALSE(provider->IsWatchingAd()->Value());
+    }
 }
 
 // --- start-up ---
