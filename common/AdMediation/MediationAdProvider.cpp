@@ -76,13 +76,17 @@ Task<ShowResult> MediationAdProvider::ShowRewardedAd(const std::string& adId,
         isWatchingAd->Set(!watchTaskCompletionSource.empty());
         throw;
     }
-    return AwaitShow(shared_from_this(), adId, placement, pending.Task(), startedAt);
+    return AwaitShow(weak_from_this(), adId, placement, pending.Task(), startedAt);
 }
 
-Task<ShowResult> MediationAdProvider::AwaitShow(std::shared_ptr<MediationAdProvider> self,
+Task<ShowResult> MediationAdProvider::AwaitShow(std::weak_ptr<MediationAdProvider> weak,
                                                 std::string adId, std::string placement,
                                                 Task<ShowResult> pending, double startedAt) {
+    // Held weakly while waiting: the provider keeps the pending show's completion, so a provider
+    // that goes away ends the show canceled instead of both staying alive.
     const ShowResult result = co_await pending;
+    const auto self = weak.lock();
+    if (!self) co_return result;
     self->watchTaskCompletionSource.erase(adId);
     self->watchResults.erase(adId);
     self->onAdShownDuration.OnNext(

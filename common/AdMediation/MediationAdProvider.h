@@ -101,7 +101,7 @@ private:
                                                          std::string adId,
                                                          Platform::Tasks::CancellationToken token);
     static Platform::Tasks::Task<Ads::IRewardedAd::ShowResult> AwaitShow(
-        std::shared_ptr<MediationAdProvider> self, std::string adId, std::string placement,
+        std::weak_ptr<MediationAdProvider> weak, std::string adId, std::string placement,
         Platform::Tasks::Task<Ads::IRewardedAd::ShowResult> pending, double startedAt);
 
     std::shared_ptr<Kit> kit;

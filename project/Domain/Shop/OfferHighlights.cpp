@@ -85,40 +85,54 @@ void OfferHighlightController::OnPopUpRequested(const std::shared_ptr<IHighlight
         return;
     offerPopUpsRequestedThisFrame.push_back(offer);
     if (offerPopUpsRequestedThisFrame.size() != 1) return;
-    Platform::Tasks::Forget(ShowBatch(shared_from_this(), lifetime.Token()));
+    Platform::Tasks::Forget(ShowBatch(weak_from_this(), lifetime.Token()));
 }
 
-Task<void> OfferHighlightController::ShowBatch(std::shared_ptr<OfferHighlightController> self,
+Task<void> OfferHighlightController::ShowBatch(std::weak_ptr<OfferHighlightController> weak,
                                                Platform::Tasks::CancellationToken token) {
+    // The controller is held only between the waits: it owns the offers, whose pop-ups this
+    // awaits, so holding it across them would keep both alive for good.
     try {
         Task<void> nextFrame = Platform::Tasks::NextFrame(token);
         co_await nextFrame;
     } catch (...) {
-        self->offerPopUpsRequestedThisFrame.clear();
+        if (const auto self = weak.lock()) self->offerPopUpsRequestedThisFrame.clear();
         throw;
     }
-    const OfferList bubbles = self->HighlightedOfferBubbles();
-    OfferList chosen;
-    for (const auto& offer : self->offerPopUpsRequestedThisFrame)
-        if (std::find(bubbles.begin(), bubbles.end(), offer) != bubbles.end())
-            chosen.push_back(offer);
-    chosen = ByPriority(std::move(chosen));
-    if (chosen.size() > PopUpAmount) chosen.resize(PopUpAmount);
-    self->offerPopUpsRequestedThisFrame.clear();
-
-    self->isShowingPopUps = true;
+    std::vector<std::weak_ptr<IHighlightableOffer>> chosen;
+    {
+        const auto self = weak.lock();
+        if (!self) co_return;
+        const OfferList bubbles = self->HighlightedOfferBubbles();
+        OfferList requested;
+        for (const auto& offer : self->offerPopUpsRequestedThisFrame)
+            if (std::find(bubbles.begin(), bubbles.end(), offer) != bubbles.end())
+                requested.push_back(offer);
+        requested = ByPriority(std::move(requested));
+        if (requested.size() > PopUpAmount) requested.resize(PopUpAmount);
+        chosen.assign(requested.begin(), requested.end());
+        self->offerPopUpsRequestedThisFrame.clear();
+        self->isShowingPopUps = true;
+    }
     try {
-        for (const auto& offer : chosen) {
-            if (!self->isEnabled.Value()) break;
-            Task<void> shown = offer->ShowPopUp();
+        for (const auto& next : chosen) {
+            Task<void> shown;
+            {
+                const auto self = weak.lock();
+                if (!self) co_return;
+                if (!self->isEnabled.Value()) break;
+                const auto offer = next.lock();
+                if (!offer) continue;
+                shown = offer->ShowPopUp();
+            }
             co_await shown;
         }
     } catch (...) {
         // A failed pop-up ends its batch; the next requests are heard again.
-        self->isShowingPopUps = false;
+        if (const auto self = weak.lock()) self->isShowingPopUps = false;
         throw;
     }
-    self->isShowingPopUps = false;
+    if (const auto self = weak.lock()) self->isShowingPopUps = false;
 }
 
 // --- NoAdsOfferController ---

@@ -94,7 +94,7 @@ public:
 
 private:
     void OnPopUpRequested(const std::shared_ptr<IHighlightableOffer>& offer);
-    static Platform::Tasks::Task<void> ShowBatch(std::shared_ptr<OfferHighlightController> self,
+    static Platform::Tasks::Task<void> ShowBatch(std::weak_ptr<OfferHighlightController> weak,
                                                  Platform::Tasks::CancellationToken token);
 
     std::vector<std::shared_ptr<IHighlightableOffer>> allHighlightableOffers;

@@ -213,6 +213,19 @@ TEST_F(MediationAdProviderTest, AShowTheKitRefusesLeavesNothingPending) {
     }
 }
 
+TEST_F(MediationAdProviderTest, AProviderThatGoesAwayEndsItsPendingShowCanceled) {
+    const auto network = std::make_shared<LocalAdNetwork>();
+    auto provider = Make(network);
+    provider->LoadRewardedAd("U");
+    engine.RunUntil([&] { return provider->IsRewardedAdReady("U"); }, 0.25f, 100);
+    auto shown = provider->ShowRewardedAd("U", "P");
+    provider.reset();
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_FALSE(shown.IsCompletedSuccessfully());
+    EXPECT_EQ(network->RewardedAdHidden.Count(), 0u);
+    Frames(30);  // the network's late callbacks reach nobody
+}
+
 // --- start-up ---
 
 class BootstrapAdMediationTest : public MediationAdProviderTest {
