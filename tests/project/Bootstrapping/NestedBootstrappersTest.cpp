@@ -17,6 +17,7 @@
 #include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapInAppPurchasesPlaceholder.h"
 #include "project/Domain/Saving/GameSaveData.h"
+#include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
 #include "tests/support/Assertions.h"
 
@@ -118,6 +119,9 @@ TEST_F(ShopBootstrapper, KeepsTheSavedPurchaseCountsUnderTheShopSaveController) 
     container->InitializeBoundObjects();
     EXPECT_EQ(changes, 1);  // initialised: the record is written once, unchanged
     EXPECT_EQ(game->ShopSaveData->BoughtCountByOfferId.At("comDOTqorDOTfalvenorDOTgems1"), 3);
+    // The offer highlights run with no offer: no bubble.
+    EXPECT_TRUE(
+        container->Get<Shop::IOfferHighlightController>()->HighlightedOfferBubbles().empty());
     container->DisposeBoundObjects();
 }
 

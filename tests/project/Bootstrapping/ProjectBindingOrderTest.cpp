@@ -70,6 +70,7 @@
 #include "project/Domain/Inventory/InventorySaveDataController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
+#include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
 #include "project/Domain/Shop/StorePurchaseConfirmer.h"
 #include "tests/project/Bootstrapping/ProjectStartupSupport.h"
@@ -200,7 +201,7 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<InAppPurchases::InAppPurchaseManager>(),
         // The advertisement kit, then the shop.
         Once<Platform::Kits::Ads::AdMediationKit>(), Once<Qor::Shop::IShopController>(),
-        Once<Shop::ShopSaveDataController>(),
+        Once<Shop::ShopSaveDataController>(), Once<Shop::IOfferHighlightController>(),
         // The advertisements.
         Once<AdMediationAdapters::MediationAdProvider>(), Once<Ads::NoAdsAdProvider>(),
         Once<Ads::IRewardedAdProvider>(),
