@@ -1,5 +1,6 @@
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "project/Domain/Shop/ShopConfig.h"
+#include "project/Presentation/Ads/AdStandInDisplay.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/Ads/LocalAdNetwork.h"
 #include "platform/sdl/SdlLinkOpener.h"
 #include "platform/tasks/Forget.h"
 #include "project/Bootstrapping/BootstrapScene.h"
@@ -90,6 +92,10 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     if (screens == Screens::Drawn) {
         // The window asks the player about each store purchase; headless, every one is confirmed.
         project.purchaseDialog = state->presentation->storeDialog;
+        // In the window an advertisement plays as a full-screen stand-in the player closes.
+        project.adMediation = std::make_shared<Platform::Kits::Ads::LocalAdNetwork>(
+            Platform::Kits::Ads::LocalAdNetworkSettings{},
+            std::make_shared<Presentation::AdStandInDisplay>(engine));
         Presentation::GameScenes::Register(engine, scenes);
         // The terms screen and the consent pop-ups ask the player; the links open in the system
         // browser.

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "common/AcceptTermsOfService/BootstrapAcceptTermsOfService.h"
+#include "common/AdMediation/BootstrapAdMediation.h"
+#include "common/Ads/AdsWatchedCounter.h"
 #include "common/InAppPurchases/BootstrapInAppPurchases.h"
 #include "common/Inventory/IInventory.h"
 #include "common/NotificationBadges/NotificationBadgeController.h"
@@ -24,7 +26,6 @@
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Bootstrapping/BootstrapShop.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/NotificationBadges/ProjectNotificationBadgeController.h"
@@ -39,8 +40,8 @@ using Qor::Bootstrapping::IBootstrapper;
 
 BootstrapProjectInternal::BootstrapProjectInternal()
     : scenesBootstrapper(std::make_shared<BootstrapProjectScenes>()),
-      mediationBootstrapper(
-          std::make_shared<BootstrapAdMediationPlaceholder>(std::string(InjectionIds::SDKUserId))),
+      mediationBootstrapper(std::make_shared<AdMediationAdapters::BootstrapAdMediation>(
+          std::string(InjectionIds::SDKUserId))),
       termsBootstrapper(
           std::make_shared<Qor::Bootstrapping::BootstrapAcceptTermsOfService>(TermsSceneName)),
       purchasesBootstrapper(std::make_shared<InAppPurchases::BootstrapInAppPurchases>(
@@ -77,7 +78,6 @@ Task<void> BootstrapProjectInternal::RunInternal(CancellationToken token) {
 
 Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectInternal> self,
                                               CancellationToken token) {
-    self->pendingSteps.clear();
     self->saveData = nullptr;
     self->SetUpEngine();
     self->SetUpCulture();
@@ -99,7 +99,7 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     self->InstallStore();
     co_await self->Run(self->purchasesBootstrapper, token);
     token.ThrowIfCancellationRequested();
-    self->Pending("advertisement mediation");
+    self->InstallAdMediationKit();
     std::vector<std::shared_ptr<IBootstrapper>> together;
     together.push_back(self->cloudPlatformBootstrapper);
     together.push_back(self->shopBootstrapper);
@@ -236,8 +236,8 @@ void BootstrapProjectInternal::InstallNotificationBadges() {
 
 void BootstrapProjectInternal::InstallMetaSaveData() {
     Bind<Saving::MetaSaveDataController>(std::make_shared<Saving::MetaSaveDataController>(
-        saveData->MetaSaveData, nullptr, isAdFree, nullptr, Get<TimeProviders::ITimeProvider>(),
-        Get<SessionManagement::ISessionProvider>()));
+        saveData->MetaSaveData, Get<Ads::AdsWatchedCounter>()->AdsWatchedCount(), isAdFree, nullptr,
+        Get<TimeProviders::ITimeProvider>(), Get<SessionManagement::ISessionProvider>()));
 }
 
 void BootstrapProjectInternal::InstallGameSaveData() {
@@ -245,11 +245,6 @@ void BootstrapProjectInternal::InstallGameSaveData() {
         Get<Qor::Saving::ISerializerToPath>(), saveData,
         GetAllOfType<Qor::Saving::ISaveDataController>(), Get<TimeProviders::ITimeProvider>(),
         nullptr, DataFolder(), applicationVersion));
-}
-
-void BootstrapProjectInternal::Pending(std::string step) {
-    Platform::Log::Information("Start-up step not there yet: " + step);
-    pendingSteps.push_back(std::move(step));
 }
 
 const std::shared_ptr<Platform::Engine::EngineHandle>& BootstrapProjectInternal::GameEngine()

@@ -43,6 +43,9 @@ class JsonLinesFile;
 namespace Qor::Platform::Kits::Cloud {
 class LocalCloud;
 }
+namespace Qor::Platform::Kits::Ads {
+class AdMediationKit;
+}
 
 namespace Qor::Falvenor::Bootstrapping {
 
@@ -52,11 +55,11 @@ namespace Qor::Falvenor::Bootstrapping {
 // other in the container.
 //
 // Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
-// advertisement mediation, terms of service (Qor::Bootstrapping::BootstrapAcceptTermsOfService
-// with the scene "s_AcceptTerms"), in-app purchases, shop (BootstrapShop), cloud platform check
+// advertisement mediation (AdMediationAdapters::BootstrapAdMediation with the user id key
+// "SDKUserId"), terms of service (Qor::Bootstrapping::BootstrapAcceptTermsOfService with the scene
+// "s_AcceptTerms"), in-app purchases, shop (BootstrapShop), cloud platform check
 // (BootstrapCloudPlatform), attribution (SDKs::Attribution::BootstrapAttribution with the key
-// "SDKUserId" and `attributionKit`); mediation is a placeholder until that feature exists
-// (Placeholders/); the purchases are
+// "SDKUserId" and `attributionKit`); the purchases are
 // InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
 // five are made with this object and reused by every attempt; the last two are made anew by every
 // attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
@@ -118,15 +121,29 @@ namespace Qor::Falvenor::Bootstrapping {
 //       when none) as ICrashReporter, `store` or the local store as IStore, the packs' product
 //       ids as the
 //       ConsumableProductCatalogue), then awaits the in-app purchases;
-//   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
-//       all three;
-//   14. InstallAds, then InstallAnalytics: the data-collection consent (`dataCollectionAllowed`,
-//       else the consent kit's answer: false until the kit is bound) as
-//       Analytics::DataCollectionAllowed under "DataCollectionAllowed"; a
-//       CompositeAnalyticsService over one CloudAnalyticsService over `analyticsKit` (else the
-//       local analytics file "analytics.jsonl" of the data folder, rotated at 1 MB), whose ad
-//       consent follows that consent, as IAnalyticsService, enabled for the "SDKUserId" text;
-//       then the bound crash reporter's user id set to that text and its collection switched on;
+//   13. binds the mediation kit (`adMediation`, or the local ad network) as
+//       Platform::Kits::Ads::AdMediationKit, then starts the cloud platform check, the shop and the
+//       mediation, in this order, and awaits all three;
+//   14. InstallAds: MediationAdProvider over the kit, the bound crash reporter, the engine's
+//       main-thread dispatcher and frame source, and NoAdsAdProvider, each under its own type;
+//       NoAdsAdProviderDecorator over the two and `isAdFree` (false when null) as
+//       IRewardedAdProvider; a RewardedAd per RewardedAdReactiveAsset (its ad unit and name, no
+//       callbacks) as IRewardedAd under the asset's id; InstantIncomeTimedAdPlacement over
+//       "InstantIncome", the IInventory and the IRewardsPopUpController as ITimedAdPlacement under
+//       "InstantIncome"; TimedAdPlacementManager over the TimedAdPlacementManagerConfig, every
+//       ITimedAdPlacement, an enabled flag that stays true, a tick flag that is true while the
+//       provider's IsWatchingAd is false, a random source of its own (SeededRandom over
+//       `randomSeed`, so the battle's draws do not change) and the frame source, as
+//       ITimedAdPlacementManager; IncomeBuffAdPlacement over "IncomeBuff", the
+//       IncomeBuffAdPlacementConfig and "GlobalIncome" as IIncomeBuffAdPlacement; AdsWatchedCounter
+//       from the saved TotalAdsWatchedCount over every IRewardedAd, under its own type;
+//       then InstallAnalytics: the data-collection consent (`dataCollectionAllowed`, else the
+//       consent kit's answer: false until the kit is bound) as Analytics::DataCollectionAllowed
+//       under "DataCollectionAllowed"; a CompositeAnalyticsService over one
+//       CloudAnalyticsService over `analyticsKit` (else the local analytics file
+//       "analytics.jsonl" of the data folder, rotated at 1 MB), whose ad consent follows that
+//       consent, as IAnalyticsService, enabled for the "SDKUserId" text; then the bound crash
+//       reporter's user id set to that text and its collection switched on;
 //   15. awaits the attribution bootstrapper (the controller and the purchase listener);
 //   16. InstallGame (damage service, action and unit factories, game-over watch, stage
 //       controller, unit spawner, game controller, level selection over the configured levels,
@@ -140,16 +157,14 @@ namespace Qor::Falvenor::Bootstrapping {
 //       INotificationBadgeController (which fills its holder asset), its
 //       NotificationBadgeSaveDataController over the saved record, and the game's
 //       ProjectNotificationBadgeController over the bound IInventory, each under its own type;
-//   18. MetaSaveDataController over the saved meta record, the ad-free flag, the bound
-//       ITimeProvider and ISessionProvider (no watched-advertisements count and no store
-//       purchases until those features exist), bound under its own type;
+//   18. MetaSaveDataController over the saved meta record, the AdsWatchedCounter's count, the
+//       ad-free flag, the bound ITimeProvider and ISessionProvider (no store purchases until that
+//       feature exists), bound under its own type;
 //   19. last, GameSaveDataController over the bound ISerializerToPath, the saved game, every
 //       bound ISaveDataController, the ITimeProvider, `dataFolder` and `applicationVersion`,
 //       bound under its own type; then the StorePurchaseConfirmer over the purchase manager, the
 //       shop record and the save controller's SaveToDisk, bound under its own type.
-// The token is checked after every await. What the game does not have yet is skipped by name:
-// PendingSteps() lists those steps of the last run, in order, and each is written to the
-// information log as "Start-up step not there yet: <step>".
+// The token is checked after every await.
 //
 // Main thread only. Make it with std::make_shared (the run keeps it alive while it lasts).
 class BootstrapProjectInternal final : public Qor::Bootstrapping::Bootstrapper {
@@ -196,6 +211,9 @@ public:
     std::shared_ptr<Shop::ShopConfig> shopConfig;
     std::shared_ptr<Platform::Kits::Store::IStore> store;
     std::shared_ptr<Platform::Kits::Store::IPurchaseDialog> purchaseDialog;
+    // The advertisement mediation kit (none: a local ad network, made by the first attempt and
+    // kept through retries, whose shows reward after 5 s).
+    std::shared_ptr<Platform::Kits::Ads::AdMediationKit> adMediation;
     // The audio model and haptic player the effects play on (see BootstrapEffects).
     EffectsSettings effects;
     // The service kits. None given: a LoggingCrashReporter; the local analytics file
@@ -250,8 +268,6 @@ public:
 
     // The saved game of the current attempt (null before step 6).
     const std::shared_ptr<Saving::GameSaveData>& SaveData() const noexcept { return saveData; }
-    // The steps of the last run that wait for features the game does not have yet, in order.
-    const std::vector<std::string>& PendingSteps() const noexcept { return pendingSteps; }
 
 protected:
     using Qor::Bootstrapping::Bootstrapper::Run;
@@ -280,6 +296,7 @@ private:
     std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> DataCollectionConsent();
     std::shared_ptr<Platform::Services::JsonLinesFile> AnalyticsFile();
     std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> AttributionKit();
+    void InstallAdMediationKit();
 
     // The install steps, in the order the run calls them.
     void InstallIndependentObjects();
@@ -294,8 +311,6 @@ private:
     // The selected hero's holder asset of the container (the runner's assets must hold one).
     std::shared_ptr<Heroes::HeroControllerReactiveAsset> SelectedHero() const;
     std::shared_ptr<Cameras::CameraReactiveAsset> BattleCamera();
-    // Records and logs a step that waits for a feature the game does not have yet.
-    void Pending(std::string step);
     const Platform::Services::DataFolder& DataFolder() const;
     const std::shared_ptr<Platform::Engine::EngineHandle>& GameEngine() const;
     // The configuration of type T: the one under the empty key, else the only one bound under
@@ -315,7 +330,6 @@ private:
     bool lateBootstrappersMade = false;
 
     std::shared_ptr<Saving::GameSaveData> saveData;
-    std::vector<std::string> pendingSteps;
     std::shared_ptr<Platform::Services::JsonLinesFile> analyticsFile;
     // The data-collection consent made by DataCollectionConsent when none was given: false until
     // step 11 binds a consent kit, then that kit's answer (the crash log, made by the launch

@@ -13,9 +13,9 @@
 #include "platform/rx/Disposable.h"
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
 #include "project/Bootstrapping/BootstrapShop.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapInAppPurchasesPlaceholder.h"
 #include "project/Domain/Saving/GameSaveData.h"
+#include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
 #include "tests/support/Assertions.h"
 
@@ -68,9 +68,6 @@ TEST_P(NestedPlaceholder, CompletesAtOnceBindingNothingAndAnswersTheTimeoutQuest
 INSTANTIATE_TEST_SUITE_P(
     Cases, NestedPlaceholder,
     ::testing::Values(
-        PlaceholderCase{
-            "BootstrapAdMediationPlaceholder",
-            [] { return std::make_shared<BootstrapAdMediationPlaceholder>("SDKUserId"); }, false},
         PlaceholderCase{"BootstrapInAppPurchasesPlaceholder",
                         [] {
                             return std::make_shared<BootstrapInAppPurchasesPlaceholder>(
@@ -111,6 +108,9 @@ TEST_F(ShopBootstrapper, KeepsTheSavedPurchaseCountsUnderTheShopSaveController) 
     container->InitializeBoundObjects();
     EXPECT_EQ(changes, 1);  // initialised: the record is written once, unchanged
     EXPECT_EQ(game->ShopSaveData->BoughtCountByOfferId.At("comDOTqorDOTfalvenorDOTgems1"), 3);
+    // The offer highlights run with no offer: no bubble.
+    EXPECT_TRUE(
+        container->Get<Shop::IOfferHighlightController>()->HighlightedOfferBubbles().empty());
     container->DisposeBoundObjects();
 }
 

@@ -10,6 +10,12 @@
 #include "common/AcceptTermsOfService/AcceptTermsOfServiceController.h"
 #include "common/AcceptTermsOfService/ConsentController.h"
 #include "common/ActionQueue/IActionQueue.h"
+#include "common/AdMediation/MediationAdProvider.h"
+#include "common/Ads/AdsWatchedCounter.h"
+#include "common/Ads/IRewardedAd.h"
+#include "common/Ads/IRewardedAdProvider.h"
+#include "common/Ads/NoAds/NoAdsAdProvider.h"
+#include "common/Ads/TimedAdPlacements/TimedAdPlacementManager.h"
 #include "common/Analytics/DataCollectionConsent.h"
 #include "common/Audio/AudioPlayerFactory.h"
 #include "common/Audio/IAudioController.h"
@@ -43,6 +49,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
+#include "platform/kits/Ads/AdMediationKit.h"
 #include "platform/kits/Analytics/IAnalyticsService.h"
 #include "platform/kits/Consent/IConsentInformation.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
@@ -51,6 +58,7 @@
 #include "platform/rx/IDisposable.h"
 #include "platform/services/IRandom.h"
 #include "platform/services/Preferences.h"
+#include "project/Domain/AdPlacements/IncomeBuffAdPlacement.h"
 #include "project/Domain/Game/GameUnitActionFactory.h"
 #include "project/Domain/Game/GameUnitControllerFactory.h"
 #include "project/Domain/Game/IGameController.h"
@@ -72,6 +80,7 @@
 #include "project/Domain/NotificationBadges/ProjectNotificationBadgeController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
+#include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
 #include "project/Domain/Shop/StorePurchaseConfirmer.h"
 #include "tests/project/Bootstrapping/ProjectStartupSupport.h"
@@ -167,7 +176,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Game::GameUnitActionConfigList>(), Once<Game::GameUnitConfigList>(),
         Once<Heroes::HeroConfigList>(), Once<Gear::GearConfigList>(),
         Once<Game::GameLevelConfigList>(), Once<Grubbletin::Inventory::StartingInventoryConfig>(),
-        Once<Ticks::CompositeTickable>(),
+        // The game's advertisement settings (its placements' holders are filled later).
+        Once<TimedAdPlacements::TimedAdPlacementManagerConfig>(),
+        Once<AdPlacements::IncomeBuffAdPlacementConfig>(), Once<Ticks::CompositeTickable>(),
         // The independent objects, first the engine and its frame source.
         Once<Platform::Engine::EngineHandle>(), Once<Platform::Engine::IFrameSource>(),
         Once<ActionQueues::IActionQueue>(),
@@ -204,8 +215,17 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Platform::Kits::CrashReporting::ICrashReporter>(),
         Once<Platform::Kits::Store::IStore>(), Once<InAppPurchases::ConsumableProductCatalogue>(),
         Once<InAppPurchases::InAppPurchaseManager>(),
-        // The shop.
-        Once<Qor::Shop::IShopController>(), Once<Shop::ShopSaveDataController>(),
+        // The advertisement kit, then the shop.
+        Once<Platform::Kits::Ads::AdMediationKit>(), Once<Qor::Shop::IShopController>(),
+        Once<Shop::ShopSaveDataController>(), Once<Shop::IOfferHighlightController>(),
+        // The advertisements.
+        Once<AdMediationAdapters::MediationAdProvider>(), Once<Ads::NoAdsAdProvider>(),
+        Once<Ads::IRewardedAdProvider>(),
+        Keyed<Ads::IRewardedAd>(
+            {"InstantIncome", "IncomeBuff", "DoubleIdleIncome", "RandomShopReroll"}),
+        Keyed<TimedAdPlacements::ITimedAdPlacement>({"InstantIncome"}),
+        Once<TimedAdPlacements::ITimedAdPlacementManager>(),
+        Once<AdPlacements::IIncomeBuffAdPlacement>(), Once<Ads::AdsWatchedCounter>(),
         // The analytics over the data-collection consent, then the attribution.
         Keyed<Analytics::DataCollectionAllowed>({"DataCollectionAllowed"}),
         Once<Platform::Kits::IAnalyticsService>(), Once<SDKs::Attribution::AttributionController>(),
@@ -249,21 +269,12 @@ TEST_F(ProjectBindings,
                          TypeName<Saving::MetaSaveDataController>()}));
 }
 
-TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
+TEST_F(ProjectBindings, EveryStepOfTheStartUpIsReal) {
     Launch launch(dataFolder);
     launch.Start();
-    EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"advertisement mediation", "advertisements"}));
-    const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(),
-                         "Start-up step not there yet: advertisement mediation"),
-              1);
-    for (const char* done : {"terms of service", "cloud platform check", "notification badges",
-                             "analytics", "attribution"})
-        EXPECT_EQ(std::count(info.begin(), info.end(),
-                             std::string("Start-up step not there yet: ") + done),
-                  0)
-            << done;
+    ASSERT_TRUE(launch.runner->IsBootstrapped().Value());
+    for (const std::string& line : log.Messages(Platform::LogLevel::Information))
+        EXPECT_EQ(line.find("Start-up step not there yet"), std::string::npos) << line;
 }
 
 }  // namespace
