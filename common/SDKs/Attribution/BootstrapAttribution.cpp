@@ -1,5 +1,6 @@
 #include "common/SDKs/Attribution/BootstrapAttribution.h"
 
+#include "common/Ads/IRewardedAdProvider.h"
 #include "common/Analytics/DataCollectionConsent.h"
 #include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "platform/core/Exceptions.h"
@@ -32,9 +33,9 @@ void AttributionIAPAnalyticsListener::Initialize() {
 void AttributionIAPAnalyticsListener::Dispose() { disposables.Clear(); }
 
 AttributionAdsAnalyticsListener::AttributionAdsAnalyticsListener(
-    Platform::Rx::Observable<AdRevenuePaid> revenuePaid,
+    std::shared_ptr<Ads::IRewardedAdProvider> rewardedAdProvider,
     std::shared_ptr<AttributionController> attributionController)
-    : revenuePaid(std::move(revenuePaid)),
+    : rewardedAdProvider(Platform::NotNull(std::move(rewardedAdProvider), "rewardedAdProvider")),
       attributionController(
           Platform::NotNull(std::move(attributionController), "attributionController")) {}
 
@@ -42,9 +43,11 @@ AttributionAdsAnalyticsListener::~AttributionAdsAnalyticsListener() { disposable
 
 void AttributionAdsAnalyticsListener::Initialize() {
     AttributionController* controller = attributionController.get();
-    disposables.Add(revenuePaid.Subscribe([controller](const AdRevenuePaid& paid) {
-        controller->SendAdRevenueEvent(paid.AdNetwork, paid.Currency, paid.Revenue, paid.AdUnitId);
-    }));
+    disposables.Add(rewardedAdProvider->OnRevenuePaid().Subscribe(
+        [controller](const Ads::RevenuePaidData& paid) {
+            controller->SendAdRevenueEvent(paid.AdNetwork, paid.Currency, paid.Revenue,
+                                           paid.AdUnitId);
+        }));
 }
 
 void AttributionAdsAnalyticsListener::Dispose() { disposables.Clear(); }
@@ -78,6 +81,8 @@ Platform::Tasks::Task<void> BootstrapAttribution::RunInternal(
         if (!advertisingId.empty()) controller->SetDeviceId(std::move(advertisingId));
         Bind<AttributionIAPAnalyticsListener>(std::make_shared<AttributionIAPAnalyticsListener>(
             controller, Get<InAppPurchases::InAppPurchaseManager>()));
+        Bind<AttributionAdsAnalyticsListener>(std::make_shared<AttributionAdsAnalyticsListener>(
+            Get<Ads::IRewardedAdProvider>(), controller));
     }
     return Platform::Tasks::CompletedTask();
 }

@@ -9,6 +9,9 @@
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/Observable.h"
 
+namespace Qor::Ads {
+class IRewardedAdProvider;
+}
 namespace Qor::InAppPurchases {
 class InAppPurchaseManager;
 }
@@ -37,21 +40,13 @@ private:
     Platform::Rx::CompositeDisposable disposables;
 };
 
-// One advertisement revenue report as the attribution kit takes it.
-struct AdRevenuePaid {
-    std::string AdNetwork;
-    std::string AdUnitId;
-    std::string Currency;
-    double Revenue = 0;
-};
-
-// Reports every advertisement revenue report of `revenuePaid` (the rewarded-ad provider's
-// revenue stream) to the attribution kit once, from Initialize until Dispose.
+// Reports every advertisement revenue report of the rewarded-ad provider to the attribution kit
+// once, from Initialize until Dispose.
 class AttributionAdsAnalyticsListener final : public IInitializable,
                                               public Platform::Rx::IDisposable {
 public:
-    // A null controller is an ArgumentNullException.
-    AttributionAdsAnalyticsListener(Platform::Rx::Observable<AdRevenuePaid> revenuePaid,
+    // A null provider or controller is an ArgumentNullException.
+    AttributionAdsAnalyticsListener(std::shared_ptr<Ads::IRewardedAdProvider> rewardedAdProvider,
                                     std::shared_ptr<AttributionController> attributionController);
     ~AttributionAdsAnalyticsListener() override;
 
@@ -59,7 +54,7 @@ public:
     void Dispose() override;
 
 private:
-    Platform::Rx::Observable<AdRevenuePaid> revenuePaid;
+    std::shared_ptr<Ads::IRewardedAdProvider> rewardedAdProvider;
     std::shared_ptr<AttributionController> attributionController;
     Platform::Rx::CompositeDisposable disposables;
 };
@@ -70,8 +65,9 @@ private:
 // bound under its own type; the user id bound as std::string under `userIdKey` given to it
 // before the kit is initialised; the device's advertising id as its DeviceId when there is one
 // (a failure to read it is only the warning "AttributionSDK: Failed to get Android Advertiser
-// ID: <message>"); and the purchase listener over the bound InAppPurchaseManager, bound under
-// its own type. A fault of the kit fails the run.
+// ID: <message>"); the purchase listener over the bound InAppPurchaseManager and the revenue
+// listener over the bound Ads::IRewardedAdProvider, each bound under its own type. A fault of
+// the kit fails the run.
 class BootstrapAttribution final : public Qor::Bootstrapping::Bootstrapper {
 public:
     // A null kit is an ArgumentNullException.

@@ -230,6 +230,7 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Keyed<Analytics::DataCollectionAllowed>({"DataCollectionAllowed"}),
         Once<Platform::Kits::IAnalyticsService>(), Once<SDKs::Attribution::AttributionController>(),
         Once<SDKs::Attribution::AttributionIAPAnalyticsListener>(),
+        Once<SDKs::Attribution::AttributionAdsAnalyticsListener>(),
         // The game, the heroes, the gear.
         Once<Game::IGameDamageService>(), Once<Game::GameUnitActionFactory>(),
         Once<Game::GameUnitControllerFactory>(), Once<Game::IGameOverController>(),

@@ -19,6 +19,7 @@
 #include "platform/rx/Subject.h"
 #include "platform/tasks/CancellationSource.h"
 #include "platform/tasks/FrameLoop.h"
+#include "tests/common/Ads/AdsTestSupport.h"
 #include "tests/support/Assertions.h"
 
 namespace Qor::SDKs::Attribution {
@@ -155,12 +156,12 @@ TEST_F(AttributionTest, TheListenerReportsPurchasesAndFailuresWithTheReasonsName
 }
 
 TEST_F(AttributionTest, EveryRevenueReportReachesTheKitOnceUntilTheListenerIsDisposed) {
-    Platform::Rx::Subject<AdRevenuePaid> revenue;
-    AttributionAdsAnalyticsListener listener(revenue, controller);
+    auto provider = std::make_shared<Ads::Testing::ScriptedProvider>();
+    AttributionAdsAnalyticsListener listener(provider, controller);
     listener.Initialize();
-    revenue.OnNext(AdRevenuePaid{"local", "unit-1", "USD", 0.5});
+    provider->onRevenuePaid.OnNext(Ads::RevenuePaidData("local", "unit-1", "USD", 0.5));
     listener.Dispose();
-    revenue.OnNext(AdRevenuePaid{"local", "unit-1", "USD", 0.25});
+    provider->onRevenuePaid.OnNext(Ads::RevenuePaidData("local", "unit-1", "USD", 0.25));
     EXPECT_EQ(
         kit->Calls(),
         (Lines{"ad revenue {network: local, currency: USD, revenue: 0.5, ad_unit_id: unit-1}"}));
@@ -173,7 +174,11 @@ protected:
         container->Bind<Analytics::DataCollectionAllowed>(consent,
                                                           Analytics::DataCollectionAllowedKey);
         container->Bind<InAppPurchases::InAppPurchaseManager>(purchases.manager);
+        container->Bind<Ads::IRewardedAdProvider>(provider);
     }
+
+    std::shared_ptr<Ads::Testing::ScriptedProvider> provider =
+        std::make_shared<Ads::Testing::ScriptedProvider>();
 
     Purchases purchases;
     std::shared_ptr<Qor::Bootstrapping::BootstrappingContainer> container =
@@ -192,6 +197,10 @@ TEST_F(BootstrapAttributionTest, SetsTheKitUpWithTheUserIdBeforeItsInitialisatio
     container->Get<AttributionIAPAnalyticsListener>()->Initialize();
     purchases.Buy();
     EXPECT_EQ(kit->Calls().back(), "purchase gems.small");
+    container->Get<AttributionAdsAnalyticsListener>()->Initialize();
+    provider->onRevenuePaid.OnNext(Ads::RevenuePaidData("local", "unit-2", "USD", 0.125));
+    EXPECT_EQ(kit->Calls().back(),
+              "ad revenue {network: local, currency: USD, revenue: 0.125, ad_unit_id: unit-2}");
 }
 
 TEST_F(BootstrapAttributionTest, AMissingAdvertisingIdIsOnlyAWarning) {
