@@ -4,6 +4,7 @@
 
 #include "common/AcceptTermsOfService/AcceptTermsOfServiceControllerReactiveAsset.h"
 #include "common/AcceptTermsOfService/ConsentInformationReactiveAsset.h"
+#include "common/Analytics/AnalyticsServiceReactiveAsset.h"
 #include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "project/Domain/AdPlacements/GameAdAssets.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
@@ -29,7 +30,8 @@ ProjectBootstrapRunner::AssetList ProjectBootstrapRunner::HolderAssets() {
         std::make_shared<Heroes::HeroControllerReactiveAsset>(),
         std::make_shared<NotificationBadges::NotificationBadgeControllerReactiveAsset>(),
         std::make_shared<AcceptTermsOfService::AcceptTermsOfServiceControllerReactiveAsset>(),
-        std::make_shared<AcceptTermsOfService::ConsentInformationReactiveAsset>()};
+        std::make_shared<AcceptTermsOfService::ConsentInformationReactiveAsset>(),
+        std::make_shared<Analytics::AnalyticsServiceReactiveAsset>()};
     for (auto& asset : AdPlacements::GameAdAssets::All()) holders.push_back(std::move(asset));
     return holders;
 }

@@ -1,3 +1,4 @@
+#include "common/Analytics/AnalyticsServiceReactiveAsset.h"
 #include "project/Configuration/GameConfigurationAssets.h"
 // (first: its headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
 
@@ -54,6 +55,9 @@ TEST_F(ProjectAnalytics, AHeadlessStartUpWritesTheAnalyticsFileForThePlayersUser
                      R"("ad_user_data":"denied","analytics_storage":"denied"})"}));
     // The bound service applies the event-name rule before the file sees anything.
     auto analytics = launch.Container().Get<Platform::Kits::IAnalyticsService>();
+    EXPECT_EQ(
+        launch.Container().GetReactiveAsset<Analytics::AnalyticsServiceReactiveAsset>()->Value(),
+        analytics);
     EXPECT_THROW(analytics->LogEvent("shop-open"), Platform::ArgumentException);
     analytics->LogEvent("shop_open", "source", std::string("top_bar"));
     EXPECT_EQ(JsonLinesFile::ReadLines(folder / "analytics.jsonl").back(),
