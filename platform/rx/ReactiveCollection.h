@@ -10,7 +10,6 @@
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IReactiveCollection.h"
 #include "platform/rx/Subject.h"
-#include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx {
 

@@ -7,7 +7,6 @@
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IReactiveDictionary.h"
 #include "platform/rx/Subject.h"
-#include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx {
 

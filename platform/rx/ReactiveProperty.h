@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/rx/DefaultEqual.h"
+#include "platform/rx/Detail/SubscriberListCore.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IReactiveProperty.h"
-#include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx {
 

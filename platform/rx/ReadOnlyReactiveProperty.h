@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "platform/rx/DefaultEqual.h"
+#include "platform/rx/Detail/SubscriberListCore.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/rx/Observable.h"
-#include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/rx/Detail/SubscriberListCore.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IObservable.h"
-#include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx {
 

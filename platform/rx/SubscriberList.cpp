@@ -6,6 +6,42 @@
 
 namespace Qor::Platform::Rx::Detail {
 
+namespace {
+
+// Tells the subscribers present now, from the first on, until the list is interrupted (every
+// subscriber detached) or, for the latest value, a newer value is being told (`latest` is
+// bumped already).
+template <bool Latest>
+[[gnu::noinline]] void RunAll(SubscriberListState& s, const void* value) {
+    const SubscriberListState::Delivery delivery(s);
+    // Both counters only grow: their sum changes as soon as either does.
+    const std::uint64_t stamp = s.interruptions + (Latest ? s.latest : 0);
+    const std::size_t count = s.slots.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const SubscriberListState::Slot& slot = s.slots[i];
+        if (slot.dead) continue;
+        slot.observer->Next(value);
+        if (s.interruptions + (Latest ? s.latest : 0) != stamp) return;
+    }
+}
+
+// The same for the common list of one, kept apart so that it saves no more registers than it
+// needs: with no later subscriber to stop before, there is no stamp to keep.
+template <bool Latest>
+void Run(SubscriberListState& s, const void* value) {
+    if constexpr (Latest) ++s.latest;
+    if (s.slots.size() != 1) [[unlikely]] {
+        RunAll<Latest>(s, value);
+        return;
+    }
+    const SubscriberListState::Slot& only = s.slots.front();
+    if (only.dead) return;
+    const SubscriberListState::Delivery delivery(s);
+    only.observer->Next(value);
+}
+
+}  // namespace
+
 void SubscriberListState::MarkAllDead() noexcept {
     for (Slot& slot : slots)
         if (!slot.dead) Kill(slot);
@@ -96,6 +132,9 @@ void SubscriberListCore::Terminate(const std::exception_ptr* error) {
         if (s.interruptions != interruptions) return;
     }
 }
+
+void SubscriberListCore::Deliver(const void* value) { Run<false>(*state, value); }
+void SubscriberListCore::DeliverLatest(const void* value) { Run<true>(*state, value); }
 
 void SubscriberListCore::OnError(const std::exception_ptr& error) { Terminate(&error); }
 void SubscriberListCore::OnCompleted() { Terminate(nullptr); }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rx/Detail/SubscriberListCore.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observer.h"
 
@@ -13,8 +14,9 @@ namespace Qor::Platform::Rx {
 
 namespace Detail {
 
-// What a subscriber list keeps once it had a subscriber. Its bookkeeping is compiled
-// (SubscriberList.cpp); only the delivery loop of SubscriberListCore reads it inline.
+// What a subscriber list keeps once it had a subscriber (SubscriberListCore's state), compiled
+// with the list (SubscriberList.cpp). Only the list's own sources include this header: the
+// observables that hold a list see Detail/SubscriberListCore.h alone.
 class SubscriberListState final : public SubscriptionSource {
 public:
     struct Slot {
@@ -66,61 +68,6 @@ private:
     [[gnu::noinline, gnu::cold]] void Unwind() noexcept;
 };
 
-// The body of every SubscriberList, whatever its value type, compiled once
-// (SubscriberList.cpp) but for the delivery loop: the slots, their handles, the delivery rules
-// below and the lifetime rules. Values travel as the address of the caller's value; observers
-// are the nodes of Observer<T>, so only the observer's own Next knows the type.
-class SubscriberListCore {
-public:
-    SubscriberListCore() noexcept = default;
-    SubscriberListCore(const SubscriberListCore&) = delete;
-    SubscriberListCore& operator=(const SubscriberListCore&) = delete;
-    ~SubscriberListCore();
-
-    // `observer` must not be null (Observer<T>::TakeNode never gives a null one).
-    Disposable Add(NodePtr observer);
-    Disposable AddAndSend(NodePtr observer, const void* first);
-
-    // The delivery loop is inline, laid out off the straight path: a value costs one virtual
-    // call per subscriber and no other call; a list that never had a subscriber costs a test.
-    void OnNext(const void* value) {
-        if (state) [[unlikely]]
-            Run<false>(*state, value);
-    }
-    void OnNextLatest(const void* value) {
-        if (state) [[unlikely]]
-            Run<true>(*state, value);
-    }
-    void OnError(const std::exception_ptr& error);
-    void OnCompleted();
-    void Clear() noexcept;
-
-    std::size_t Count() const noexcept;
-
-private:
-    using State = SubscriberListState;
-
-    // Tells the subscribers present now, from the first on, until the list is interrupted
-    // (every subscriber detached) or, for the latest value, a newer value is being told.
-    template <bool Latest>
-    static void Run(State& s, const void* value) {
-        if constexpr (Latest) ++s.latest;
-        const State::Delivery delivery(s);
-        // Both counters only grow: their sum changes as soon as either does.
-        const std::uint64_t stamp = s.interruptions + (Latest ? s.latest : 0);
-        const std::size_t count = s.slots.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            const State::Slot& slot = s.slots[i];
-            if (slot.dead) continue;
-            slot.observer->Next(value);
-            if (s.interruptions + (Latest ? s.latest : 0) != stamp) return;
-        }
-    }
-    void Terminate(const std::exception_ptr* error);
-
-    std::shared_ptr<State> state;  // made on the first subscription
-};
-
 }  // namespace Detail
 
 // The subscribers of one observable, and the delivery rules every observable of this library
@@ -147,13 +94,16 @@ private:
 //
 // Cost: subscribing allocates the observer's node (once, when the Observer is made; the list
 // keeps that node; none for an observer a ReusableObserver lent) and the list's state on the
-// first subscription; delivering does not (no
-// snapshot copy: the count at the start of a delivery is the snapshot, and disposed subscribers
-// are tombstones removed once no delivery runs). Each value is one virtual call per subscriber.
-// Not thread-safe; no locks.
+// first subscription; delivering does not (no snapshot copy: the count at the start of a
+// delivery is the snapshot, and disposed subscribers are tombstones removed once no delivery
+// runs). Each value is one call into the compiled delivery loop, then one virtual call per
+// subscriber. Not thread-safe; no locks.
 //
 // Shape: this template is only the typed face of Detail::SubscriberListCore; it adds nothing
-// per value type but the check that observers and values agree.
+// per value type but the check that observers and values agree. The observables of this library
+// hold the core itself (Detail/SubscriberListCore.h) and do not include this header, so that the
+// list's state and delivery loop (here and in SubscriberList.cpp) change without recompiling
+// what uses them.
 template <class T>
 class SubscriberList {
 public:

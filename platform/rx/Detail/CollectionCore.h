@@ -2,11 +2,11 @@
 #include <memory>
 #include <utility>
 
+#include "platform/rx/Detail/SubscriberListCore.h"
 #include "platform/rx/IObservable.h"
 #include "platform/rx/Observable.h"
 #include "platform/rx/Observer.h"
 #include "platform/rx/Subject.h"
-#include "platform/rx/SubscriberList.h"
 
 namespace Qor::Platform::Rx::Detail {
 

@@ -276,6 +276,68 @@ TEST_P(Delivery, SubscriptionsDisposedWhenAnObserverIsReleasedAfterItsDelivery) 
     EXPECT_EQ(log.Text(), "B1");
 }
 
+// A list of one subscriber is told through a shorter path than longer lists: the same rules,
+// checked again with a lone subscriber.
+TEST_P(Delivery, LoneSubscriberAddingAnotherDuringDeliveryIsToldOnlyLaterValues) {
+    Disposable b;
+    Disposable a = Watch("A", [&](int value) {
+        if (value == 1) b = Watch("B");
+    });
+    emitter->Emit(1);
+    emitter->Emit(2);
+    EXPECT_EQ(log.Text(), "A1 A2 B2");
+}
+
+TEST_P(Delivery, LoneSubscriberMayDisposeItselfAndEmitAgain) {
+    Disposable a;
+    a = Watch("A", [&](int value) {
+        if (value != 1) return;
+        a.Dispose();
+        emitter->Emit(2);  // the list's only slot is dead now: nobody is told
+    });
+    emitter->Emit(1);
+    Disposable b = Watch("B");
+    emitter->Emit(3);
+    EXPECT_EQ(log.Text(), "A1 B3");
+}
+
+TEST_P(Delivery, LoneSubscriberReentrantEmitIsDelivered) {
+    Disposable a = Watch("A", [&](int value) {
+        if (value == 1) emitter->Emit(2);
+    });
+    emitter->Emit(1);
+    EXPECT_EQ(log.Text(), "A1 A2");
+}
+
+TEST_P(Delivery, LoneSubscriberReentrantEmitReachesOneAddedBeforeIt) {
+    Disposable b;
+    Disposable a = Watch("A", [&](int value) {
+        if (value != 1) return;
+        b = Watch("B");
+        emitter->Emit(2);
+    });
+    emitter->Emit(1);
+    EXPECT_EQ(log.Text(), "A1 A2 B2");
+}
+
+TEST_P(Delivery, LoneSubscriberMayDestroyTheObservable) {
+    Disposable a = Watch("A", [&](int) { emitter->Destroy(); });
+    emitter->Emit(1);
+    EXPECT_EQ(log.Text(), "A1");
+    a.Dispose();
+}
+
+TEST_P(Delivery, LoneSubscriberErrorReachesTheCallerAndTheListStaysUsable) {
+    Disposable a = Watch("A", [](int value) {
+        if (value == 1) throw InvalidOperationException("boom");
+    });
+    EXPECT_THROW_MESSAGE(emitter->Emit(1), InvalidOperationException, "boom");
+    emitter->Emit(2);
+    Disposable b = Watch("B");
+    emitter->Emit(3);
+    EXPECT_EQ(log.Text(), "A1 A2 A3 B3");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, Delivery,
     ::testing::Values(
