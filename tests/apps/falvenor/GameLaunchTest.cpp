@@ -312,8 +312,10 @@ TEST_F(LaunchedGame, LoadsTheOverlaysWithTheHoldersTheStartUpFilled) {
     EXPECT_EQ(presentation.celebrationEffect->Value(),
               container.Get<ScreenEffects::IScreenEffect>(
                   Presentation::GamePresentationAssets::CelebrationEffectId));
-    for (const auto& [scene, root] : {std::pair{"s_ScreenEffectsOverlay", "Screen Effects"},
-                                      std::pair{"s_TooltipOverlay", "Tooltips"}}) {
+    for (const auto& overlay : {std::pair{"s_ScreenEffectsOverlay", "Screen Effects"},
+                                std::pair{"s_TooltipOverlay", "Tooltips"}}) {
+        const char* scene = overlay.first;
+        const char* root = overlay.second;
         ASSERT_TRUE(StepUntil([&] { return engine.GetScene(scene).IsLoaded(); }, 120)) << scene;
         const auto roots = engine.GetScene(scene).RootNodes();
         ASSERT_FALSE(roots.empty()) << scene;
