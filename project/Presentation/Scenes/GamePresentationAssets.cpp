@@ -28,6 +28,12 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
         assets->pageLoaders.Add(
             std::string(page.sceneId),
             LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(std::string(page.sceneId)));
+    assets->projectiles = LoadAsset<Game::GameProjectileServiceReactiveAsset>();
+    assets->projectilePresenters =
+        LoadAsset<Game::Presentation::GameProjectilePresentersReactiveAsset>();
+    assets->timedObjects = LoadAsset<Game::Presentation::PooledTimedObjectSpawnerReactiveAsset>();
+    assets->floatingTexts =
+        LoadAsset<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>();
     return assets;
 }
 
@@ -39,6 +45,7 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(shop);
     all.push_back(pages);
     for (const auto& [id, loader] : pageLoaders) all.push_back(loader);
+    all.push_back(projectiles);
     return all;
 }
 

@@ -11,9 +11,13 @@
 #include "common/Shop/ShopControllerReactiveAsset.h"
 #include "platform/core/OrderedMap.h"
 #include "project/Presentation/Effects/GameSounds.h"
+#include "project/Presentation/FloatingNumbers/FloatingTextsPresenter.h"
+#include "project/Presentation/Game/GameProjectilePresenters.h"
+#include "project/Presentation/Game/PooledTimedObjectSpawner.h"
 #include "project/Presentation/ReactiveAssets/GameControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameDamageServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameLevelSelectionControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/GameProjectileServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameTapDamageControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameUnitLootControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/PhysicsWorld2DReactiveAsset.h"
@@ -58,12 +62,21 @@ struct GamePresentationAssets {
     // desktop game gives it to the store it starts with).
     std::shared_ptr<StorePurchaseRequests> storeDialog;
 
+    // The projectile service (filled by the container, the last of All()), and the holders the
+    // battle scene's projectile presenters, timed effects and floating texts publish themselves
+    // into (not for the container).
+    std::shared_ptr<Game::GameProjectileServiceReactiveAsset> projectiles;
+    std::shared_ptr<Game::Presentation::GameProjectilePresentersReactiveAsset> projectilePresenters;
+    std::shared_ptr<Game::Presentation::PooledTimedObjectSpawnerReactiveAsset> timedObjects;
+    std::shared_ptr<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>
+        floatingTexts;
+
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
 
     // The holders the container fills, in the order above (the camera's is not among them): the
     // sounds' after the flying icons', then the shop's, the page controller's and the page
-    // loaders' in navigation order.
+    // loaders' in navigation order, and last the projectile service's.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 
