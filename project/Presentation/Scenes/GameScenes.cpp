@@ -611,100 +611,104 @@ void BuildLoadingBar(Node& column, const GameSceneSettings& settings) {
 // --- The battle's projectiles, hit effects and floating texts ---
 
 using TemplatePtr = std::shared_ptr<const Platform::Engine::Template>;
+using SnapRef = Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap>;
+
+// What a template draws hangs under a view that the battle's pixel snap (if any) keeps on whole
+// pixels, so moving copies reuse the software renderer's coverage masks.
+Node& SnappedView(Node& root, const SnapRef& snap) {
+    Node& view = root.CreateChild("View");
+    view.AddComponent<Game::Presentation::PixelSnappedView>().SetSnap(snap.Get());
+    return view;
+}
 
 // An arrow along +x (the flight turns the node's right axis towards the target).
-const TemplatePtr& ArrowTemplate() {
-    static const TemplatePtr arrow =
-        std::make_shared<const Platform::Engine::Template>("Arrow", [](Node& root) {
-            AddShape(root, ShapeKind::RoundedBox, {0.62f, 0.06f}, Color::FromBytes(120, 84, 52),
-                     GameScenes::EffectLayer)
-                .SetCornerRadius(0.02f);
-            auto& head = AddShape(root, ShapeKind::Polygon, {1.0f, 1.0f},
-                                  Color::FromBytes(220, 224, 232), GameScenes::EffectLayer);
-            head.SetPoints({{0.28f, -0.08f}, {0.44f, 0.0f}, {0.28f, 0.08f}});
-            head.SetSortingOrder(1);
-            auto& feathers = AddShape(root, ShapeKind::Polygon, {1.0f, 1.0f},
-                                      Color::FromBytes(236, 92, 72), GameScenes::EffectLayer);
-            feathers.SetPoints({{-0.34f, -0.09f}, {-0.18f, 0.0f}, {-0.34f, 0.09f}, {-0.26f, 0.0f}});
-            feathers.SetSortingOrder(1);
-        });
-    return arrow;
+TemplatePtr ArrowTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Arrow", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::RoundedBox, {0.62f, 0.06f}, Color::FromBytes(120, 84, 52),
+                 GameScenes::EffectLayer)
+            .SetCornerRadius(0.02f);
+        auto& head = AddShape(view, ShapeKind::Polygon, {1.0f, 1.0f},
+                              Color::FromBytes(220, 224, 232), GameScenes::EffectLayer);
+        head.SetPoints({{0.28f, -0.08f}, {0.44f, 0.0f}, {0.28f, 0.08f}});
+        head.SetSortingOrder(1);
+        auto& feathers = AddShape(view, ShapeKind::Polygon, {1.0f, 1.0f},
+                                  Color::FromBytes(236, 92, 72), GameScenes::EffectLayer);
+        feathers.SetPoints({{-0.34f, -0.09f}, {-0.18f, 0.0f}, {-0.34f, 0.09f}, {-0.26f, 0.0f}});
+        feathers.SetSortingOrder(1);
+    });
 }
 
 // A glowing magic bolt.
-const TemplatePtr& BoltTemplate() {
-    static const TemplatePtr bolt =
-        std::make_shared<const Platform::Engine::Template>("Bolt", [](Node& root) {
-            AddShape(root, ShapeKind::Ellipse, {0.62f, 0.36f}, Color{0.62f, 0.44f, 1.0f, 0.35f},
-                     GameScenes::EffectLayer, {-0.08f, 0.0f});
-            AddShape(root, ShapeKind::Circle, {0.3f, 0.3f}, Color::FromBytes(178, 140, 255),
-                     GameScenes::EffectLayer)
-                .SetSortingOrder(1);
-            AddShape(root, ShapeKind::Circle, {0.14f, 0.14f}, Color::FromBytes(246, 240, 255),
-                     GameScenes::EffectLayer)
-                .SetSortingOrder(2);
-        });
-    return bolt;
+TemplatePtr BoltTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Bolt", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::Ellipse, {0.62f, 0.36f}, Color{0.62f, 0.44f, 1.0f, 0.35f},
+                 GameScenes::EffectLayer, {-0.08f, 0.0f});
+        AddShape(view, ShapeKind::Circle, {0.3f, 0.3f}, Color::FromBytes(178, 140, 255),
+                 GameScenes::EffectLayer)
+            .SetSortingOrder(1);
+        AddShape(view, ShapeKind::Circle, {0.14f, 0.14f}, Color::FromBytes(246, 240, 255),
+                 GameScenes::EffectLayer)
+            .SetSortingOrder(2);
+    });
 }
 
 // A hurled stone, for units without a bow or a staff.
-const TemplatePtr& StoneTemplate() {
-    static const TemplatePtr stone =
-        std::make_shared<const Platform::Engine::Template>("Stone", [](Node& root) {
-            AddShape(root, ShapeKind::Circle, {0.24f, 0.24f}, Color::FromBytes(150, 152, 160),
-                     GameScenes::EffectLayer);
-            AddShape(root, ShapeKind::Circle, {0.1f, 0.1f}, Color::FromBytes(196, 198, 206),
-                     GameScenes::EffectLayer, {-0.04f, 0.04f})
-                .SetSortingOrder(1);
-        });
-    return stone;
+TemplatePtr StoneTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Stone", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::Circle, {0.24f, 0.24f}, Color::FromBytes(150, 152, 160),
+                 GameScenes::EffectLayer);
+        AddShape(view, ShapeKind::Circle, {0.1f, 0.1f}, Color::FromBytes(196, 198, 206),
+                 GameScenes::EffectLayer, {-0.04f, 0.04f})
+            .SetSortingOrder(1);
+    });
 }
 
 // A burst where a blow lands: a pale star over a warm glow.
-const TemplatePtr& SparkTemplate() {
-    static const TemplatePtr spark =
-        std::make_shared<const Platform::Engine::Template>("Spark", [](Node& root) {
-            AddShape(root, ShapeKind::Circle, {0.7f, 0.7f}, Color{1.0f, 0.86f, 0.4f, 0.35f},
-                     GameScenes::EffectLayer, {0.0f, 0.55f});
-            auto& star = AddShape(root, ShapeKind::Polygon, {1.0f, 1.0f},
-                                  Color::FromBytes(255, 248, 220), GameScenes::EffectLayer);
-            star.SetPoints({{0.0f, 0.85f},
-                            {0.07f, 0.62f},
-                            {0.3f, 0.55f},
-                            {0.07f, 0.48f},
-                            {0.0f, 0.25f},
-                            {-0.07f, 0.48f},
-                            {-0.3f, 0.55f},
-                            {-0.07f, 0.62f}});
-            star.SetSortingOrder(1);
-        });
-    return spark;
+TemplatePtr SparkTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Spark", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::Circle, {0.7f, 0.7f}, Color{1.0f, 0.86f, 0.4f, 0.35f},
+                 GameScenes::EffectLayer, {0.0f, 0.55f});
+        auto& star = AddShape(view, ShapeKind::Polygon, {1.0f, 1.0f},
+                              Color::FromBytes(255, 248, 220), GameScenes::EffectLayer);
+        star.SetPoints({{0.0f, 0.85f},
+                        {0.07f, 0.62f},
+                        {0.3f, 0.55f},
+                        {0.07f, 0.48f},
+                        {0.0f, 0.25f},
+                        {-0.07f, 0.48f},
+                        {-0.3f, 0.55f},
+                        {-0.07f, 0.62f}});
+        star.SetSortingOrder(1);
+    });
 }
 
 // A green splash of venom.
-const TemplatePtr& VenomTemplate() {
-    static const TemplatePtr venom =
-        std::make_shared<const Platform::Engine::Template>("Venom", [](Node& root) {
-            AddShape(root, ShapeKind::Ellipse, {1.0f, 0.5f}, Color{0.36f, 0.86f, 0.3f, 0.4f},
-                     GameScenes::EffectLayer, {0.0f, 0.2f});
-            AddShape(root, ShapeKind::Circle, {0.22f, 0.22f}, Color::FromBytes(150, 240, 110),
-                     GameScenes::EffectLayer, {-0.2f, 0.5f})
-                .SetSortingOrder(1);
-            AddShape(root, ShapeKind::Circle, {0.16f, 0.16f}, Color::FromBytes(150, 240, 110),
-                     GameScenes::EffectLayer, {0.22f, 0.62f})
-                .SetSortingOrder(1);
-        });
-    return venom;
+TemplatePtr VenomTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Venom", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::Ellipse, {1.0f, 0.5f}, Color{0.36f, 0.86f, 0.3f, 0.4f},
+                 GameScenes::EffectLayer, {0.0f, 0.2f});
+        AddShape(view, ShapeKind::Circle, {0.22f, 0.22f}, Color::FromBytes(150, 240, 110),
+                 GameScenes::EffectLayer, {-0.2f, 0.5f})
+            .SetSortingOrder(1);
+        AddShape(view, ShapeKind::Circle, {0.16f, 0.16f}, Color::FromBytes(150, 240, 110),
+                 GameScenes::EffectLayer, {0.22f, 0.62f})
+            .SetSortingOrder(1);
+    });
 }
 
-const TemplatePtr& ProjectileFor(const GameUnitLook& look) {
+TemplatePtr ProjectileFor(const GameUnitLook& look, const SnapRef& snap) {
     switch (look.skeleton.weaponKind) {
         case Platform::World::SkeletonWeapon::Bow:
-            return ArrowTemplate();
+            return ArrowTemplate(snap);
         case Platform::World::SkeletonWeapon::Staff:
-            return BoltTemplate();
+            return BoltTemplate(snap);
         default:
-            return StoneTemplate();
+            return StoneTemplate(snap);
     }
 }
 
@@ -780,8 +784,12 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
     const Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap> snapRef =
         snap != nullptr ? Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap>(*snap)
                         : Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap>();
-    return Platform::Engine::Template("Unit " + typeId, [look, assets, typeId,
-                                                         snapRef](Node& root) {
+    // Made once per unit type: the pools reuse copies per template.
+    const TemplatePtr projectile = ProjectileFor(look, snapRef);
+    const TemplatePtr spark = SparkTemplate(snapRef);
+    const TemplatePtr venom = VenomTemplate(snapRef);
+    return Platform::Engine::Template("Unit " + typeId, [look, assets, typeId, snapRef, projectile,
+                                                         spark, venom](Node& root) {
         auto& presenter = root.AddComponent<Game::Presentation::GameUnitWorldPresenter>();
         auto& unitPresenter = root.AddComponent<Game::Presentation::GameUnitPresenter>();
         auto& health = root.AddComponent<Game::Presentation::GameUnitHealthPresenter>();
@@ -858,10 +866,10 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
         // Shots leave from the weapon's height; blows and venom land on the target.
         projectiles.SetProjectileService(assets->projectiles);
         projectiles.SetProjectilePresenters(assets->projectilePresenters);
-        projectiles.DefaultProjectile() = {"", ProjectileFor(look), 0.0f};
+        projectiles.DefaultProjectile() = {"", projectile, 0.0f};
         actionHits.SetHitEffectSpawner(assets->timedObjects);
-        actionHits.HitEffects().push_back({"Attack", SparkTemplate(), 0.18f, false, -1});
-        actionHits.HitEffects().push_back({"PoisonRay", VenomTemplate(), 0.35f, false, -1});
+        actionHits.HitEffects().push_back({"Attack", spark, 0.18f, false, -1});
+        actionHits.HitEffects().push_back({"PoisonRay", venom, 0.35f, false, -1});
         presenter.SubPresenters().push_back(
             Game::Presentation::GameUnitWorldPresenter::SubPresenter(projectiles));
         presenter.SubPresenters().push_back(
