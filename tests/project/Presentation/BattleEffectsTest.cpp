@@ -13,7 +13,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/rx/Subject.h"
+#include "platform/tasks/Forget.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 #include "platform/world/SpriteShape.h"
 #include "project/Domain/Game/IGameUnitLootController.h"
 #include "project/Presentation/FloatingNumbers/FloatingTextsPresenter.h"
@@ -135,6 +137,45 @@ TEST(GameUnitPresenter, ShowsTheActionsWithAnIconThatMayBeUsedAutomatically) {
     EXPECT_EQ(presenter.ShownActions(*orc).size(), 2u);
 }
 
+TEST(GameUnitPresenter, FillsItsActionListsWhoseSlidersFollowTheCooldown) {
+    ShownBattle shown;
+    auto slash = Action("slash", "Attack", 2, 4, {1});
+    slash.Icon = "icon_slash";
+    shown.battle.Bind(slash);
+    shown.battle.Bind(Action("kick", "Attack", 2, 1, {1}));
+    const UnitPtr hero = shown.Spawn("hero", {10, 10}, GameUnitSide::Player, 0, {"kick", "slash"});
+    const UnitPtr orc = shown.Spawn("orc", {4, 10}, GameUnitSide::Enemy);
+    Platform::Engine::Scene scene = shown.battle.engine.CreateScene("Action Bar");
+    Node& bar = scene.CreateRoot("Action Bar");
+    auto& presenter = bar.AddComponent<GameUnitPresenter>();
+    GameUnitPresenter::ActionPresenterList::Template made(
+        Platform::Engine::Template("Action", [](Node& root) {
+            auto& action = root.AddComponent<GameUnitActionPresenter>();
+            auto& slider = root.AddComponent<Platform::UI::Slider>();
+            slider.SetMinValue(0.0f);
+            slider.SetMaxValue(1.0f);
+            action.CooldownSliders().emplace_back(slider);
+        }));
+    presenter.ActionPresenters().emplace_back(shown.assets->pooledComponents, std::move(made), bar);
+    shown.battle.engine.Step(0.0f);
+    presenter.Model().Set(hero);
+    auto& list = presenter.ActionPresenters()[0];
+    ASSERT_EQ(list.FilledCount(), 1u);  // the kick has no icon
+    GameUnitActionPresenter* action = list.FilledActiveComponents()[0];
+    const auto& slashAction = hero->Actions().Items()[1];
+    EXPECT_EQ(action->Model().Value(), slashAction);
+    auto* slider = action->GetNode().GetComponent<Platform::UI::Slider>();
+    shown.battle.Run(1.0, 0.25f);
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+    Platform::Tasks::Forget(slashAction->UseAgainst(orc));
+    shown.battle.Run(0.5, 0.25f);  // the wind-up; the cooldown starts with the use
+    EXPECT_LT(slider->Value(), 1.0f);
+    EXPECT_NEAR(slider->Value(), 1.0f - slashAction->CooldownRemaining().Value() / 4.0f, 1e-5f);
+    presenter.Model().Set(nullptr);
+    EXPECT_EQ(list.FilledCount(), 0u);
+    EXPECT_EQ(action->Model().Value(), nullptr);
+}
+
 TEST(GameUnitStatusEffectPresenter, KeepsThePoisonTintUntilTheLastPoisonEnds) {
     ShownBattle shown;
     const UnitPtr orc = shown.Spawn("orc", {0, 0}, GameUnitSide::Enemy);
@@ -211,6 +252,34 @@ std::vector<Node*> ActiveChildren(Node& parent) {
     for (Node* child : parent.Children())
         if (child->ActiveSelf()) active.push_back(child);
     return active;
+}
+
+TEST(GameUnitActionHitEffectPresenter, ShowsItsEffectOnTheTargetOnceTheWindUpHasEnded) {
+    ShownBattle shown;
+    shown.battle.Bind(Action("slash", "Attack", 2, 5, {1}));
+    shown.battle.Bind(Action("stare", "RootAura", 2, 5, {1}));
+    const UnitPtr hero = shown.Spawn("hero", {10, 10}, GameUnitSide::Player, 0, {"slash", "stare"});
+    const UnitPtr orc = shown.Spawn("orc", {4, 10}, GameUnitSide::Enemy);
+    shown.Load();
+    shown.battle.Run(1.0, 0.25f);  // a new action waits a second before its first use
+    PooledTimedObjectSpawner* spawner = shown.assets->timedObjects->Value().Get();
+    ASSERT_NE(spawner, nullptr);
+    Node& effects = spawner->GetNode();
+    Platform::Tasks::Forget(hero->Actions().Items().front()->UseAgainst(orc));
+    shown.battle.Run(0.25, 0.25f);
+    EXPECT_EQ(spawner->Pools().CopiesMade(), 0u);  // still winding up
+    shown.battle.Run(0.25, 0.25f);                 // the blow lands: the spark is on the orc
+    ASSERT_EQ(spawner->Pools().CopiesMade(), 1u);
+    ASSERT_EQ(effects.Children().size(), 1u);
+    EXPECT_EQ(effects.Children()[0]->Position(), (Vector3{4, 10, 0}));
+    shown.battle.Run(0.25, 0.25f);
+    EXPECT_EQ(ActiveChildren(effects).size(), 1u);
+    shown.battle.Run(0.25, 0.25f);  // shown for 0.18 s
+    EXPECT_TRUE(ActiveChildren(effects).empty());
+    // An action type without an entry shows nothing.
+    Platform::Tasks::Forget(hero->Actions().Items().back()->UseAgainst(orc));
+    shown.battle.Run(1.5, 0.25f);
+    EXPECT_EQ(spawner->Pools().CopiesMade(), 1u);
 }
 
 TEST(PooledTimedObjectSpawner, ShowsEachEffectForItsTimeAndReusesItsCopies) {
