@@ -10,6 +10,7 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/sdl/DesktopWindow.h"
 #include "tests/project/Presentation/GameStage.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -27,7 +28,11 @@ void SoftwareFrame(benchmark::State& state, int enemies, bool effects = false) {
     if (effects) stage.EnableEffects();
     // Until every enemy is in play and the pools are warm.
     stage.battle.engine.RunFrames(120);
+    const std::size_t before = Qor::Testing::AllocationCount();
     for (auto _ : state) stage.battle.engine.Step(1.0f / 60.0f);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Qor::Testing::AllocationCount() - before),
+                           benchmark::Counter::kAvgIterations);
     state.counters["units"] = static_cast<double>(stage.game->ActiveUnits().Count());
 }
 void BM_BattleFrameWith200UnitsOnTheSoftwareRenderer(benchmark::State& state) {
@@ -78,10 +83,14 @@ void BM_BattleFrameWith200Units100ProjectilesAndDamageNumbersOnTheSoftwareRender
         topUp();
         stage.battle.engine.Step(1.0f / 60.0f);
     }
+    const std::size_t before = Qor::Testing::AllocationCount();
     for (auto _ : state) {
         topUp();
         stage.battle.engine.Step(1.0f / 60.0f);
     }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Qor::Testing::AllocationCount() - before),
+                           benchmark::Counter::kAvgIterations);
     state.counters["units"] = static_cast<double>(stage.game->ActiveUnits().Count());
     state.counters["projectiles"] = static_cast<double>(projectiles.ActiveProjectiles().Count());
 }

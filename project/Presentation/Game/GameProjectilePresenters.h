@@ -1,12 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/ReactiveAssets/ReactiveAsset.h"
 #include "platform/core/Vector3.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/WeakRef.h"
-#include "platform/tasks/Task.h"
 #include "project/Domain/Game/IGameProjectile.h"
 #include "project/Presentation/Game/PooledTimedObjectSpawner.h"
 
@@ -23,8 +24,8 @@ public:
 };
 
 // Draws projectiles in flight. Spawn takes a copy of the template from its stack (or makes one
-// under this component's node, inactive), places it at `startPosition` and, on this component's
-// frame loop, activates it one frame later; then, while the projectile's Progress is below 1, it
+// under this component's node, inactive), places it at `startPosition` and, in this component's
+// updates, activates it in the next frame; then, while the projectile's Progress is below 1, it
 // places the copy each frame at start + (target − start) × progress (progress clamped to [0, 1],
 // z 0), the target being the Position of the projectile's target unit read that frame, and
 // turns the copy's right axis along start → target (kept when the two are closer than 0.00001).
@@ -49,20 +50,38 @@ public:
 
     const TemplatePools& Pools() const noexcept { return pools; }
 
+    // Flights in progress.
+    std::size_t FlightCount() const noexcept { return flights.size(); }
+
 protected:
     void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override;
 
 private:
-    static Platform::Tasks::Task<void> Fly(Platform::Engine::WeakRef<GameProjectilePresenters> self,
-                                           const Platform::Engine::Template* objectTemplate,
-                                           Platform::Engine::WeakRef<Platform::Engine::Node> node,
-                                           std::shared_ptr<IGameProjectile> projectile,
-                                           Platform::Vector3 start, float disableDelay,
-                                           Platform::Tasks::CancellationToken token);
+    // One flight in progress: waiting for the frame after its spawn, flying, or staying after it.
+    struct Flight {
+        enum class Stage { Waiting, Flying, Staying };
+        const Platform::Engine::Template* objectTemplate = nullptr;
+        Platform::Engine::WeakRef<Platform::Engine::Node> node;
+        std::shared_ptr<IGameProjectile> projectile;
+        Platform::Vector3 start{};
+        float disableDelay = 0.0f;
+        std::int64_t spawnFrame = 0;
+        float lastProgress = -1.0f;
+        double stayed = 0.0;
+        Stage stage = Stage::Waiting;
+    };
+
+    // Advances one flight by a frame; true when its copy went back to its stack (or is gone).
+    bool Advance(Flight& flight, float deltaTime);
 
     std::shared_ptr<GameProjectilePresentersReactiveAsset> asset;
     bool survivesSceneLoads = true;
     TemplatePools pools;
+    // The flights are stepped in this component's update, which makes nothing once the vector
+    // has grown to the most flights at once (a routine per flight would allocate its waits).
+    std::vector<Flight> flights;
 };
 
 }  // namespace Qor::Falvenor::Game::Presentation

@@ -1,7 +1,7 @@
 #include "project/Presentation/Game/PooledTimedObjectSpawner.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
-#include "platform/tasks/Waits.h"
 
 namespace Qor::Falvenor::Game::Presentation {
 
@@ -44,29 +44,48 @@ void PooledTimedObjectSpawner::Spawn(const Platform::Engine::Template& objectTem
     const TemplatePools::Taken taken = pools.Take(objectTemplate, GetNode());
     taken.node->SetPosition(position);
     taken.node->SetLocalScale(taken.templateScale * scale);
-    static_cast<void>(
-        StartRoutine(&PooledTimedObjectSpawner::ShowFor,
-                     Platform::Engine::WeakRef<PooledTimedObjectSpawner>(*this), &objectTemplate,
-                     Platform::Engine::WeakRef<Platform::Engine::Node>(*taken.node), duration));
+    Effect effect;
+    effect.objectTemplate = &objectTemplate;
+    effect.node = Platform::Engine::WeakRef<Platform::Engine::Node>(*taken.node);
+    effect.duration = duration;
+    effect.spawnFrame = GetEngine().GetClock().FrameCount();
+    effects.push_back(effect);
 }
 
-Platform::Tasks::Task<void> PooledTimedObjectSpawner::ShowFor(
-    Platform::Engine::WeakRef<PooledTimedObjectSpawner> self,
-    const Platform::Engine::Template* objectTemplate,
-    Platform::Engine::WeakRef<Platform::Engine::Node> node, float duration,
-    Platform::Tasks::CancellationToken token) {
-    Platform::Tasks::Task<void> frame = Platform::Tasks::NextFrame(token);
-    co_await std::move(frame);
-    if (token.IsCancellationRequested()) co_return;
-    if (auto* live = node.Get()) live->SetActive(true);
-    Platform::Tasks::Task<void> shown =
-        Platform::Tasks::Delay(static_cast<double>(duration), token);
-    co_await std::move(shown);
-    if (token.IsCancellationRequested()) co_return;
-    auto* spawner = self.Get();
-    auto* live = node.Get();
-    if (spawner == nullptr || live == nullptr) co_return;
-    spawner->pools.GiveBack(*objectTemplate, *live);
+void PooledTimedObjectSpawner::OnUpdate() {
+    const float deltaTime = GetEngine().GetClock().DeltaTime();
+    const std::int64_t frame = GetEngine().GetClock().FrameCount();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        Effect& effect = effects[i];
+        bool done = false;
+        if (effect.spawnFrame < frame) {
+            Platform::Engine::Node* node = effect.node.Get();
+            if (node == nullptr) {
+                done = true;
+            } else if (!effect.shown) {
+                node->SetActive(true);
+                effect.shown = true;
+                effect.shownFor = 0.0;
+            } else {
+                effect.shownFor += static_cast<double>(deltaTime > 0.0f ? deltaTime : 0.0f);
+            }
+            if (!done && effect.shown && effect.shownFor >= static_cast<double>(effect.duration)) {
+                pools.GiveBack(*effect.objectTemplate, *node);
+                done = true;
+            }
+        }
+        if (done) continue;
+        if (kept != i) effects[kept] = effect;
+        ++kept;
+    }
+    effects.resize(kept);
+}
+
+void PooledTimedObjectSpawner::OnDisable() {
+    // Effects in progress stop where they are; their copies are not returned.
+    effects.clear();
+    Component::OnDisable();
 }
 
 }  // namespace Qor::Falvenor::Game::Presentation

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/WeakRef.h"
-#include "platform/tasks/Task.h"
 
 namespace Qor::Falvenor::Game::Presentation {
 
@@ -52,8 +52,8 @@ public:
 
 // Shows short-lived effect objects: Spawn takes a copy of the template from its stack (or makes
 // one under this component's node, inactive), places it at `position` with the template's local
-// scale times `scale` on all three axes, and, on this component's frame loop, activates it one
-// frame later, waits `duration` seconds (scaled time), deactivates it and pushes it back onto the
+// scale times `scale` on all three axes, and, in this component's updates, activates it in the
+// next frame, waits `duration` seconds (scaled time), deactivates it and pushes it back onto the
 // stack. When the component starts it sets itself as the value of its holder (SetAsset) and, on a
 // root node, marks its node to survive scene loads. If the component is disabled or destroyed,
 // running effects stop and their copies are not returned. The template must outlive the
@@ -71,20 +71,29 @@ public:
                float duration, float scale);
 
     const TemplatePools& Pools() const noexcept { return pools; }
+    // Effects waiting or shown.
+    std::size_t EffectCount() const noexcept { return effects.size(); }
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override;
 
 private:
-    static Platform::Tasks::Task<void> ShowFor(
-        Platform::Engine::WeakRef<PooledTimedObjectSpawner> self,
-        const Platform::Engine::Template* objectTemplate,
-        Platform::Engine::WeakRef<Platform::Engine::Node> node, float duration,
-        Platform::Tasks::CancellationToken token);
+    struct Effect {
+        const Platform::Engine::Template* objectTemplate = nullptr;
+        Platform::Engine::WeakRef<Platform::Engine::Node> node;
+        float duration = 0.0f;
+        std::int64_t spawnFrame = 0;
+        double shownFor = 0.0;
+        bool shown = false;
+    };
 
     std::shared_ptr<PooledTimedObjectSpawnerReactiveAsset> asset;
     bool survivesSceneLoads = true;
     TemplatePools pools;
+    // Stepped in this component's update: nothing is made once the vector has grown.
+    std::vector<Effect> effects;
 };
 
 }  // namespace Qor::Falvenor::Game::Presentation

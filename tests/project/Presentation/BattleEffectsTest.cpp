@@ -257,7 +257,7 @@ std::vector<Node*> ActiveChildren(Node& parent) {
 TEST(GameUnitActionHitEffectPresenter, ShowsItsEffectOnTheTargetOnceTheWindUpHasEnded) {
     ShownBattle shown;
     shown.battle.Bind(Action("slash", "Attack", 2, 5, {1}));
-    shown.battle.Bind(Action("stare", "RootAura", 2, 5, {1}));
+    shown.battle.Bind(Action("stare", "RootAura", 2, 5, {2.5, 18, 1.5}));
     const UnitPtr hero = shown.Spawn("hero", {10, 10}, GameUnitSide::Player, 0, {"slash", "stare"});
     const UnitPtr orc = shown.Spawn("orc", {4, 10}, GameUnitSide::Enemy);
     shown.Load();
