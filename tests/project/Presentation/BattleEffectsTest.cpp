@@ -368,6 +368,55 @@ INSTANTIATE_TEST_SUITE_P(
                           "FromAnOverriddenStart", Vector3{0, 5, 0}, 0.0f, {0, 5, 0}, -26.565052f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A projectile whose progress the test sets.
+class SetProgress final : public Game::IGameProjectile {
+public:
+    explicit SetProgress(UnitPtr target) : target(std::move(target)) {}
+    const std::string& Type() const override { return type; }
+    float Progress() const override { return progress; }
+    UnitPtr Owner() const override { return nullptr; }
+    UnitPtr Target() const override { return target; }
+    float Speed() const override { return 1.0f; }
+    std::optional<Platform::Vector2> OverrideStartPosition() const override { return {}; }
+    Platform::Tasks::Task<void> WaitUntilHit() override { return Platform::Tasks::CompletedTask(); }
+
+    std::string type = "dart";
+    float progress = 0.0f;
+    UnitPtr target;
+};
+
+TEST(GameProjectilePresenters, EndsAFlightWhoseProjectileStartedANewOneAndStopsWhenDisabled) {
+    ShownBattle shown;
+    const UnitPtr orc = shown.Spawn("orc", {10, 0}, GameUnitSide::Enemy);
+    shown.Load();
+    shown.battle.engine.Step(0.0f);
+    GameProjectilePresenters* presenters = shown.assets->projectilePresenters->Value().Get();
+    ASSERT_NE(presenters, nullptr);
+    Node& node = presenters->GetNode();
+    auto projectile = std::make_shared<SetProgress>(orc);
+    presenters->Spawn(Dart(), projectile, {0, 0, 0}, 0.0f);
+    projectile->progress = 0.5f;
+    shown.battle.engine.Step(0.05f);
+    auto active = ActiveChildren(node);
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_NEAR(active[0]->Position().x, 5.0f, 1e-4f);
+    // The projectile object flies again from the start: this flight is over.
+    projectile->progress = 0.1f;
+    shown.battle.engine.Step(0.05f);
+    EXPECT_TRUE(ActiveChildren(node).empty());
+    EXPECT_EQ(presenters->Pools().PooledCount(Dart()), 1u);
+    EXPECT_EQ(presenters->FlightCount(), 0u);
+    // A flight under way when the component is disabled stops there, its copy not returned.
+    presenters->Spawn(Dart(), projectile, {0, 0, 0}, 0.0f);
+    shown.battle.engine.Step(0.05f);
+    ASSERT_EQ(ActiveChildren(node).size(), 1u);
+    presenters->SetEnabled(false);
+    EXPECT_EQ(presenters->FlightCount(), 0u);
+    shown.battle.engine.Step(0.05f);
+    EXPECT_EQ(ActiveChildren(node).size(), 1u);
+    EXPECT_EQ(presenters->Pools().PooledCount(Dart()), 0u);
+}
+
 TEST(GameUnitProjectileSpawner, FliesTheProjectilesItsUnitFiresFromTheirStart) {
     ShownBattle shown;
     shown.assets->projectiles->SetValue(shown.battle.projectiles);
