@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/render/NullRenderBackend.h"
 #include "platform/sdl/DesktopWindow.h"
 #include "tests/project/Presentation/GameStage.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -26,7 +28,11 @@ void SoftwareFrame(benchmark::State& state, int enemies, bool effects = false) {
     if (effects) stage.EnableEffects();
     // Until every enemy is in play and the pools are warm.
     stage.battle.engine.RunFrames(120);
+    const std::size_t before = Qor::Testing::AllocationCount();
     for (auto _ : state) stage.battle.engine.Step(1.0f / 60.0f);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Qor::Testing::AllocationCount() - before),
+                           benchmark::Counter::kAvgIterations);
     state.counters["units"] = static_cast<double>(stage.game->ActiveUnits().Count());
 }
 void BM_BattleFrameWith200UnitsOnTheSoftwareRenderer(benchmark::State& state) {
@@ -42,6 +48,53 @@ void BM_BattleFrameWith200UnitsAndEffectsOnTheSoftwareRenderer(benchmark::State&
     SoftwareFrame(state, 199, true);
 }
 BENCHMARK(BM_BattleFrameWith200UnitsAndEffectsOnTheSoftwareRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The same frame with 100 projectiles in flight from the knight to the enemies, each followed by a
+// pooled copy, and a damage number rising over the enemy for every projectile that lands (the
+// frame tops the projectiles up to 100 again). Target: at most 4 ms CPU a frame.
+void BM_BattleFrameWith200Units100ProjectilesAndDamageNumbersOnTheSoftwareRenderer(
+    benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Qor::Platform::Sdl::WindowOptions options;
+    options.visible = false;
+    options.renderer = Qor::Platform::Sdl::RendererKind::Software;
+    options.vsync = false;
+    auto window = std::make_shared<Qor::Platform::Sdl::DesktopWindow>(options);
+    GameStage stage(window, 199, 5);
+    stage.EnableEffects();
+    auto& projectiles = *stage.battle.projectiles;
+    std::size_t next = 0;
+    const auto topUp = [&] {
+        const auto hero = stage.game->PlayerUnit().Value();
+        const auto& units = stage.game->ActiveUnits().Items();
+        if (!hero || units.size() < 2) return;
+        for (int count = projectiles.ActiveProjectiles().Count(); count < 100; ++count) {
+            const auto& target = units[1 + next++ % (units.size() - 1)];
+            if (target == hero) continue;
+            stage.battle.damage->Damage(target, Qor::BigDouble(0.001));
+            projectiles.Spawn("ProjectileAttack", hero, target, 6.0f, std::nullopt);
+        }
+    };
+    // Until every enemy is in play and the pools are warm.
+    for (int frame = 0; frame < 240; ++frame) {
+        topUp();
+        stage.battle.engine.Step(1.0f / 60.0f);
+    }
+    const std::size_t before = Qor::Testing::AllocationCount();
+    for (auto _ : state) {
+        topUp();
+        stage.battle.engine.Step(1.0f / 60.0f);
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Qor::Testing::AllocationCount() - before),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["units"] = static_cast<double>(stage.game->ActiveUnits().Count());
+    state.counters["projectiles"] = static_cast<double>(projectiles.ActiveProjectiles().Count());
+}
+BENCHMARK(BM_BattleFrameWith200Units100ProjectilesAndDamageNumbersOnTheSoftwareRenderer)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
@@ -48,9 +49,20 @@ void BattlePixelSnap::Snap(float deltaTime) {
         if (const Platform::Engine::Node* parent = node.Parent()) {
             const Platform::Vector3 place = parent->Position();
             const Platform::Vector3 scale = parent->LossyScale();
-            if (scale.x != 0.0f && scale.y != 0.0f)
-                node.SetLocalPosition({(round(place.x) - place.x) / scale.x,
-                                       (round(place.y) - place.y) / scale.y, 0.0f});
+            if (scale.x != 0.0f && scale.y != 0.0f) {
+                // The offset is a world one: a turned parent (a projectile) turns it back.
+                float dx = round(place.x) - place.x;
+                float dy = round(place.y) - place.y;
+                if (const float degrees = parent->Rotation(); degrees != 0.0f) {
+                    const float radians = -degrees * std::numbers::pi_v<float> / 180.0f;
+                    const float c = std::cos(radians);
+                    const float s = std::sin(radians);
+                    const float x = dx * c - dy * s;
+                    dy = dx * s + dy * c;
+                    dx = x;
+                }
+                node.SetLocalPosition({dx / scale.x, dy / scale.y, 0.0f});
+            }
         }
         if (auto* skeleton = view->skeleton.Get()) {
             view->pendingTime += std::max(deltaTime, 0.0f);

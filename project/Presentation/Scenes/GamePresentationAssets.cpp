@@ -32,6 +32,12 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->tooltips = LoadAsset<Tooltips::TooltipControllerReactiveAsset>();
     assets->celebrationEffect =
         LoadAsset<ScreenEffects::ScreenEffectReactiveAsset>(CelebrationEffectId);
+    assets->projectiles = LoadAsset<Game::GameProjectileServiceReactiveAsset>();
+    assets->projectilePresenters =
+        LoadAsset<Game::Presentation::GameProjectilePresentersReactiveAsset>();
+    assets->timedObjects = LoadAsset<Game::Presentation::PooledTimedObjectSpawnerReactiveAsset>();
+    assets->floatingTexts =
+        LoadAsset<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>();
     return assets;
 }
 
@@ -46,6 +52,7 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(heroSelection);
     all.push_back(tooltips);
     all.push_back(celebrationEffect);
+    all.push_back(projectiles);
     return all;
 }
 

@@ -13,9 +13,13 @@
 #include "common/Tooltips/TooltipControllerReactiveAsset.h"
 #include "platform/core/OrderedMap.h"
 #include "project/Presentation/Effects/GameSounds.h"
+#include "project/Presentation/FloatingNumbers/FloatingTextsPresenter.h"
+#include "project/Presentation/Game/GameProjectilePresenters.h"
+#include "project/Presentation/Game/PooledTimedObjectSpawner.h"
 #include "project/Presentation/ReactiveAssets/GameControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameDamageServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameLevelSelectionControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/GameProjectileServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameTapDamageControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameUnitLootControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/HeroSelectionControllerReactiveAsset.h"
@@ -67,13 +71,22 @@ struct GamePresentationAssets {
     std::shared_ptr<Tooltips::TooltipControllerReactiveAsset> tooltips;
     std::shared_ptr<ScreenEffects::ScreenEffectReactiveAsset> celebrationEffect;
 
+    // The projectile service (filled by the container, the last of All()), and the holders the
+    // battle scene's projectile presenters, timed effects and floating texts publish themselves
+    // into (not for the container).
+    std::shared_ptr<Game::GameProjectileServiceReactiveAsset> projectiles;
+    std::shared_ptr<Game::Presentation::GameProjectilePresentersReactiveAsset> projectilePresenters;
+    std::shared_ptr<Game::Presentation::PooledTimedObjectSpawnerReactiveAsset> timedObjects;
+    std::shared_ptr<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>
+        floatingTexts;
+
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
 
     // The holders the container fills, in the order above (the camera's is not among them): the
     // sounds' after the flying icons', then the shop's, the page controller's and the page
     // loaders' in navigation order, then the hero selection's, the tooltips' and the
-    // celebration's.
+    // celebration's, and last the projectile service's.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

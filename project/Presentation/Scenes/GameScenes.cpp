@@ -43,15 +43,23 @@
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Game/GameUnitSpawner.h"
 #include "project/Presentation/Effects/GameEffectsPresenter.h"
+#include "project/Presentation/FloatingNumbers/FloatingTextsPresenter.h"
 #include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
 #include "project/Presentation/Game/AssignPlayerGameUnitPresenter.h"
 #include "project/Presentation/Game/BattlePixelSnap.h"
 #include "project/Presentation/Game/GameLevelTextPresenter.h"
+#include "project/Presentation/Game/GameProjectilePresenters.h"
+#include "project/Presentation/Game/GameUnitActionHitEffectPresenter.h"
 #include "project/Presentation/Game/GameUnitColorEffects.h"
 #include "project/Presentation/Game/GameUnitHealthPresenter.h"
 #include "project/Presentation/Game/GameUnitHitEffectPresenter.h"
+#include "project/Presentation/Game/GameUnitLootPresenter.h"
 #include "project/Presentation/Game/GameUnitPresenter.h"
+#include "project/Presentation/Game/GameUnitProjectileSpawner.h"
+#include "project/Presentation/Game/GameUnitStatusEffectPresenter.h"
 #include "project/Presentation/Game/GameUnitWorldPresenter.h"
+#include "project/Presentation/Game/GameUnitsDamageNumberPresenter.h"
+#include "project/Presentation/Game/PooledTimedObjectSpawner.h"
 #include "project/Presentation/Inventory/InventoryAmountPresenter.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
@@ -605,6 +613,150 @@ void BuildLoadingBar(Node& column, const GameSceneSettings& settings) {
              Palette::Muted.WithAlpha(0.8f));
 }
 
+// --- The battle's projectiles, hit effects and floating texts ---
+
+using TemplatePtr = std::shared_ptr<const Platform::Engine::Template>;
+using SnapRef = Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap>;
+
+// What a template draws hangs under a view that the battle's pixel snap (if any) keeps on whole
+// pixels, so moving copies reuse the software renderer's coverage masks.
+Node& SnappedView(Node& root, const SnapRef& snap) {
+    Node& view = root.CreateChild("View");
+    view.AddComponent<Game::Presentation::PixelSnappedView>().SetSnap(snap.Get());
+    return view;
+}
+
+// An arrow along +x (the flight turns the node's right axis towards the target).
+TemplatePtr ArrowTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Arrow", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::RoundedBox, {0.62f, 0.06f}, Color::FromBytes(120, 84, 52),
+                 GameScenes::EffectLayer)
+            .SetCornerRadius(0.02f);
+        auto& head = AddShape(view, ShapeKind::Polygon, {1.0f, 1.0f},
+                              Color::FromBytes(220, 224, 232), GameScenes::EffectLayer);
+        head.SetPoints({{0.28f, -0.08f}, {0.44f, 0.0f}, {0.28f, 0.08f}});
+        head.SetSortingOrder(1);
+        auto& feathers = AddShape(view, ShapeKind::Polygon, {1.0f, 1.0f},
+                                  Color::FromBytes(236, 92, 72), GameScenes::EffectLayer);
+        feathers.SetPoints({{-0.34f, -0.09f}, {-0.18f, 0.0f}, {-0.34f, 0.09f}, {-0.26f, 0.0f}});
+        feathers.SetSortingOrder(1);
+    });
+}
+
+// A glowing magic bolt.
+TemplatePtr BoltTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Bolt", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::Ellipse, {0.62f, 0.36f}, Color{0.62f, 0.44f, 1.0f, 0.35f},
+                 GameScenes::EffectLayer, {-0.08f, 0.0f});
+        AddShape(view, ShapeKind::Circle, {0.3f, 0.3f}, Color::FromBytes(178, 140, 255),
+                 GameScenes::EffectLayer)
+            .SetSortingOrder(1);
+        AddShape(view, ShapeKind::Circle, {0.14f, 0.14f}, Color::FromBytes(246, 240, 255),
+                 GameScenes::EffectLayer)
+            .SetSortingOrder(2);
+    });
+}
+
+// A hurled stone, for units without a bow or a staff.
+TemplatePtr StoneTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Stone", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::Circle, {0.24f, 0.24f}, Color::FromBytes(150, 152, 160),
+                 GameScenes::EffectLayer);
+        AddShape(view, ShapeKind::Circle, {0.1f, 0.1f}, Color::FromBytes(196, 198, 206),
+                 GameScenes::EffectLayer, {-0.04f, 0.04f})
+            .SetSortingOrder(1);
+    });
+}
+
+// A burst where a blow lands: a pale star over a warm glow.
+TemplatePtr SparkTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Spark", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::Circle, {0.7f, 0.7f}, Color{1.0f, 0.86f, 0.4f, 0.35f},
+                 GameScenes::EffectLayer, {0.0f, 0.55f});
+        auto& star = AddShape(view, ShapeKind::Polygon, {1.0f, 1.0f},
+                              Color::FromBytes(255, 248, 220), GameScenes::EffectLayer);
+        star.SetPoints({{0.0f, 0.85f},
+                        {0.07f, 0.62f},
+                        {0.3f, 0.55f},
+                        {0.07f, 0.48f},
+                        {0.0f, 0.25f},
+                        {-0.07f, 0.48f},
+                        {-0.3f, 0.55f},
+                        {-0.07f, 0.62f}});
+        star.SetSortingOrder(1);
+    });
+}
+
+// A green splash of venom.
+TemplatePtr VenomTemplate(const SnapRef& snap) {
+    return std::make_shared<const Platform::Engine::Template>("Venom", [snap](Node& root) {
+        Node& view = SnappedView(root, snap);
+        AddShape(view, ShapeKind::Ellipse, {1.0f, 0.5f}, Color{0.36f, 0.86f, 0.3f, 0.4f},
+                 GameScenes::EffectLayer, {0.0f, 0.2f});
+        AddShape(view, ShapeKind::Circle, {0.22f, 0.22f}, Color::FromBytes(150, 240, 110),
+                 GameScenes::EffectLayer, {-0.2f, 0.5f})
+            .SetSortingOrder(1);
+        AddShape(view, ShapeKind::Circle, {0.16f, 0.16f}, Color::FromBytes(150, 240, 110),
+                 GameScenes::EffectLayer, {0.22f, 0.62f})
+            .SetSortingOrder(1);
+    });
+}
+
+TemplatePtr ProjectileFor(const GameUnitLook& look, const SnapRef& snap) {
+    switch (look.skeleton.weaponKind) {
+        case Platform::World::SkeletonWeapon::Bow:
+            return ArrowTemplate(snap);
+        case Platform::World::SkeletonWeapon::Staff:
+            return BoltTemplate(snap);
+        default:
+            return StoneTemplate(snap);
+    }
+}
+
+// The battle's pooled projectiles, timed effects and rising damage numbers. The numbers are
+// labels of a canvas placed over what the battle camera shows, so their places are world points.
+void BuildBattleEffects(Platform::Engine::Scene& scene, Platform::World::WorldCamera& camera,
+                        const GameSceneSettings& settings) {
+    Node& effects = scene.CreateRoot("Battle Effects");
+    auto& projectiles = effects.CreateChild("Projectiles")
+                            .AddComponent<Game::Presentation::GameProjectilePresenters>();
+    projectiles.SetAsset(settings.assets->projectilePresenters);
+    auto& timed = effects.CreateChild("Hit Effects")
+                      .AddComponent<Game::Presentation::PooledTimedObjectSpawner>();
+    timed.SetAsset(settings.assets->timedObjects);
+
+    Node& canvasNode = scene.CreateRoot("Floating Texts");
+    auto& canvas = canvasNode.AddComponent<Platform::UI::Canvas>();
+    canvas.SetRenderMode(Platform::UI::RenderMode::ScreenSpaceCamera);
+    canvas.SetWorldCamera(camera.SharedOrthographic());
+    canvas.SetSortingOrder(GameScenes::FloatingTextsCanvasOrder);
+    auto& scaler = canvasNode.AddComponent<Platform::UI::CanvasScaler>();
+    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(Reference);
+    scaler.SetMatchWidthOrHeight(0.0f);
+    auto& texts = canvasNode.AddComponent<FloatingNumbers::Presentation::FloatingTextsPresenter>();
+    texts.SetAsset(settings.assets->floatingTexts);
+    texts.SetSurvivesSceneLoads(false);  // it draws through the battle's camera
+    texts.SetTemplate(Platform::Engine::Template("Damage Number", [](Node& root) {
+        RectTransform& rect = RectTransform::Of(root);
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetSizeDelta({160.0f, 40.0f});
+        Label& label =
+            AddLabel(rect, "", 30.0f, HorizontalAlignment::Center, Color::White, FontWeight::Bold);
+        label.SetWrap(false);
+        root.AddComponent<Qor::UI::TextView>();
+    }));
+
+    auto& numbers = canvasNode.AddComponent<Game::Presentation::GameUnitsDamageNumberPresenter>();
+    numbers.SetFloatingTexts(settings.assets->floatingTexts);
+    numbers.SetRandom(std::make_shared<Platform::Services::SeededRandom>(settings.seed + 1));
+    numbers.Model().AssignAsset(settings.assets->damageService);
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string, GameUnitLook>>& GameSceneSettings::ShownLooks() const {
@@ -637,13 +789,21 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
     const Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap> snapRef =
         snap != nullptr ? Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap>(*snap)
                         : Platform::Engine::WeakRef<Game::Presentation::BattlePixelSnap>();
-    return Platform::Engine::Template("Unit " + typeId, [look, assets, typeId,
-                                                         snapRef](Node& root) {
+    // Made once per unit type: the pools reuse copies per template.
+    const TemplatePtr projectile = ProjectileFor(look, snapRef);
+    const TemplatePtr spark = SparkTemplate(snapRef);
+    const TemplatePtr venom = VenomTemplate(snapRef);
+    return Platform::Engine::Template("Unit " + typeId, [look, assets, typeId, snapRef, projectile,
+                                                         spark, venom](Node& root) {
         auto& presenter = root.AddComponent<Game::Presentation::GameUnitWorldPresenter>();
         auto& unitPresenter = root.AddComponent<Game::Presentation::GameUnitPresenter>();
         auto& health = root.AddComponent<Game::Presentation::GameUnitHealthPresenter>();
         auto& colors = root.AddComponent<Game::Presentation::GameUnitColorEffects>();
         auto& hit = root.AddComponent<Game::Presentation::GameUnitHitEffectPresenter>();
+        auto& status = root.AddComponent<Game::Presentation::GameUnitStatusEffectPresenter>();
+        auto& projectiles = root.AddComponent<Game::Presentation::GameUnitProjectileSpawner>();
+        auto& actionHits =
+            root.AddComponent<Game::Presentation::GameUnitActionHitEffectPresenter>();
         const float height = look.skeleton.height;
         const float width = look.skeleton.width;
 
@@ -704,6 +864,21 @@ Platform::Engine::Template GameScenes::UnitTemplate(std::string typeId, const Ga
             Platform::Engine::WeakRef<Platform::World::WorldRenderer>(skeleton));
         hit.SetColorEffects(&colors);
         hit.SetDamageService(assets->damageService);
+        status.SetColorEffects(&colors);
+        unitPresenter.StatusEffectPresenters().push_back(
+            Game::Presentation::GameUnitPresenter::StatusEffectPresenter(status));
+
+        // Shots leave from the weapon's height; blows and venom land on the target.
+        projectiles.SetProjectileService(assets->projectiles);
+        projectiles.SetProjectilePresenters(assets->projectilePresenters);
+        projectiles.DefaultProjectile() = {"", projectile, 0.0f};
+        actionHits.SetHitEffectSpawner(assets->timedObjects);
+        actionHits.HitEffects().push_back({"Attack", spark, 0.18f, false, -1});
+        actionHits.HitEffects().push_back({"PoisonRay", venom, 0.35f, false, -1});
+        presenter.SubPresenters().push_back(
+            Game::Presentation::GameUnitWorldPresenter::SubPresenter(projectiles));
+        presenter.SubPresenters().push_back(
+            Game::Presentation::GameUnitWorldPresenter::SubPresenter(actionHits));
     });
 }
 
@@ -749,6 +924,7 @@ void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSetting
             id, presenters(UnitTemplate(id, look, settings, &snap))});
     assign.FallbackPresenters() =
         presenters(UnitTemplate("fallback", GameUnitLooks::Fallback(), settings, &snap));
+    BuildBattleEffects(scene, camera, settings);
 }
 
 void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings) {

@@ -58,7 +58,10 @@ struct GameSceneSettings {
 // once it is hurt (always for the hero, who also stands on a gold ring) and a white flash when
 // it is hit; and the battle camera (orthographic size 6, following the player's unit, drawn below
 // every canvas), published into the battle camera holder, so the tap damage turns taps into
-// world points.
+// world points. Its projectiles fly as pooled copies (GameProjectilePresenters: arrows from bows,
+// bolts from staves, stones otherwise), blows and venom flash where they land (a pooled timed
+// spawner), a poisoned unit turns green, and the damage each enemy takes rises over it in white
+// (GameUnitsDamageNumberPresenter on a canvas over the camera's view, FloatingTextsCanvasOrder).
 //
 // "s_GamePage" (canvas order 0, laid out for 540 x 960, matching the width): a banner under the
 // top bar with the level's name and stage and the enemies left (GameLevelTextPresenter), and at
@@ -115,6 +118,7 @@ public:
     static constexpr int EffectLayer = 3;
     static constexpr int BarLayer = 6;
     static constexpr float CameraSize = 7.5f;
+    static constexpr int FloatingTextsCanvasOrder = -10;
     static constexpr int PageCanvasOrder = 0;
     static constexpr int TopBarCanvasOrder = 20;
     static constexpr int StoreDialogCanvasOrder = 90;

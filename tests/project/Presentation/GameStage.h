@@ -174,6 +174,7 @@ public:
 
         assets->gameController->SetValue(game);
         assets->damageService->SetValue(battle.damage);
+        assets->projectiles->SetValue(battle.projectiles);
         assets->levelSelection->SetValue(levels);
         assets->physicsWorld->SetValue(battle.world);
         assets->pooledComponents->SetValue(
