@@ -38,8 +38,8 @@ LiveOpsEventCollectionController::~LiveOpsEventCollectionController() {
 void LiveOpsEventCollectionController::Initialize() {
     if (cancellationTokenSource) cancellationTokenSource->Cancel();
     cancellationTokenSource.emplace();
-    Platform::Tasks::Forget(ContinouslyFetchActiveEvents(
-        weak_from_this(), getActiveLiveOpsEventsRequestHandler, cancellationTokenSource->Token()));
+    Platform::Tasks::Forget(
+        ContinouslyFetchActiveEvents(weak_from_this(), cancellationTokenSource->Token()));
 }
 
 void LiveOpsEventCollectionController::Dispose() {
@@ -58,11 +58,17 @@ void LiveOpsEventCollectionController::Dispose() {
     }
 }
 
-Task<void> LiveOpsEventCollectionController::ContinouslyFetchActiveEvents(
-    Weak weak, std::shared_ptr<GetActiveLiveOpsEventsRequestHandler> handler,
-    CancellationToken token) {
+Task<void> LiveOpsEventCollectionController::ContinouslyFetchActiveEvents(Weak weak,
+                                                                          CancellationToken token) {
     for (;;) {
-        Task<GetActiveLiveOpsEvents::ResponseData> request = handler->Run();
+        // Nothing of the collection is held across the waits: a request that never answers keeps
+        // neither the collection nor its handler alive.
+        Task<GetActiveLiveOpsEvents::ResponseData> request;
+        {
+            const auto self = weak.lock();
+            if (!self) co_return;
+            request = self->getActiveLiveOpsEventsRequestHandler->Run();
+        }
         const GetActiveLiveOpsEvents::ResponseData response = co_await std::move(request);
         // A response that arrives after disposal would create events nobody disposes.
         if (token.IsCancellationRequested()) co_return;

@@ -80,8 +80,7 @@ private:
     using Weak = std::weak_ptr<LiveOpsEventCollectionController>;
 
     static Platform::Tasks::Task<void> ContinouslyFetchActiveEvents(
-        Weak self, std::shared_ptr<GetActiveLiveOpsEventsRequestHandler> handler,
-        Platform::Tasks::CancellationToken token);
+        Weak self, Platform::Tasks::CancellationToken token);
     void Apply(const GetActiveLiveOpsEvents::ResponseData& response);
 
     Platform::Rx::ReactiveDictionary<std::string, std::shared_ptr<ILiveOpsEventActiveController>>
