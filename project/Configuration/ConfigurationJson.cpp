@@ -1,5 +1,7 @@
 #include "project/Configuration/ConfigurationJson.h"
 
+#include <limits>
+
 #include <cctype>
 #include <cmath>
 #include <exception>
@@ -115,6 +117,17 @@ std::int32_t ConfigurationValue::Integer(std::int32_t min, std::int32_t max) con
         std::floor(number) != number)
         Fail("expected " + range + ", found " + Describe());
     return static_cast<std::int32_t>(number);
+}
+
+std::int64_t ConfigurationValue::Integer64() const {
+    if (value->is_number_integer()) {
+        if (value->is_number_unsigned() &&
+            value->get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            Fail("expected a whole number of 64 bits, found " + Describe());
+        return value->get<std::int64_t>();
+    }
+    Fail("expected a whole number of 64 bits, found " + Describe());
 }
 
 BigDouble ConfigurationValue::Big() const {

@@ -65,6 +65,8 @@ public:
     // A whole number within [min, max].
     std::int32_t Integer(std::int32_t min = std::numeric_limits<std::int32_t>::min(),
                          std::int32_t max = std::numeric_limits<std::int32_t>::max()) const;
+    // A whole number of 64 bits (written as a JSON integer).
+    std::int64_t Integer64() const;
     // A finite BigDouble: a number, or a text in BigDouble's form ("1.5e400").
     BigDouble Big() const;
     // An object {"x": number, "y": number}.

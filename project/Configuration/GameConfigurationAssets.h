@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "common/Bootstrap/BootstrappingContainer.h"
+#include "common/LiveOpsEvents/LiveOpsEventConfigCollectionReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameLevelConfigListReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameTapDamageConfigReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameUnitActionConfigListReactiveAsset.h"
@@ -30,6 +31,9 @@ struct GameConfigurationAssets {
     std::shared_ptr<Gear::GearConfigListReactiveAsset> gear;
     std::shared_ptr<Game::GameLevelConfigListReactiveAsset> levels;
     std::shared_ptr<Grubbletin::Inventory::StartingInventoryConfigReactiveAsset> startingInventory;
+    // The local live-ops schedules. Not among All(): the live-ops install step binds each schedule
+    // under its own id.
+    std::shared_ptr<LiveOpsEvents::LiveOpsEventConfigCollectionReactiveAsset> liveOpsEvents;
 
     // The ten assets in the order above, for a BootstrappingContainer.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const {

@@ -392,6 +392,25 @@ std::shared_ptr<Grubbletin::Inventory::StartingInventoryConfig> ReadStartingInve
     return config;
 }
 
+std::shared_ptr<LiveOpsEvents::LiveOpsEventLocalConfigList> ReadLiveOpsEvents(
+    const ConfigurationValue& root) {
+    root.ExpectObject({"Events"});
+    auto list = std::make_shared<LiveOpsEvents::LiveOpsEventLocalConfigList>();
+    Ids ids;
+    root.Field("Events").ForEach([&](const ConfigurationValue& entry, std::size_t) {
+        entry.ExpectObject({"Id", "StartTimestampInSeconds", "EndTimestampInSeconds",
+                            "RestartWhenOver", "RestartWaitTimeInSeconds"});
+        LiveOpsEvents::LiveOpsEventLocalConfig config;
+        config.Id = UniqueId(entry.Field("Id"), ids);
+        config.startTimeTimestampUTCSeconds = entry.Field("StartTimestampInSeconds").Integer64();
+        config.endTimeTimestampUTCSeconds = entry.Field("EndTimestampInSeconds").Integer64();
+        config.RestartWhenOver = entry.Field("RestartWhenOver").Boolean();
+        config.restartWaitTimeSeconds = entry.Field("RestartWaitTimeInSeconds").Integer64();
+        list->push_back(std::move(config));
+    });
+    return list;
+}
+
 template <class T, class Read>
 std::shared_ptr<std::vector<std::shared_ptr<T>>> List(const ConfigurationValue& root,
                                                       std::string_view entries, Read read) {
@@ -466,6 +485,11 @@ GameConfigurationAssets GameConfigurationLoader::Load(const std::filesystem::pat
     assets.startingInventory =
         LoadAsset<Grubbletin::Inventory::StartingInventoryConfigReactiveAsset>(
             "", ReadStartingInventory(document(StartingInventoryFile).Root()));
+
+    assets.liveOpsEvents = LoadAsset<LiveOpsEvents::LiveOpsEventConfigCollectionReactiveAsset>(
+        "", files.Exists(folder / LiveOpsEventsFile)
+                ? ReadLiveOpsEvents(document(LiveOpsEventsFile).Root())
+                : std::make_shared<LiveOpsEvents::LiveOpsEventLocalConfigList>());
     return assets;
 }
 

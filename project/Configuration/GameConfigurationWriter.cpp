@@ -218,6 +218,17 @@ void GameConfigurationWriter::Write(const GameConfigurationAssets& assets,
     for (const auto& item : inventory.StartingInventory)
         items.push_back({{"UniqueId", item.UniqueId()}, {"Amount", Big(item.Amount())}});
     write(GameConfigurationLoader::StartingInventoryFile, {{"StartingInventory", items}});
+
+    if (!assets.liveOpsEvents) Refuse("liveOpsEvents", "missing");
+    Json events = Json::array();
+    if (const auto& list = assets.liveOpsEvents->DefaultList())
+        for (const auto& event : *list)
+            events.push_back({{"Id", event.Id},
+                              {"StartTimestampInSeconds", event.startTimeTimestampUTCSeconds},
+                              {"EndTimestampInSeconds", event.endTimeTimestampUTCSeconds},
+                              {"RestartWhenOver", event.RestartWhenOver},
+                              {"RestartWaitTimeInSeconds", event.restartWaitTimeSeconds}});
+    write(GameConfigurationLoader::LiveOpsEventsFile, {{"Events", events}});
 }
 
 }  // namespace Qor::Falvenor::Configuration

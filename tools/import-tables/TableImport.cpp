@@ -398,12 +398,19 @@ Configuration::GameConfigurationAssets TableImport::Import(
     assets.startingInventory =
         LoadAsset<Grubbletin::Inventory::StartingInventoryConfigReactiveAsset>("", starting);
 
+    // The local live-ops schedules; a tables folder without them has none.
+    assets.liveOpsEvents = LoadAsset<LiveOpsEvents::LiveOpsEventConfigCollectionReactiveAsset>(
+        "", std::make_shared<LiveOpsEvents::LiveOpsEventLocalConfigList>());
+    if (files.Exists(tablesFolder / "live-ops-events.csv"))
+        assets.liveOpsEvents->Import(read("live-ops-events.csv"));
+
     // The list assets hold their imported lists as their values too.
     assets.actions->ResetValue();
     assets.units->ResetValue();
     assets.heroes->ResetValue();
     assets.gear->ResetValue();
     assets.levels->ResetValue();
+    assets.liveOpsEvents->ResetValue();
     return assets;
 }
 

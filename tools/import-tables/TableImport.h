@@ -17,6 +17,8 @@ namespace Qor::Falvenor::Tools {
 //                                                                "<field>.y"); an absent column
 //                                                                keeps the record's default
 //   starting-inventory.csv                                      a row per item: UniqueId, Amount
+//   live-ops-events.csv                                         the schedules' own importer
+//                                                                (optional: none without it)
 class TableImport {
 public:
     explicit TableImport(Platform::Services::Files files = {}) : files(files) {}

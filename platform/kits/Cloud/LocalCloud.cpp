@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -146,6 +147,8 @@ struct LocalCloud::Impl : std::enable_shared_from_this<LocalCloud::Impl> {
     std::vector<std::shared_ptr<ListenerState>> listeners;
     std::deque<QueuedWrite> queued;
     std::map<std::string, FunctionHandler, std::less<>> functions;
+    std::vector<ServerLiveOpsEvent> liveOpsSchedule;
+    std::function<double()> serverClock;
     std::string gameServicePlayer = "local-player";
     GameServiceStatus gameServiceStatus = GameServiceStatus::Success;
     bool rejectCodes = false;
@@ -248,11 +251,33 @@ struct LocalCloud::Impl : std::enable_shared_from_this<LocalCloud::Impl> {
         selectLinkOwner =
             make("SELECT uid FROM provider_links WHERE provider = ?1 AND subject = ?2");
         setAnonymous = make("UPDATE accounts SET anonymous = ?2 WHERE uid = ?1");
-        functions.emplace(
-            std::string(LocalCloud::ActiveEventsFunctionName),
-            [](const CloudValue&, const std::optional<std::string>&) {
-                return CloudValue(CloudFields{{"activeEvents", CloudValue(CloudArray{})}});
-            });
+        functions.emplace(std::string(LocalCloud::ActiveEventsFunctionName),
+                          [this](const CloudValue&, const std::optional<std::string>&) {
+                              return ActiveLiveOpsEvents();
+                          });
+    }
+
+    // --- Live-ops events ---
+
+    double ServerNow() const {
+        if (serverClock) return serverClock();
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    }
+
+    CloudValue ActiveLiveOpsEvents() const {
+        const double now = ServerNow();
+        CloudArray running;
+        for (const ServerLiveOpsEvent& event : liveOpsSchedule) {
+            const auto start = static_cast<double>(event.StartUnixSeconds);
+            const auto end = static_cast<double>(event.EndUnixSeconds);
+            if (now < start || now >= end) continue;
+            running.emplace_back(
+                CloudFields{{"activeEvent", CloudFields{{"id", event.Id}, {"type", event.TypeId}}},
+                            {"config", event.Config},
+                            {"secondsLeft", end - now}});
+        }
+        return CloudValue(CloudFields{{"activeEvents", CloudValue(std::move(running))}});
     }
 
     // --- Documents ---
@@ -810,6 +835,14 @@ void LocalCloud::SetOffline(bool offline) {
 }
 
 bool LocalCloud::IsOffline() const { return impl->offline; }
+
+void LocalCloud::SetLiveOpsEventSchedule(std::vector<ServerLiveOpsEvent> events) {
+    impl->liveOpsSchedule = std::move(events);
+}
+
+void LocalCloud::SetServerClock(std::function<double()> unixSeconds) {
+    impl->serverClock = std::move(unixSeconds);
+}
 
 void LocalCloud::SetLatency(double seconds) {
     if (!(seconds >= 0)) throw ArgumentOutOfRangeException("seconds");

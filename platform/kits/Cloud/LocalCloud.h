@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -109,6 +110,16 @@ Credential GameServiceCredential(std::string serverAccessCode);
 using FunctionHandler =
     std::function<CloudValue(const CloudValue& data, const std::optional<std::string>& callerId)>;
 
+// One event of the server's live-ops schedule: it runs from StartUnixSeconds up to (not
+// including) EndUnixSeconds, whole seconds since the Unix epoch, UTC.
+struct ServerLiveOpsEvent {
+    std::string Id;
+    std::string TypeId;
+    CloudFields Config;
+    std::int64_t StartUnixSeconds = 0;
+    std::int64_t EndUnixSeconds = 0;
+};
+
 // The local cloud: one SQLite database ("cloud.db" in the data folder, WAL journal) holding the
 // accounts, their provider links, the current user and the documents (JSON by path). Every value
 // reaches SQL as a bound parameter. A write is committed before its awaitable completes, so a
@@ -132,7 +143,11 @@ using FunctionHandler =
 class LocalCloud {
 public:
     static constexpr std::string_view DatabaseFileName = "cloud.db";
-    // The live-ops active-events function; it answers {"activeEvents": []}.
+    // The live-ops active-events function. It answers the events of the server's schedule that
+    // run at the server clock's now, in schedule order:
+    //   {"activeEvents": [{"activeEvent": {"id", "type"}, "config": {...}, "secondsLeft": n}]}
+    // with the seconds left until each one's end as a 64-bit float; an empty list while none runs
+    // (a new cloud has an empty schedule).
     static constexpr std::string_view ActiveEventsFunctionName = "getActiveLiveOpsEvents";
 
     // Opens (or creates) the database; a database that cannot be opened is an
@@ -153,6 +168,11 @@ public:
 
     // Replaces a handler of the same name.
     void RegisterFunction(std::string name, FunctionHandler handler);
+
+    // The server's live-ops schedule (replacing the one before) and the server's clock, in
+    // seconds since the Unix epoch (the system clock until one is set; null restores it).
+    void SetLiveOpsEventSchedule(std::vector<ServerLiveOpsEvent> events);
+    void SetServerClock(std::function<double()> unixSeconds);
 
     void SetOffline(bool offline);
     bool IsOffline() const;

@@ -30,11 +30,12 @@ using Platform::Services::Testing::TempFolder;
 
 std::filesystem::path GameConfigFolder() { return Qor::Testing::GameConfigFolder(); }
 
-const char* const Files[] = {"unit-stats.json", "enemy-ai.json",
-                             "tap-damage.json", "loot.json",
-                             "actions.json",    "units.json",
-                             "heroes.json",     "gear.json",
-                             "levels.json",     "starting-inventory.json"};
+const char* const Files[] = {"unit-stats.json",     "enemy-ai.json",
+                             "tap-damage.json",     "loot.json",
+                             "actions.json",        "units.json",
+                             "heroes.json",         "gear.json",
+                             "levels.json",         "starting-inventory.json",
+                             "live-ops-events.json"};
 
 Json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -194,6 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpoilCase{"AMissingField", "actions.json", "/0/Cooldown", std::nullopt,
                   "[0].Cooldown: missing"},
+        SpoilCase{"ARepeatedScheduleId", "live-ops-events.json", "/Events/1/Id", "\"LuckyWheel\"",
+                  "Events[1].Id: another entry has the id 'LuckyWheel' too"},
+        SpoilCase{"AFractionalTimestamp", "live-ops-events.json",
+                  "/Events/0/StartTimestampInSeconds", "1.5",
+                  "Events[0].StartTimestampInSeconds: expected a whole number of 64 bits, found "
+                  "1.5"},
         SpoilCase{"AnUnknownField", "enemy-ai.json", "/ChaseRadiuss", "10",
                   "ChaseRadiuss: unknown field (the fields are WanderRadiusRange, ChaseRadius and "
                   "WanderCooldownRange)"},
@@ -289,6 +296,14 @@ INSTANTIATE_TEST_SUITE_P(
         SpoilCase{"AListThatIsNoList", "gear.json", "", R"({"TypeId": "ring"})",
                   "(top level): expected an array, found an object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameConfiguration, WithoutTheLiveOpsFileThereAreNoSchedules) {
+    ConfigCopy copy;
+    std::filesystem::remove(copy.folder.Path() / "live-ops-events.json");
+    const GameConfigurationAssets assets = GameConfigurationLoader().Load(copy.folder.Path());
+    ASSERT_TRUE(assets.liveOpsEvents->Value());
+    EXPECT_TRUE(assets.liveOpsEvents->Value()->empty());
+}
 
 TEST(GameConfiguration, AMissingFileIsNamed) {
     ConfigCopy copy;

@@ -85,7 +85,18 @@ TEST(TableImport, WritesTheGamesConfigurationThatTheGameLoads) {
     const auto assets = Configuration::GameConfigurationLoader().Load(out / "config");
     EXPECT_GE(assets.heroes->Value()->size(), 3u);
     EXPECT_EQ(out.Names(), std::vector<std::string>{"config"});  // no staging folder left
-    EXPECT_EQ(out.Names(out / "config").size(), 10u);
+    EXPECT_EQ(out.Names(out / "config").size(), 11u);
+}
+
+TEST(TableImport, ImportsTheLiveOpsSchedulesTheBuildWrote) {
+    const auto imported = TableImport().Import(GameTables(), "assets/tables");
+    const auto built =
+        Configuration::GameConfigurationLoader().Load(Qor::Testing::GameConfigFolder());
+    ASSERT_TRUE(imported.liveOpsEvents->Value());
+    EXPECT_FALSE(imported.liveOpsEvents->Value()->empty());
+    EXPECT_EQ(*imported.liveOpsEvents->Value(), *built.liveOpsEvents->Value());
+    for (const auto& schedule : *built.liveOpsEvents->Value())
+        EXPECT_EQ(schedule.FindScheduleError(), std::nullopt) << schedule.Id;
 }
 
 TEST(TableImport, ImportsTheSameRecordsTheBuildWrote) {
