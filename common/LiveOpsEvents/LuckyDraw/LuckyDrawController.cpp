@@ -18,6 +18,9 @@ std::vector<ILuckyDrawController::CostItems> SharedCosts(const LuckyDrawConfig& 
                                           "config");
     std::vector<ILuckyDrawController::CostItems> costs;
     for (const auto& entry : config.CostPerSpin) {
+        if (entry.Items().empty())
+            throw Platform::ArgumentException("Every cost per spin of a lucky draw needs an item.",
+                                              "config");
         ILuckyDrawController::CostItems items;
         for (const auto& item : entry)
             items.push_back(std::make_shared<const Items::SerializableInventoryItem>(item));

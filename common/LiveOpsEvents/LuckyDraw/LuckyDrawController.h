@@ -60,7 +60,8 @@ public:
     // ArgumentNullException "config", "activeLuckyDraw", "playerInventory", "startableCondition",
     // "luckyDrawSceneLoader" or "random" for a missing one; ArgumentException (parameter
     // "config") "A lucky draw needs at least one cost per spin." for a configuration without
-    // costs. The won slots are copied in their order.
+    // costs and "Every cost per spin of a lucky draw needs an item." for a cost without items
+    // (a spin charges the first item of its cost). The won slots are copied in their order.
     LuckyDrawController(
         std::shared_ptr<const LuckyDrawConfig> config,
         std::shared_ptr<LuckyDrawControllerReactiveAsset> activeLuckyDraw,

@@ -301,6 +301,8 @@ TEST_F(LuckyDrawFixture, OpenEventSetsTheHolderThenLoadsThePage) {
 TEST_F(LuckyDrawFixture, AConfigurationWithoutCostsIsRefused) {
     EXPECT_THROW_MESSAGE(Make(Draw({1}, {})), Platform::ArgumentException,
                          "A lucky draw needs at least one cost per spin.");
+    EXPECT_THROW_MESSAGE(Make(Draw({1}, {"hard-currency:10", ","})), Platform::ArgumentException,
+                         "Every cost per spin of a lucky draw needs an item.");
 }
 
 }  // namespace
