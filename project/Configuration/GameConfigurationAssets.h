@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "common/Bootstrap/BootstrappingContainer.h"
+#include "common/LiveOpsEvents/LuckyDraw/LuckyDrawConfigCollectionReactiveAsset.h"
+#include "common/LiveOpsEvents/LuckyWheel/LuckyWheelConfigCollectionReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameLevelConfigListReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameTapDamageConfigReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameUnitActionConfigListReactiveAsset.h"
@@ -30,6 +32,10 @@ struct GameConfigurationAssets {
     std::shared_ptr<Gear::GearConfigListReactiveAsset> gear;
     std::shared_ptr<Game::GameLevelConfigListReactiveAsset> levels;
     std::shared_ptr<Grubbletin::Inventory::StartingInventoryConfigReactiveAsset> startingInventory;
+    // The live operations' configuration, null when it is not there. Not among All(): the
+    // start-up does not install live operations.
+    std::shared_ptr<LiveOpsEvents::LuckyWheel::LuckyWheelConfigCollectionReactiveAsset> luckyWheels;
+    std::shared_ptr<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset> luckyDraws;
 
     // The ten assets in the order above, for a BootstrappingContainer.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const {

@@ -13,6 +13,7 @@
 #include "platform/core/Exceptions.h"
 #include "project/Configuration/ConfigurationJson.h"
 #include "project/Configuration/ConfigurationNames.h"
+#include "project/Configuration/LiveOpsConfigurationJson.h"
 #include "project/Domain/Game/GameUnitStatIds.h"
 
 namespace Qor::Falvenor::Configuration {
@@ -466,6 +467,14 @@ GameConfigurationAssets GameConfigurationLoader::Load(const std::filesystem::pat
     assets.startingInventory =
         LoadAsset<Grubbletin::Inventory::StartingInventoryConfigReactiveAsset>(
             "", ReadStartingInventory(document(StartingInventoryFile).Root()));
+
+    if (files.Exists(folder / LuckyWheelsFile))
+        assets.luckyWheels =
+            LoadAsset<LiveOpsEvents::LuckyWheel::LuckyWheelConfigCollectionReactiveAsset>(
+                "", ReadLuckyWheels(document(LuckyWheelsFile).Root()));
+    if (files.Exists(folder / LuckyDrawsFile))
+        assets.luckyDraws = LoadAsset<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset>(
+            "", ReadLuckyDraws(document(LuckyDrawsFile).Root()));
     return assets;
 }
 

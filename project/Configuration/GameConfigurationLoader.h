@@ -21,6 +21,8 @@ namespace Qor::Falvenor::Configuration {
 //   levels.json               the GameLevelConfig list (entry 0 null; "stages": entry 0 null)
 //   starting-inventory.json   StartingInventoryConfig ("StartingInventory": [{"UniqueId",
 //                             "Amount"}, ...])
+//   lucky-wheels.json         optional: the lucky wheels (LiveOpsConfigurationJson.h); none
+//   lucky-draws.json          when absent: the lucky draws (the same)
 // Values: BigDouble fields take a number or a text in BigDouble's form ("2.5e12"); 2D vectors an
 // object {"x", "y"}; enumerations a member name (any case) or its number; optional fields are
 // TargetType, Icon and RequiredMana of actions, ScaleWithAttribute and ScalingAttribute of action
@@ -56,6 +58,8 @@ public:
     static constexpr std::string_view GearFile = "gear.json";
     static constexpr std::string_view LevelsFile = "levels.json";
     static constexpr std::string_view StartingInventoryFile = "starting-inventory.json";
+    static constexpr std::string_view LuckyWheelsFile = "lucky-wheels.json";
+    static constexpr std::string_view LuckyDrawsFile = "lucky-draws.json";
 
     explicit GameConfigurationLoader(Platform::Services::Files files = {}) : files(files) {}
 

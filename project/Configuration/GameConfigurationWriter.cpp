@@ -11,6 +11,7 @@
 #include "platform/core/Exceptions.h"
 #include "project/Configuration/ConfigurationNames.h"
 #include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Configuration/LiveOpsConfigurationJson.h"
 
 namespace Qor::Falvenor::Configuration {
 
@@ -218,6 +219,13 @@ void GameConfigurationWriter::Write(const GameConfigurationAssets& assets,
     for (const auto& item : inventory.StartingInventory)
         items.push_back({{"UniqueId", item.UniqueId()}, {"Amount", Big(item.Amount())}});
     write(GameConfigurationLoader::StartingInventoryFile, {{"StartingInventory", items}});
+
+    if (assets.luckyWheels)
+        write(GameConfigurationLoader::LuckyWheelsFile,
+              LuckyWheelsJson(Record(assets.luckyWheels, "luckyWheels")));
+    if (assets.luckyDraws)
+        write(GameConfigurationLoader::LuckyDrawsFile,
+              LuckyDrawsJson(Record(assets.luckyDraws, "luckyDraws")));
 }
 
 }  // namespace Qor::Falvenor::Configuration

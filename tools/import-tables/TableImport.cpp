@@ -398,12 +398,20 @@ Configuration::GameConfigurationAssets TableImport::Import(
     assets.startingInventory =
         LoadAsset<Grubbletin::Inventory::StartingInventoryConfigReactiveAsset>("", starting);
 
+    assets.luckyWheels =
+        LoadAsset<LiveOpsEvents::LuckyWheel::LuckyWheelConfigCollectionReactiveAsset>();
+    assets.luckyWheels->Import(read("lucky-wheels.csv"));
+    assets.luckyDraws = LoadAsset<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset>();
+    assets.luckyDraws->Import(read("lucky-draws.csv"));
+
     // The list assets hold their imported lists as their values too.
     assets.actions->ResetValue();
     assets.units->ResetValue();
     assets.heroes->ResetValue();
     assets.gear->ResetValue();
     assets.levels->ResetValue();
+    assets.luckyWheels->ResetValue();
+    assets.luckyDraws->ResetValue();
     return assets;
 }
 

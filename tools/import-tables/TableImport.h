@@ -17,6 +17,8 @@ namespace Qor::Falvenor::Tools {
 //                                                                "<field>.y"); an absent column
 //                                                                keeps the record's default
 //   starting-inventory.csv                                      a row per item: UniqueId, Amount
+//   lucky-wheels.csv, lucky-draws.csv                           the live operations' assets' own
+//                                                                importers
 class TableImport {
 public:
     explicit TableImport(Platform::Services::Files files = {}) : files(files) {}
