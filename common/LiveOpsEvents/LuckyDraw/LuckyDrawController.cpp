@@ -209,7 +209,7 @@ Platform::Tasks::Task<bool> LuckyDrawController::Spin(Weak self, SpinAction spin
 void LuckyDrawController::OnEventRestarted() { claimedSlots.Clear(); }
 
 void LuckyDrawController::OpenEvent() {
-    activeLuckyDraw->Set(shared_from_this());
+    if (const auto holder = activeLuckyDraw.lock()) holder->Set(shared_from_this());
     luckyDrawSceneLoader->Load();
 }
 

@@ -103,7 +103,8 @@ public:
     // Clears the won slots: the spin count returns to 0 and NextSpinCost to the first entry.
     void OnEventRestarted() override;
     void OnEventDisable() override {}
-    // Makes this draw the holder's value, then asks the scene loader for the page.
+    // Makes this draw the holder's value (while the holder lives; the draw holds it weakly),
+    // then asks the scene loader for the page.
     void OpenEvent() override;
 
     bool IsSpinning() const noexcept { return spinning; }
@@ -120,7 +121,9 @@ private:
     void EvaluateNotification();
 
     LuckyDrawProcessingReward processingReward;
-    std::shared_ptr<LuckyDrawControllerReactiveAsset> activeLuckyDraw;
+    // Held weakly: the holder keeps the opened controller, so a strong reference back would
+    // keep both alive for good.
+    std::weak_ptr<LuckyDrawControllerReactiveAsset> activeLuckyDraw;
     std::shared_ptr<Items::IInventory> playerInventory;
     std::shared_ptr<SceneManagement::ISceneLoader> luckyDrawSceneLoader;
     std::shared_ptr<const LuckyDrawConfig> config;

@@ -136,7 +136,7 @@ void LuckyWheelController::OnEventRestarted() {
 }
 
 void LuckyWheelController::OpenEvent() {
-    activeLuckyWheel->Set(shared_from_this());
+    if (const auto holder = activeLuckyWheel.lock()) holder->Set(shared_from_this());
     sceneLoader->Load();
 }
 

@@ -101,7 +101,8 @@ public:
     // Sets AdSpinCount to 0, then FreeSpinCount to 0.
     void OnEventRestarted() override;
     void OnEventDisable() override {}
-    // Makes this wheel the holder's value, then asks the scene loader for the wheel's scene.
+    // Makes this wheel the holder's value (while the holder lives; the wheel holds it weakly),
+    // then asks the scene loader for the wheel's scene.
     void OpenEvent() override;
 
     // The items rolled and not yet granted, in roll order.
@@ -122,7 +123,9 @@ private:
 
     std::shared_ptr<const LuckyWheelConfig> config;
     std::shared_ptr<SceneManagement::ISceneLoader> sceneLoader;
-    std::shared_ptr<LuckyWheelControllerReactiveAsset> activeLuckyWheel;
+    // Held weakly: the holder keeps the opened controller, so a strong reference back would
+    // keep both alive for good.
+    std::weak_ptr<LuckyWheelControllerReactiveAsset> activeLuckyWheel;
     std::shared_ptr<Items::IInventory> inventory;
     std::shared_ptr<TimeProviders::ITimeProvider> timeProvider;
     std::shared_ptr<Platform::Services::IRandom> random;
