@@ -3,6 +3,8 @@
 
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/LiveOpsEvents/LiveOpsEventConfigCollectionReactiveAsset.h"
+#include "common/LiveOpsEvents/LuckyDraw/LuckyDrawConfigCollectionReactiveAsset.h"
+#include "common/LiveOpsEvents/LuckyWheel/LuckyWheelConfigCollectionReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameLevelConfigListReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameTapDamageConfigReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/Game/GameUnitActionConfigListReactiveAsset.h"
@@ -34,6 +36,10 @@ struct GameConfigurationAssets {
     // The local live-ops schedules. Not among All(): the live-ops install step binds each schedule
     // under its own id.
     std::shared_ptr<LiveOpsEvents::LiveOpsEventConfigCollectionReactiveAsset> liveOpsEvents;
+    // The lucky wheels and draws, null when their files are not there. Not among All(): the
+    // start-up does not install live operations.
+    std::shared_ptr<LiveOpsEvents::LuckyWheel::LuckyWheelConfigCollectionReactiveAsset> luckyWheels;
+    std::shared_ptr<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset> luckyDraws;
 
     // The ten assets in the order above, for a BootstrappingContainer.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const {

@@ -13,6 +13,7 @@
 #include "platform/core/Exceptions.h"
 #include "project/Configuration/ConfigurationJson.h"
 #include "project/Configuration/ConfigurationNames.h"
+#include "project/Configuration/LiveOpsConfigurationJson.h"
 #include "project/Domain/Game/GameUnitStatIds.h"
 
 namespace Qor::Falvenor::Configuration {
@@ -490,6 +491,13 @@ GameConfigurationAssets GameConfigurationLoader::Load(const std::filesystem::pat
         "", files.Exists(folder / LiveOpsEventsFile)
                 ? ReadLiveOpsEvents(document(LiveOpsEventsFile).Root())
                 : std::make_shared<LiveOpsEvents::LiveOpsEventLocalConfigList>());
+    if (files.Exists(folder / LuckyWheelsFile))
+        assets.luckyWheels =
+            LoadAsset<LiveOpsEvents::LuckyWheel::LuckyWheelConfigCollectionReactiveAsset>(
+                "", ReadLuckyWheels(document(LuckyWheelsFile).Root()));
+    if (files.Exists(folder / LuckyDrawsFile))
+        assets.luckyDraws = LoadAsset<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset>(
+            "", ReadLuckyDraws(document(LuckyDrawsFile).Root()));
     return assets;
 }
 

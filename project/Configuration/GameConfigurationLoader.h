@@ -25,6 +25,8 @@ namespace Qor::Falvenor::Configuration {
 //                             "StartTimestampInSeconds", "EndTimestampInSeconds",
 //                             "RestartWhenOver", "RestartWaitTimeInSeconds"}, ...], ids unique);
 //                             optional: without the file there are no schedules
+//   lucky-wheels.json         optional: the lucky wheels (LiveOpsConfigurationJson.h); none
+//   lucky-draws.json          when absent: the lucky draws (the same)
 // Values: BigDouble fields take a number or a text in BigDouble's form ("2.5e12"); 2D vectors an
 // object {"x", "y"}; enumerations a member name (any case) or its number; optional fields are
 // TargetType, Icon and RequiredMana of actions, ScaleWithAttribute and ScalingAttribute of action
@@ -61,6 +63,8 @@ public:
     static constexpr std::string_view LevelsFile = "levels.json";
     static constexpr std::string_view StartingInventoryFile = "starting-inventory.json";
     static constexpr std::string_view LiveOpsEventsFile = "live-ops-events.json";
+    static constexpr std::string_view LuckyWheelsFile = "lucky-wheels.json";
+    static constexpr std::string_view LuckyDrawsFile = "lucky-draws.json";
 
     explicit GameConfigurationLoader(Platform::Services::Files files = {}) : files(files) {}
 

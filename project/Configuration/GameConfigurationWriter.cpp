@@ -11,6 +11,7 @@
 #include "platform/core/Exceptions.h"
 #include "project/Configuration/ConfigurationNames.h"
 #include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Configuration/LiveOpsConfigurationJson.h"
 
 namespace Qor::Falvenor::Configuration {
 
@@ -229,6 +230,12 @@ void GameConfigurationWriter::Write(const GameConfigurationAssets& assets,
                               {"RestartWhenOver", event.RestartWhenOver},
                               {"RestartWaitTimeInSeconds", event.restartWaitTimeSeconds}});
     write(GameConfigurationLoader::LiveOpsEventsFile, {{"Events", events}});
+    if (assets.luckyWheels)
+        write(GameConfigurationLoader::LuckyWheelsFile,
+              LuckyWheelsJson(Record(assets.luckyWheels, "luckyWheels")));
+    if (assets.luckyDraws)
+        write(GameConfigurationLoader::LuckyDrawsFile,
+              LuckyDrawsJson(Record(assets.luckyDraws, "luckyDraws")));
 }
 
 }  // namespace Qor::Falvenor::Configuration

@@ -10,7 +10,8 @@ namespace Qor::Falvenor::Configuration {
 // names, fields and order), so that a folder written here loads back into equal records: the
 // configuration tables' import tool writes the game's configuration with it.
 //
-// Every field of every record is written. A BigDouble within the range of a double is written as
+// Every field of every record is written; the live operations' files only when their assets are
+// there. A BigDouble within the range of a double is written as
 // a number, one beyond it as a text in BigDouble's form ("1.5e400"); enumerations by member name;
 // a gear type's SlotConfig by its slot's name. Each file is written whole and atomically (Files).
 //

@@ -403,6 +403,11 @@ Configuration::GameConfigurationAssets TableImport::Import(
         "", std::make_shared<LiveOpsEvents::LiveOpsEventLocalConfigList>());
     if (files.Exists(tablesFolder / "live-ops-events.csv"))
         assets.liveOpsEvents->Import(read("live-ops-events.csv"));
+    assets.luckyWheels =
+        LoadAsset<LiveOpsEvents::LuckyWheel::LuckyWheelConfigCollectionReactiveAsset>();
+    assets.luckyWheels->Import(read("lucky-wheels.csv"));
+    assets.luckyDraws = LoadAsset<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset>();
+    assets.luckyDraws->Import(read("lucky-draws.csv"));
 
     // The list assets hold their imported lists as their values too.
     assets.actions->ResetValue();
@@ -411,6 +416,8 @@ Configuration::GameConfigurationAssets TableImport::Import(
     assets.gear->ResetValue();
     assets.levels->ResetValue();
     assets.liveOpsEvents->ResetValue();
+    assets.luckyWheels->ResetValue();
+    assets.luckyDraws->ResetValue();
     return assets;
 }
 

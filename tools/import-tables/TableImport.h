@@ -19,6 +19,8 @@ namespace Qor::Falvenor::Tools {
 //   starting-inventory.csv                                      a row per item: UniqueId, Amount
 //   live-ops-events.csv                                         the schedules' own importer
 //                                                                (optional: none without it)
+//   lucky-wheels.csv, lucky-draws.csv                           the live operations' assets' own
+//                                                                importers
 class TableImport {
 public:
     explicit TableImport(Platform::Services::Files files = {}) : files(files) {}

@@ -18,14 +18,16 @@ public:
         return notification;
     }
     bool ShowInDefaultEventsUI() const override { return false; }
-    std::string Title() const override { return {}; }
-    Platform::UI::Sprite Icon() const override { return {}; }
+    const std::string& Title() const override { return title; }
+    const Platform::UI::Sprite& Icon() const override { return icon; }
     void OnEventEnable() override {}
     void OnEventRestarted() override { ++restarts; }
     void OnEventDisable() override {}
     void OpenEvent() override {}
 
     Platform::Rx::ReactiveProperty<bool> notification{false};
+    std::string title;
+    Platform::UI::Sprite icon;
     std::int64_t restarts = 0;
 };
 

@@ -96,8 +96,8 @@ public:
             return feature.IsNotificationActive();
         }
         bool ShowInDefaultEventsUI() const override { return false; }
-        std::string Title() const override { return feature.Title(); }
-        Platform::UI::Sprite Icon() const override { return {}; }
+        const std::string& Title() const override { return feature.Title(); }
+        const Platform::UI::Sprite& Icon() const override { return feature.Icon(); }
         void OnEventEnable() override { feature.OnEventEnable(); }
         void OnEventRestarted() override { feature.OnEventRestarted(); }
         void OnEventDisable() override { feature.OnEventDisable(); }

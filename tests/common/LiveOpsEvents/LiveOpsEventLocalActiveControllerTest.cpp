@@ -155,13 +155,15 @@ TEST_F(LocalScheduleTest, AFailingHandlerEndsTheLifeCycleAndIsLogged) {
             return flag;
         }
         bool ShowInDefaultEventsUI() const override { return false; }
-        std::string Title() const override { return {}; }
-        Platform::UI::Sprite Icon() const override { return {}; }
+        const std::string& Title() const override { return title; }
+        const Platform::UI::Sprite& Icon() const override { return icon; }
         void OnEventEnable() override { throw Platform::InvalidOperationException("broken"); }
         void OnEventRestarted() override {}
         void OnEventDisable() override { ++disables; }
         void OpenEvent() override {}
         Platform::Rx::ReactiveProperty<bool> flag{false};
+        std::string title;
+        Platform::UI::Sprite icon;
         int disables = 0;
     };
     Platform::LogCapture log;

@@ -17,14 +17,14 @@ namespace Qor::LiveOpsEvents::Tests {
 class JournalFeature final : public ILiveOpsEventController, public Platform::Rx::IDisposable {
 public:
     explicit JournalFeature(std::vector<std::string>& journal, std::string name = {})
-        : journal(journal), name(std::move(name)) {}
+        : journal(journal), name(std::move(name)), title("title of " + this->name) {}
 
     Platform::Rx::IReadOnlyReactiveProperty<bool>& IsNotificationActive() override {
         return notification;
     }
     bool ShowInDefaultEventsUI() const override { return true; }
-    std::string Title() const override { return "title of " + name; }
-    Platform::UI::Sprite Icon() const override { return {}; }
+    const std::string& Title() const override { return title; }
+    const Platform::UI::Sprite& Icon() const override { return icon; }
     void OnEventEnable() override { Write("enable"); }
     void OnEventRestarted() override { Write("restart"); }
     void OnEventDisable() override { Write("disable"); }
@@ -43,6 +43,8 @@ private:
 
     std::vector<std::string>& journal;
     std::string name;
+    std::string title;  // after `name`, which it is made from
+    Platform::UI::Sprite icon;
 };
 
 inline Platform::DateTimeOffset Unix(std::int64_t seconds) {

@@ -85,7 +85,11 @@ TEST(TableImport, WritesTheGamesConfigurationThatTheGameLoads) {
     const auto assets = Configuration::GameConfigurationLoader().Load(out / "config");
     EXPECT_GE(assets.heroes->Value()->size(), 3u);
     EXPECT_EQ(out.Names(), std::vector<std::string>{"config"});  // no staging folder left
-    EXPECT_EQ(out.Names(out / "config").size(), 11u);
+    EXPECT_EQ(out.Names(out / "config").size(), 13u);
+    ASSERT_NE(assets.luckyWheels, nullptr);
+    EXPECT_EQ(assets.luckyWheels->Value()->size(), 1u);
+    ASSERT_NE(assets.luckyDraws, nullptr);
+    EXPECT_EQ(assets.luckyDraws->Value()->Configs.size(), 1u);
 }
 
 TEST(TableImport, ImportsTheLiveOpsSchedulesTheBuildWrote) {

@@ -1,0 +1,171 @@
+#include "project/Configuration/LiveOpsConfigurationJson.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+
+namespace Qor::Falvenor::Configuration {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using LiveOpsEvents::LuckyWheel::LuckyWheelConfig;
+using LiveOpsEvents::LuckyWheel::LuckyWheelConfigList;
+using LuckyDraw::LuckyDrawConfig;
+using LuckyDraw::LuckyDrawConfigCollection;
+using LuckyDraw::LuckyDrawItemConfig;
+
+constexpr std::array<std::string_view, 3> RarityNames{"Rare", "Epic", "Legendary"};
+
+// A number when the double holds the value as BigDouble reads it back, else BigDouble's text.
+Json Big(const BigDouble& value) {
+    const double number = value.ToDouble();
+    if (std::isfinite(number) && BigDouble(number) == value) return number;
+    return Json(value.Mantissa()).dump() + "e" + std::to_string(value.Exponent());
+}
+
+// A float as the shortest decimal that reads back as the same float.
+Json Single(float value) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::strtod(std::string(text.data(), end).c_str(), nullptr);
+}
+
+Json Item(const Items::SerializableInventoryItem& item) {
+    return {{"UniqueId", item.UniqueId()}, {"Amount", Big(item.Amount())}};
+}
+
+Json ItemList(const Items::SerializableInventoryItemCollection& items) {
+    Json list = Json::array();
+    for (const auto& item : items) list.push_back(Item(item));
+    return list;
+}
+
+Items::SerializableInventoryItem ReadItem(const ConfigurationValue& value) {
+    value.ExpectObject({"UniqueId", "Amount"});
+    const BigDouble amount = value.Field("Amount").Big();
+    if (amount < BigDouble(0)) value.Field("Amount").Fail("expected a number of at least 0");
+    return {value.Field("UniqueId").Id(), amount};
+}
+
+Items::SerializableInventoryItemCollection ReadItemList(const ConfigurationValue& value) {
+    std::vector<Items::SerializableInventoryItem> items;
+    value.ForEach(
+        [&items](const ConfigurationValue& item, std::size_t) { items.push_back(ReadItem(item)); });
+    return Items::SerializableInventoryItemCollection(std::move(items));
+}
+
+float Weight(const ConfigurationValue& value) {
+    const float weight = value.Float();
+    if (weight < 0.0f) value.Fail("expected a weight of at least 0");
+    return weight;
+}
+
+std::string UniqueId(const ConfigurationValue& value, std::set<std::string, std::less<>>& ids) {
+    std::string id = value.Id();
+    if (!ids.insert(id).second) value.Fail("the id '" + id + "' is used twice");
+    return id;
+}
+
+}  // namespace
+
+Json LuckyWheelsJson(const LuckyWheelConfigList& list) {
+    Json wheels = Json::array();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i])
+            throw Platform::ArgumentException("luckyWheels[" + std::to_string(i) + "]: missing");
+        const LuckyWheelConfig& wheel = *list[i];
+        Json rewards = Json::array();
+        for (const auto& segment : wheel.Rewards)
+            rewards.push_back({{"RewardItems", ItemList(segment.RewardItems)},
+                               {"Weight", Single(segment.Weight)},
+                               {"IsHighlighted", segment.IsHighlighted}});
+        wheels.push_back({{"Id", wheel.Id},
+                          {"CostPerSpin", Item(wheel.CostPerSpin)},
+                          {"AdSpinAmount", wheel.AdSpinAmount},
+                          {"FreeSpinAmount", wheel.FreeSpinAmount},
+                          {"Rewards", rewards}});
+    }
+    return wheels;
+}
+
+Json LuckyDrawsJson(const LuckyDrawConfigCollection& collection) {
+    Json configs = Json::array();
+    for (const LuckyDrawConfig& draw : collection) {
+        Json costs = Json::array();
+        for (const auto& cost : draw.CostPerSpin) costs.push_back(ItemList(cost));
+        Json slots = Json::array();
+        for (const auto& slot : draw.Items)
+            slots.push_back({{"Rewards", ItemList(slot.Rewards)},
+                             {"Weight", Single(slot.Weight)},
+                             {"ItemRarity", std::string(RarityNames.at(
+                                                static_cast<std::size_t>(slot.ItemRarity)))}});
+        configs.push_back({{"Id", draw.Id},
+                           {"Title", draw.Title},
+                           {"MainRewardItemId", draw.MainRewardItemId},
+                           {"CostPerSpin", costs},
+                           {"Items", slots}});
+    }
+    return {{"configs", configs}};
+}
+
+std::shared_ptr<LuckyWheelConfigList> ReadLuckyWheels(const ConfigurationValue& root) {
+    auto list = std::make_shared<LuckyWheelConfigList>();
+    std::set<std::string, std::less<>> ids;
+    root.ForEach([&](const ConfigurationValue& entry, std::size_t) {
+        entry.ExpectObject({"Id", "CostPerSpin", "AdSpinAmount", "FreeSpinAmount", "Rewards"});
+        auto wheel = std::make_shared<LuckyWheelConfig>();
+        wheel->Id = UniqueId(entry.Field("Id"), ids);
+        wheel->CostPerSpin = ReadItem(entry.Field("CostPerSpin"));
+        wheel->AdSpinAmount = entry.Field("AdSpinAmount").Integer(0);
+        wheel->FreeSpinAmount = entry.Field("FreeSpinAmount").Integer(0);
+        entry.Field("Rewards").ForEach([&wheel](const ConfigurationValue& segment, std::size_t) {
+            segment.ExpectObject({"RewardItems", "Weight", "IsHighlighted"});
+            wheel->Rewards.push_back({ReadItemList(segment.Field("RewardItems")),
+                                      Weight(segment.Field("Weight")),
+                                      segment.Field("IsHighlighted").Boolean()});
+        });
+        list->push_back(std::move(wheel));
+    });
+    return list;
+}
+
+std::shared_ptr<LuckyDrawConfigCollection> ReadLuckyDraws(const ConfigurationValue& root) {
+    root.ExpectObject({"configs"});
+    auto collection = std::make_shared<LuckyDrawConfigCollection>();
+    std::set<std::string, std::less<>> ids;
+    root.Field("configs").ForEach([&](const ConfigurationValue& entry, std::size_t) {
+        entry.ExpectObject({"Id", "Title", "MainRewardItemId", "CostPerSpin", "Items"});
+        LuckyDrawConfig draw;
+        draw.Id = UniqueId(entry.Field("Id"), ids);
+        draw.Title = entry.Field("Title").Text();
+        draw.MainRewardItemId = entry.Field("MainRewardItemId").Text();
+        const ConfigurationValue costs = entry.Field("CostPerSpin");
+        if (costs.ArraySize() == 0) costs.Fail("expected at least one cost per spin");
+        costs.ForEach([&draw](const ConfigurationValue& cost, std::size_t) {
+            if (cost.ArraySize() == 0) cost.Fail("expected at least one item");
+            draw.CostPerSpin.push_back(ReadItemList(cost));
+        });
+        entry.Field("Items").ForEach([&draw](const ConfigurationValue& slot, std::size_t) {
+            slot.ExpectObject({"Rewards", "Weight", "ItemRarity"});
+            LuckyDrawItemConfig item;
+            item.Rewards = ReadItemList(slot.Field("Rewards"));
+            item.Weight = Weight(slot.Field("Weight"));
+            item.ItemRarity = static_cast<LuckyDrawItemConfig::Rarity>(
+                slot.Field("ItemRarity").EnumIndex(RarityNames));
+            draw.Items.push_back(std::move(item));
+        });
+        collection->Configs.push_back(std::move(draw));
+    });
+    return collection;
+}
+
+}  // namespace Qor::Falvenor::Configuration

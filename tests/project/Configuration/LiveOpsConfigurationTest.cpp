@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/Exceptions.h"
+#include "project/Configuration/GameConfigurationLoader.h"
+#include "project/Configuration/GameConfigurationWriter.h"
+#include "tests/platform/services/TempFolder.h"
+#include "tests/support/Assertions.h"
+#include "tests/support/GameConfigFolder.h"
+
+namespace Qor::Falvenor::Configuration {
+namespace {
+
+using Platform::Services::Testing::TempFolder;
+
+// A copy of the imported configuration of the game in a temporary folder.
+struct ConfigCopy {
+    ConfigCopy() {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(Qor::Testing::GameConfigFolder()))
+            if (entry.path().extension() == ".json")
+                std::filesystem::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    }
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(folder.Path() / file, std::ios::trunc) << text;
+    }
+    TempFolder folder;
+};
+
+TEST(LiveOpsConfiguration, TheImportedWheelsAndDrawsLoad) {
+    const GameConfigurationAssets assets =
+        GameConfigurationLoader().Load(Qor::Testing::GameConfigFolder());
+    ASSERT_NE(assets.luckyWheels, nullptr);
+    ASSERT_NE(assets.luckyDraws, nullptr);
+    const auto& wheel = *assets.luckyWheels->Value()->front();
+    EXPECT_EQ(wheel.Id, "lucky-wheel");
+    EXPECT_EQ(wheel.Rewards.size(), 8u);
+    EXPECT_TRUE(wheel.Rewards.back().IsHighlighted);
+    const auto& draw = assets.luckyDraws->Value()->Configs.front();
+    EXPECT_EQ(draw.Id, "lucky-draw");
+    EXPECT_EQ(draw.CostPerSpin.size(), 5u);
+    EXPECT_EQ(draw.Items.front().ItemRarity, LuckyDraw::LuckyDrawItemConfig::Rarity::Legendary);
+}
+
+TEST(LiveOpsConfiguration, WrittenFilesLoadBackEqual) {
+    const ConfigCopy copy;
+    const GameConfigurationAssets first = GameConfigurationLoader().Load(copy.folder.Path());
+    const TempFolder again;
+    GameConfigurationWriter().Write(first, again.Path());
+    const GameConfigurationAssets second = GameConfigurationLoader().Load(again.Path());
+    const auto& a = *first.luckyWheels->Value()->front();
+    const auto& b = *second.luckyWheels->Value()->front();
+    EXPECT_EQ(a.Id, b.Id);
+    EXPECT_EQ(a.CostPerSpin.Amount(), b.CostPerSpin.Amount());
+    ASSERT_EQ(a.Rewards.size(), b.Rewards.size());
+    for (std::size_t i = 0; i < a.Rewards.size(); ++i)
+        EXPECT_EQ(a.Rewards[i].Weight, b.Rewards[i].Weight);
+    EXPECT_EQ(first.luckyDraws->Value()->Configs.front().Items.size(),
+              second.luckyDraws->Value()->Configs.front().Items.size());
+}
+
+TEST(LiveOpsConfiguration, AFolderWithoutTheFilesHasNoWheelsOrDraws) {
+    const ConfigCopy copy;
+    std::filesystem::remove(copy.folder.Path() / "lucky-wheels.json");
+    std::filesystem::remove(copy.folder.Path() / "lucky-draws.json");
+    const GameConfigurationAssets assets = GameConfigurationLoader().Load(copy.folder.Path());
+    EXPECT_EQ(assets.luckyWheels, nullptr);
+    EXPECT_EQ(assets.luckyDraws, nullptr);
+}
+
+struct Refusal {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::string problem;
+};
+
+class LiveOpsConfigurationRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(LiveOpsConfigurationRefusal, NamesTheFileAndTheField) {
+    const auto& c = GetParam();
+    const ConfigCopy copy;
+    copy.Write(c.file, c.text);
+    EXPECT_THROW_MESSAGE(GameConfigurationLoader().Load(copy.folder.Path()),
+                         Platform::FormatException,
+                         (copy.folder.Path() / c.file).generic_string() + ": " + c.problem);
+}
+
+constexpr const char* Wheel =
+    R"({"Id": "w", "CostPerSpin": {"UniqueId": "gems", "Amount": 5}, "AdSpinAmount": 1, )"
+    R"("FreeSpinAmount": 1, "Rewards": [{"RewardItems": [], "Weight": 1, "IsHighlighted": false}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LiveOpsConfigurationRefusal,
+    ::testing::Values(
+        Refusal{"TwoWheelsOfOneId", "lucky-wheels.json",
+                "[" + std::string(Wheel) + ", " + Wheel + "]", "[1].Id: the id 'w' is used twice"},
+        Refusal{
+            "ANegativeWeight", "lucky-wheels.json",
+            R"([{"Id": "w", "CostPerSpin": {"UniqueId": "gems", "Amount": 5}, "AdSpinAmount": 1, "FreeSpinAmount": 1, "Rewards": [{"RewardItems": [], "Weight": -1, "IsHighlighted": false}]}])",
+            "[0].Rewards[0].Weight: expected a weight of at least 0"},
+        Refusal{
+            "ANegativeSpinAmount", "lucky-wheels.json",
+            R"([{"Id": "w", "CostPerSpin": {"UniqueId": "gems", "Amount": 5}, "AdSpinAmount": -1, "FreeSpinAmount": 1, "Rewards": []}])",
+            "[0].AdSpinAmount: expected a whole number from 0 to 2147483647, found -1"},
+        Refusal{
+            "ADrawWithoutCosts", "lucky-draws.json",
+            R"({"configs": [{"Id": "d", "Title": "", "MainRewardItemId": "", "CostPerSpin": [], "Items": []}]})",
+            "configs[0].CostPerSpin: expected at least one cost per spin"},
+        Refusal{
+            "AnUnknownRarity", "lucky-draws.json",
+            R"({"configs": [{"Id": "d", "Title": "", "MainRewardItemId": "", "CostPerSpin": [[{"UniqueId": "gems", "Amount": 1}]], "Items": [{"Rewards": [], "Weight": 1, "ItemRarity": "Mythic"}]}]})",
+            "configs[0].Items[0].ItemRarity: expected Rare, Epic or Legendary (or its number, 0 "
+            "to 2), found \"Mythic\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Qor::Falvenor::Configuration
