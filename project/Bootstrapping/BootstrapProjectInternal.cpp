@@ -108,6 +108,7 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     token.ThrowIfCancellationRequested();
     self->InstallAds();
     self->InstallAnalytics();
+    if (self->installSignIn) self->InstallSignIn();
 
     co_await self->Run(self->attributionBootstrapper, token);
     token.ThrowIfCancellationRequested();

@@ -248,6 +248,20 @@ public:
     AcceptTermsOfService::TermsOfServicePrompt termsOfServicePrompt =
         AcceptTermsOfService::TermsOfServicePrompt::AskThePlayer;
 
+    // Whether the run signs the player in to the cloud kit (off in the game's start-up; on, step 14
+    // ends with InstallSignIn): the kit bound as Platform::Kits::Cloud::LocalCloud, an
+    // AndroidSignInService over its authentication, documents and game service as
+    // SignIn::ISignInService (which fills a SignInServiceReactiveAsset among the runner's
+    // assets), the cloud user id as a read-only text under "CloudUserId", kept up to date by a
+    // SignIn::UserIdUpdateService that also gives it to the bound crash reporter and the cloud
+    // analytics, and a SignIn::UserIdMigrationService over the documents and the bound
+    // Preferences (else "signin-preferences.json" in the data folder), each under its own type,
+    // so that the container's initialisation starts them; then the automatic sign-in starts
+    // beside the run (its failure is logged, the attempt goes on).
+    bool installSignIn = false;
+    static constexpr const char* CloudUserIdKey = "CloudUserId";
+    static constexpr const char* SignInPreferencesFileName = "signin-preferences.json";
+
     BootstrapProjectInternal();
 
     // Creates the folder when missing and takes its lock for a game, as step 6 does when no lock
@@ -309,6 +323,7 @@ private:
     void InstallInventory();
     void InstallAds();
     void InstallAnalytics();
+    void InstallSignIn();
     void InstallGame();
     void InstallHeroes();
     void InstallGear();
