@@ -1,19 +1,24 @@
 #include "common/SignIn/UserIdUpdateService.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/kits/Analytics/CloudAnalytics.h"
+#include "platform/kits/CrashReporting/ICrashReporter.h"
 
 namespace Qor::SignIn {
 
 UserIdUpdateService::UserIdUpdateService(
     std::shared_ptr<Platform::Rx::IReactiveProperty<std::string>> userId,
-    std::shared_ptr<ISignInService> signInService, UserIdSetter crashReporterUserId,
-    UserIdSetter analyticsUserId)
+    std::shared_ptr<ISignInService> signInService,
+    std::shared_ptr<Platform::Kits::CrashReporting::ICrashReporter> crashReporter,
+    std::shared_ptr<Platform::Kits::Analytics::ICloudAnalytics> analytics)
     : userId(std::move(userId)),
       signInService(std::move(signInService)),
-      crashReporterUserId(std::move(crashReporterUserId)),
-      analyticsUserId(std::move(analyticsUserId)) {
+      crashReporter(std::move(crashReporter)),
+      analytics(std::move(analytics)) {
     if (!this->userId) throw Platform::ArgumentNullException("userId");
     if (!this->signInService) throw Platform::ArgumentNullException("signInService");
+    if (!this->crashReporter) throw Platform::ArgumentNullException("crashReporter");
+    if (!this->analytics) throw Platform::ArgumentNullException("analytics");
     this->userId->Set(this->signInService->UserId().Value());
 }
 
@@ -21,8 +26,8 @@ void UserIdUpdateService::Initialize() {
     userIdSubscription = signInService->UserId().Subscribe([this](const std::string& id) {
         userId->Set(id);
         const auto& current = signInService->UserId().Value();
-        if (crashReporterUserId) crashReporterUserId(current);
-        if (analyticsUserId) analyticsUserId(current);
+        crashReporter->SetUserId(current);
+        analytics->SetUserId(current);
     });
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,20 +8,28 @@
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/IReactiveProperty.h"
 
+namespace Qor::Platform::Kits::Analytics {
+class ICloudAnalytics;
+}
+namespace Qor::Platform::Kits::CrashReporting {
+class ICrashReporter;
+}
+
 namespace Qor::SignIn {
 
-// Mirrors the signed-in user id into a shared observable text and into the user ids of the crash
-// reporter and the cloud analytics (given as setters, called in that order), so that reports and
-// events carry the cloud account. The shared text is set at construction; from Initialize on,
+// Mirrors the signed-in user id into a shared observable text and into the user ids of the cloud
+// kit's crash reporting and analytics (in that order), so that reports and events carry the
+// cloud account. The shared text is set at construction; from Initialize on,
 // every id the sign-in service publishes (the current one at once) is copied. Dispose ends that;
 // a second Dispose does nothing.
 class UserIdUpdateService final : public IInitializable, public Platform::Rx::IDisposable {
 public:
-    using UserIdSetter = std::function<void(const std::string&)>;
-
-    UserIdUpdateService(std::shared_ptr<Platform::Rx::IReactiveProperty<std::string>> userId,
-                        std::shared_ptr<ISignInService> signInService,
-                        UserIdSetter crashReporterUserId, UserIdSetter analyticsUserId);
+    // A null text, service, crash reporter or analytics is an ArgumentNullException.
+    UserIdUpdateService(
+        std::shared_ptr<Platform::Rx::IReactiveProperty<std::string>> userId,
+        std::shared_ptr<ISignInService> signInService,
+        std::shared_ptr<Platform::Kits::CrashReporting::ICrashReporter> crashReporter,
+        std::shared_ptr<Platform::Kits::Analytics::ICloudAnalytics> analytics);
 
     void Initialize() override;
     void Dispose() override;
@@ -31,8 +38,8 @@ private:
     std::shared_ptr<Platform::Rx::IReactiveProperty<std::string>> userId;
     std::shared_ptr<ISignInService> signInService;
     Platform::Rx::Disposable userIdSubscription;
-    UserIdSetter crashReporterUserId;
-    UserIdSetter analyticsUserId;
+    std::shared_ptr<Platform::Kits::CrashReporting::ICrashReporter> crashReporter;
+    std::shared_ptr<Platform::Kits::Analytics::ICloudAnalytics> analytics;
 };
 
 }  // namespace Qor::SignIn

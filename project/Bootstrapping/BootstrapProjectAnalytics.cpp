@@ -6,6 +6,7 @@
 #include "common/Analytics/DataCollectionConsent.h"
 #include "platform/kits/Analytics/CloudAnalytics.h"
 #include "platform/kits/Attribution/AttributionKit.h"
+#include "platform/kits/Cloud/LocalCloudReporting.h"
 #include "platform/kits/CrashReporting/FileCrashLog.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/services/JsonLinesFile.h"
@@ -23,13 +24,6 @@ BootstrapProjectInternal::DataCollectionConsent() {
     return followedConsent;
 }
 
-std::shared_ptr<Platform::Services::JsonLinesFile> BootstrapProjectInternal::AnalyticsFile() {
-    if (!analyticsFile)
-        analyticsFile = std::make_shared<Platform::Services::JsonLinesFile>(
-            DataFolder().PathOf(AnalyticsFileName));
-    return analyticsFile;
-}
-
 std::shared_ptr<Platform::Kits::Attribution::IAttributionKit>
 BootstrapProjectInternal::AttributionKit() {
     if (attributionKit) return attributionKit;
@@ -37,11 +31,10 @@ BootstrapProjectInternal::AttributionKit() {
 }
 
 void BootstrapProjectInternal::UseLocalServiceKits(bool attributionToAnalyticsFile) {
-    const std::shared_ptr<Platform::Services::JsonLinesFile> file = AnalyticsFile();
-    analyticsKit = std::make_shared<Platform::Kits::Analytics::JsonLinesCloudAnalytics>(file);
-    crashReporter = std::make_shared<Platform::Kits::CrashReporting::FileCrashLog>(
-        std::make_shared<Platform::Services::JsonLinesFile>(DataFolder().PathOf(CrashLogFileName)),
-        DataCollectionConsent());
+    const std::shared_ptr<Platform::Kits::Cloud::LocalCloudReporting> cloud = CloudReporting();
+    analyticsKit = cloud->Analytics();
+    crashReporter = cloud->CrashReporting();
+    const std::shared_ptr<Platform::Services::JsonLinesFile> file = cloud->Analytics()->File();
     attributionKit = std::make_shared<Platform::Kits::Attribution::RecordingAttributionKit>(
         attributionToAnalyticsFile ? file : nullptr);
 }
@@ -51,9 +44,7 @@ void BootstrapProjectInternal::InstallAnalytics() {
         DataCollectionConsent();
     Bind<Analytics::DataCollectionAllowed>(consent, Analytics::DataCollectionAllowedKey);
     std::shared_ptr<Platform::Kits::Analytics::ICloudAnalytics> cloud = analyticsKit;
-    if (!cloud)
-        cloud =
-            std::make_shared<Platform::Kits::Analytics::JsonLinesCloudAnalytics>(AnalyticsFile());
+    if (!cloud) cloud = CloudReporting()->Analytics();
     std::vector<std::shared_ptr<Platform::Kits::IAnalyticsService>> sinks{
         std::make_shared<Analytics::CloudAnalyticsService>(std::move(cloud),
                                                            [consent] { return consent->Value(); })};

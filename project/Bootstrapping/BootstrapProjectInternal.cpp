@@ -108,6 +108,7 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     token.ThrowIfCancellationRequested();
     self->InstallAds();
     self->InstallAnalytics();
+    if (self->installSignIn) self->InstallSignIn();
 
     co_await self->Run(self->attributionBootstrapper, token);
     token.ThrowIfCancellationRequested();
@@ -150,8 +151,16 @@ std::shared_ptr<Platform::Kits::Cloud::LocalCloud> BootstrapProjectInternal::Clo
         cloudPlatform = std::make_shared<Platform::Kits::Cloud::LocalCloud>(
             DataFolder().EnsureCreated() /
                 std::string(Platform::Kits::Cloud::LocalCloud::DatabaseFileName),
-            GameEngine()->Get().Loop().Dispatcher());
+            GameEngine()->Get().Loop().Dispatcher(), CloudReporting());
     return cloudPlatform;
+}
+
+std::shared_ptr<Platform::Kits::Cloud::LocalCloudReporting>
+BootstrapProjectInternal::CloudReporting() {
+    if (!cloudReporting)
+        cloudReporting = std::make_shared<Platform::Kits::Cloud::LocalCloudReporting>(
+            DataFolder().Root(), DataCollectionConsent());
+    return cloudReporting;
 }
 
 std::shared_ptr<Platform::Services::DataFolderLock> BootstrapProjectInternal::TakeDataFolder(

@@ -42,7 +42,8 @@ class JsonLinesFile;
 }
 namespace Qor::Platform::Kits::Cloud {
 class LocalCloud;
-}
+class LocalCloudReporting;
+}  // namespace Qor::Platform::Kits::Cloud
 namespace Qor::Platform::Kits::Ads {
 class AdMediationKit;
 }
@@ -140,8 +141,8 @@ namespace Qor::Falvenor::Bootstrapping {
 //       then InstallAnalytics: the data-collection consent (`dataCollectionAllowed`, else the
 //       consent kit's answer: false until the kit is bound) as Analytics::DataCollectionAllowed
 //       under "DataCollectionAllowed"; a CompositeAnalyticsService over one
-//       CloudAnalyticsService over `analyticsKit` (else the local analytics file
-//       "analytics.jsonl" of the data folder, rotated at 1 MB), whose ad consent follows that
+//       CloudAnalyticsService over `analyticsKit` (else the cloud kit's analytics, the file
+//       "analytics.jsonl" of the data folder), whose ad consent follows that
 //       consent, as IAnalyticsService, enabled for the "SDKUserId" text; then the bound crash
 //       reporter's user id set to that text and its collection switched on;
 //   15. awaits the attribution bootstrapper (the controller and the purchase listener);
@@ -216,8 +217,8 @@ public:
     std::shared_ptr<Platform::Kits::Ads::AdMediationKit> adMediation;
     // The audio model and haptic player the effects play on (see BootstrapEffects).
     EffectsSettings effects;
-    // The service kits. None given: a LoggingCrashReporter; the local analytics file
-    // ("analytics.jsonl" in the data folder); an attribution recorder that keeps what it is
+    // The service kits. None given: a LoggingCrashReporter; the cloud kit's analytics (the file
+    // "analytics.jsonl" in the data folder); an attribution recorder that keeps what it is
     // sent; the data-collection consent of the consent kit (false until step 11 binds the kit).
     // UseLocalServiceKits sets the game's.
     std::shared_ptr<Platform::Kits::CrashReporting::ICrashReporter> crashReporter;
@@ -229,8 +230,9 @@ public:
     static constexpr const char* AnalyticsFileName = "analytics.jsonl";
     static constexpr const char* CrashLogFileName = "crash.log";
 
-    // The game's local kits over the data folder (required): the analytics file and the crash
-    // log "crash.log" (one JSON object a line, each rotated at 1 MB), the crash log writing only
+    // The game's local kits over the data folder (required): the cloud kit's analytics
+    // ("analytics.jsonl") and crash reporting ("crash.log") (one JSON object a line, each rotated
+    // at 1 MB; the kit is the one the cloud platform check uses), the crash log writing only
     // once its collection is on and the consent allows; the attribution recorder, which also writes
     // what it is sent to the analytics file when `attributionToAnalyticsFile`. The launch gives
     // `crashReporter` to the runner too.
@@ -245,6 +247,20 @@ public:
     // accept scene), or, in a run without a player, nobody (the run goes on; nothing is stored).
     AcceptTermsOfService::TermsOfServicePrompt termsOfServicePrompt =
         AcceptTermsOfService::TermsOfServicePrompt::AskThePlayer;
+
+    // Whether the run signs the player in to the cloud kit (off in the game's start-up; on, step 14
+    // ends with InstallSignIn): the kit bound as Platform::Kits::Cloud::LocalCloud, an
+    // AndroidSignInService over its authentication, documents and game service as
+    // SignIn::ISignInService (which fills a SignInServiceReactiveAsset among the runner's
+    // assets), the cloud user id as a read-only text under "CloudUserId", kept up to date by a
+    // SignIn::UserIdUpdateService that also gives it to the bound crash reporter and the cloud
+    // analytics, and a SignIn::UserIdMigrationService over the documents and the bound
+    // Preferences (else "signin-preferences.json" in the data folder), each under its own type,
+    // so that the container's initialisation starts them; then the automatic sign-in starts
+    // beside the run (its failure is logged, the attempt goes on).
+    bool installSignIn = false;
+    static constexpr const char* CloudUserIdKey = "CloudUserId";
+    static constexpr const char* SignInPreferencesFileName = "signin-preferences.json";
 
     BootstrapProjectInternal();
 
@@ -280,9 +296,13 @@ private:
     void SetUpEngine();
     void SetUpCulture();
     void MakeLateBootstrappers();
-    // The local cloud kit ("cloud.db" in the data folder), opened on first use and kept for the
-    // process (every attempt's cloud platform check uses the same kit).
+    // The local cloud kit ("cloud.db" in the data folder, over CloudReporting()), opened on first
+    // use and kept for the process (every attempt's
+    // cloud platform check uses the same kit).
     std::shared_ptr<Platform::Kits::Cloud::LocalCloud> CloudPlatform();
+    // The cloud kit's analytics and crash reporting over the data folder, made on first use and
+    // kept for the process; they work even when the cloud database cannot be opened.
+    std::shared_ptr<Platform::Kits::Cloud::LocalCloudReporting> CloudReporting();
     void LockDataFolder();
     void LoadSaveData();
     void InstallSessionProvider();
@@ -294,7 +314,6 @@ private:
     void InstallStorePurchaseConfirmer();
     // `dataCollectionAllowed`, else the consent this object keeps following the consent kit.
     std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> DataCollectionConsent();
-    std::shared_ptr<Platform::Services::JsonLinesFile> AnalyticsFile();
     std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> AttributionKit();
     void InstallAdMediationKit();
 
@@ -304,6 +323,7 @@ private:
     void InstallInventory();
     void InstallAds();
     void InstallAnalytics();
+    void InstallSignIn();
     void InstallGame();
     void InstallHeroes();
     void InstallGear();
@@ -326,11 +346,11 @@ private:
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> cloudPlatformBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> attributionBootstrapper;
     std::shared_ptr<Platform::Kits::Cloud::LocalCloud> cloudPlatform;
+    std::shared_ptr<Platform::Kits::Cloud::LocalCloudReporting> cloudReporting;
     // Whether this attempt's Run made the two late entries already.
     bool lateBootstrappersMade = false;
 
     std::shared_ptr<Saving::GameSaveData> saveData;
-    std::shared_ptr<Platform::Services::JsonLinesFile> analyticsFile;
     // The data-collection consent made by DataCollectionConsent when none was given: false until
     // step 11 binds a consent kit, then that kit's answer (the crash log, made by the launch
     // before any attempt, keeps this one object through every attempt).

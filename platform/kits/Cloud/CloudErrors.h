@@ -47,4 +47,14 @@ public:
         : Exception(std::move(message), std::move(inner)) {}
 };
 
+// The push messaging's error: no token can be had.
+class MessagingException final : public Exception {
+public:
+    static constexpr const char* OfflineMessage =
+        "Failed to get the push token because the client is offline.";
+
+    explicit MessagingException(std::string message, std::exception_ptr inner = nullptr)
+        : Exception(std::move(message), std::move(inner)) {}
+};
+
 }  // namespace Qor::Platform::Kits::Cloud

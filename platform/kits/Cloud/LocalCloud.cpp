@@ -414,6 +414,22 @@ struct LocalCloud::Impl : std::enable_shared_from_this<LocalCloud::Impl> {
         return statement.Text(0);
     }
 
+    // The device's push token: made on first request (a random 64-digit hexadecimal text) and
+    // kept under "pushToken".
+    std::string PushToken() {
+        {
+            auto& statement = *selectState;
+            ResetOnExit reset{statement};
+            statement.Bind(1, std::string_view("pushToken"));
+            if (statement.Step()) return statement.Text(0);
+        }
+        if (offline) throw MessagingException(MessagingException::OfflineMessage);
+        std::string token = Services::ToHex(Services::StrongRandomBytes(32));
+        upsertState->Bind(1, std::string_view("pushToken")).Bind(2, token);
+        upsertState->Run();
+        return token;
+    }
+
     static bool Allowed(const std::optional<std::string>& user, Access access,
                         const DocumentPath& path, const std::vector<FieldUpdate>* updates) {
         const auto& ids = path.Segments();
@@ -792,12 +808,27 @@ private:
     bool activated = false;
 };
 
+class PushMessaging final : public IPushMessaging {
+public:
+    explicit PushMessaging(std::shared_ptr<Impl> impl) : impl(std::move(impl)) {}
+
+    Task<std::string> GetTokenAsync() override {
+        return impl->Answer<std::string>([&] { return impl->PushToken(); });
+    }
+
+private:
+    std::shared_ptr<Impl> impl;
+};
+
 }  // namespace
 
 LocalCloud::LocalCloud(const std::filesystem::path& databaseFile,
-                       std::shared_ptr<Tasks::MainThreadDispatcher> dispatcher)
-    : impl(std::make_shared<Impl>()) {
+                       std::shared_ptr<Tasks::MainThreadDispatcher> dispatcher,
+                       std::shared_ptr<LocalCloudReporting> reporting)
+    : impl(std::make_shared<Impl>()), reporting(std::move(reporting)) {
     if (!dispatcher) throw ArgumentNullException("dispatcher");
+    if (!this->reporting)
+        this->reporting = std::make_shared<LocalCloudReporting>(databaseFile.parent_path());
     impl->dispatcher = std::move(dispatcher);
     impl->Open(databaseFile);
 }
@@ -822,6 +853,10 @@ std::shared_ptr<IRemoteFunctions> LocalCloud::Functions() const {
 }
 std::shared_ptr<IGameServiceClient> LocalCloud::GameService() const {
     return std::make_shared<Cloud::GameService>(impl);
+}
+
+std::shared_ptr<IPushMessaging> LocalCloud::Messaging() const {
+    return std::make_shared<PushMessaging>(impl);
 }
 
 void LocalCloud::RegisterFunction(std::string name, FunctionHandler handler) {

@@ -11,6 +11,7 @@
 #include "platform/kits/Cloud/CloudErrors.h"
 #include "platform/kits/Cloud/CloudValue.h"
 #include "platform/kits/Cloud/DocumentStore.h"
+#include "platform/kits/Cloud/LocalCloudReporting.h"
 #include "platform/tasks/MainThreadDispatcher.h"
 #include "platform/tasks/Task.h"
 
@@ -102,6 +103,15 @@ public:
                                          std::function<void(std::string)> callback) = 0;
 };
 
+// Push messages: the device's token, made once for the device and kept in the cloud's database.
+// Offline, a device that has no token yet fails with MessagingException::OfflineMessage; one that
+// has one answers it.
+class IPushMessaging {
+public:
+    virtual ~IPushMessaging() = default;
+    virtual Tasks::Task<std::string> GetTokenAsync() = 0;
+};
+
 // The credential the cloud makes from a game service's server access code.
 Credential GameServiceCredential(std::string serverAccessCode);
 
@@ -137,6 +147,9 @@ struct ServerLiveOpsEvent {
 // online. Latency: every awaitable completes that many seconds of unscaled time after its call
 // (the work itself is done at the call); 0, the default, completes at once.
 //
+// Analytics and crash reporting: the LocalCloudReporting given (one over the database's folder
+// with no consent when none is given), whose files are "analytics.jsonl" and "crash.log".
+//
 // Listener snapshots are posted to the main thread's dispatcher: the changes of a frame arrive
 // together at the start of a later frame. Main thread only; the kit lives as long as its last
 // handle (the stores, the auth, the functions share it).
@@ -153,7 +166,8 @@ public:
     // Opens (or creates) the database; a database that cannot be opened is an
     // InvalidOperationException "Cannot open the cloud database '<file>': <reason>".
     LocalCloud(const std::filesystem::path& databaseFile,
-               std::shared_ptr<Tasks::MainThreadDispatcher> dispatcher);
+               std::shared_ptr<Tasks::MainThreadDispatcher> dispatcher,
+               std::shared_ptr<LocalCloudReporting> reporting = nullptr);
     ~LocalCloud();
     LocalCloud(const LocalCloud&) = delete;
     LocalCloud& operator=(const LocalCloud&) = delete;
@@ -165,6 +179,8 @@ public:
     DocumentStore ServerDocuments() const;
     std::shared_ptr<IRemoteFunctions> Functions() const;
     std::shared_ptr<IGameServiceClient> GameService() const;
+    std::shared_ptr<IPushMessaging> Messaging() const;
+    const std::shared_ptr<LocalCloudReporting>& Reporting() const noexcept { return reporting; }
 
     // Replaces a handler of the same name.
     void RegisterFunction(std::string name, FunctionHandler handler);
@@ -189,6 +205,7 @@ public:
 
 private:
     std::shared_ptr<Impl> impl;
+    std::shared_ptr<LocalCloudReporting> reporting;
 };
 
 }  // namespace Qor::Platform::Kits::Cloud

@@ -8,6 +8,8 @@
 #include "common/SignIn/UserIdMigrationService.h"
 #include "common/SignIn/UserIdUpdateService.h"
 #include "platform/core/Log.h"
+#include "platform/kits/Analytics/CloudAnalytics.h"
+#include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/services/Files.h"
 #include "platform/services/Preferences.h"
 #include "tests/support/LocalCloudFixture.h"
@@ -114,14 +116,38 @@ TEST_F(UserIdMigration, LogsTheChangeAndAReplacedAccountIsRecordedUnderTheRules)
     service.Dispose();
 }
 
+// The crash reporter's and the analytics' user-id calls, in one list.
+class CallRecorder final : public Platform::Kits::CrashReporting::ICrashReporter {
+public:
+    explicit CallRecorder(std::vector<std::string>& calls) : calls(calls) {}
+    void Log(std::string_view) override {}
+    void RecordException(std::exception_ptr) override {}
+    void SetUserId(std::string_view id) override { calls.push_back("crash:" + std::string(id)); }
+
+private:
+    std::vector<std::string>& calls;
+};
+
+class AnalyticsRecorder final : public Platform::Kits::Analytics::ICloudAnalytics {
+public:
+    explicit AnalyticsRecorder(std::vector<std::string>& calls) : calls(calls) {}
+    void LogEvent(const std::string&, const std::vector<Parameter>&) override {}
+    void SetUserId(const std::string& id) override { calls.push_back("analytics:" + id); }
+    void SetAnalyticsCollectionEnabled(bool) override {}
+    void SetUserProperty(const std::string&, const std::string&) override {}
+    void SetConsent(const ConsentSettings&) override {}
+
+private:
+    std::vector<std::string>& calls;
+};
+
 TEST(UserIdUpdate, MirrorsTheIdIntoTheSharedTextTheCrashReporterAndAnalytics) {
     auto signIn = std::make_shared<ScriptedSignInService>();
     auto shared =
         std::make_shared<Platform::Rx::ReactiveProperty<std::string>>(std::string("stale"));
     std::vector<std::string> calls;
-    UserIdUpdateService service(
-        shared, signIn, [&](const std::string& id) { calls.push_back("crash:" + id); },
-        [&](const std::string& id) { calls.push_back("analytics:" + id); });
+    UserIdUpdateService service(shared, signIn, std::make_shared<CallRecorder>(calls),
+                                std::make_shared<AnalyticsRecorder>(calls));
     EXPECT_EQ(shared->Value(), "") << "nobody signed in: the empty text at construction";
     service.Initialize();
     EXPECT_EQ(calls, (std::vector<std::string>{"crash:", "analytics:"}));
