@@ -48,9 +48,13 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     // First: a second game on the folder goes no further.
     auto dataFolderLock = Bootstrapping::BootstrapProjectInternal::TakeDataFolder(dataFolder);
     auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
-    for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets())
-        assets.push_back(std::move(holder));
     state->presentation = Presentation::GamePresentationAssets::Create();
+    for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets()) {
+        // The hero and gear pages show the hero the start-up's selection keeps in its holder.
+        if (auto hero = std::dynamic_pointer_cast<Heroes::HeroControllerReactiveAsset>(holder))
+            state->presentation->selectedHero = std::move(hero);
+        assets.push_back(std::move(holder));
+    }
     for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));
 
     state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));

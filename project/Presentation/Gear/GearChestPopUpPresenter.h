@@ -60,10 +60,10 @@ public:
     std::vector<Platform::Engine::WeakRef<Qor::UI::TextView>>& StatChangeTexts() noexcept {
         return statChangeTexts;
     }
-    void SetPositiveStatChangeColor(ColorPalettes::ShadedColor color) {
+    void SetPositiveStatChangeColor(Qor::ColorPalettes::ShadedColor color) {
         positiveStatChangeColor = std::move(color);
     }
-    void SetNegativeStatChangeColor(ColorPalettes::ShadedColor color) {
+    void SetNegativeStatChangeColor(Qor::ColorPalettes::ShadedColor color) {
         negativeStatChangeColor = std::move(color);
     }
 
@@ -81,8 +81,8 @@ private:
     std::vector<Platform::Engine::WeakRef<Platform::UI::Button>> equipButtons;
     std::vector<Platform::Engine::WeakRef<Platform::UI::Button>> dismissButtons;
     std::vector<Platform::Engine::WeakRef<Qor::UI::TextView>> statChangeTexts;
-    ColorPalettes::ShadedColor positiveStatChangeColor;
-    ColorPalettes::ShadedColor negativeStatChangeColor;
+    Qor::ColorPalettes::ShadedColor positiveStatChangeColor;
+    Qor::ColorPalettes::ShadedColor negativeStatChangeColor;
     // Reused from line to line and from opening to opening.
     std::vector<SimulationChange> simulationChanges;
 };

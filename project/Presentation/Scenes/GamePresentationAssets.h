@@ -10,12 +10,15 @@
 #include "common/SceneManagement/SceneLoaderReactiveAsset.h"
 #include "common/Shop/ShopControllerReactiveAsset.h"
 #include "platform/core/OrderedMap.h"
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Presentation/Effects/GameSounds.h"
 #include "project/Presentation/ReactiveAssets/GameControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameDamageServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameLevelSelectionControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameTapDamageControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameUnitLootControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/GearChestControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/GearChestPopUpControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/PhysicsWorld2DReactiveAsset.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -54,6 +57,12 @@ struct GamePresentationAssets {
     std::shared_ptr<SceneManagement::PageSceneControllerReactiveAsset> pages;
     Platform::OrderedMap<std::string, std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset>>
         pageLoaders;
+    // The gear chests and their pop-up (filled by the container like the holders above).
+    std::shared_ptr<Gear::GearChestControllerReactiveAsset> gearChest;
+    std::shared_ptr<Gear::GearChestPopUpControllerReactiveAsset> gearChestPopUp;
+    // The selected hero: not for the container, whose hero selection keeps its own holder set;
+    // the game gives the start-up's holder here (an empty one until then).
+    std::shared_ptr<Heroes::HeroControllerReactiveAsset> selectedHero;
     // The local store's questions, which the top bar's store dialog answers (not a holder: the
     // desktop game gives it to the store it starts with).
     std::shared_ptr<StorePurchaseRequests> storeDialog;
@@ -62,8 +71,9 @@ struct GamePresentationAssets {
     static std::shared_ptr<GamePresentationAssets> Create();
 
     // The holders the container fills, in the order above (the camera's is not among them): the
-    // sounds' after the flying icons', then the shop's, the page controller's and the page
-    // loaders' in navigation order.
+    // sounds' after the flying icons', then the shop's, the page controller's, the page
+    // loaders' in navigation order and the gear chest's and its pop-up's (the selected hero's is
+    // not among them either).
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

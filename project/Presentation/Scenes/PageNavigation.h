@@ -23,7 +23,10 @@ GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::str
                                     const GamePresentationAssets& assets, float fontSize = 22.0f);
 
 // The game page's row of page buttons (one per GameScenes::NavigationPages entry, right to left),
-// just over the hero's panel of `column`.
+// just over the hero's panel of `column`. A page with a badge key gets a "Badge" marker in its
+// button's top-right corner: a red disc with an amount label ("Amount", a text view), hidden, with
+// the ActiveHandler that shows and hides it; the badge presenter that drives it by the key is
+// added where the badges' controller reaches the page.
 void BuildNavigation(Platform::Engine::Node& column, const GamePresentationAssets& assets);
 
 }  // namespace Qor::Falvenor::Presentation
