@@ -21,7 +21,14 @@ int Compare(const T& current, const T& simulated) {
     return 0;
 }
 
-int CompareStatValues(const BoxedValue& current, const BoxedValue& simulated) {
+void ShowValue(Qor::UI::TextView& view, const BoxedValue& value, int slot) {
+    std::visit([&view, slot](const auto& held) { view.Set(held, slot); }, value);
+}
+
+}  // namespace
+
+int GearChestPopUpPresenter::CompareStatValues(const BoxedValue& current,
+                                               const BoxedValue& simulated) {
     if (const auto* a = std::get_if<BigDouble>(&current))
         if (const auto* b = std::get_if<BigDouble>(&simulated)) return Compare(*a, *b);
     if (const auto* a = std::get_if<float>(&current))
@@ -30,12 +37,6 @@ int CompareStatValues(const BoxedValue& current, const BoxedValue& simulated) {
         if (const auto* b = std::get_if<std::int32_t>(&simulated)) return Compare(*a, *b);
     throw Platform::InvalidOperationException("Unsupported stat value type");
 }
-
-void ShowValue(Qor::UI::TextView& view, const BoxedValue& value, int slot) {
-    std::visit([&view, slot](const auto& held) { view.Set(held, slot); }, value);
-}
-
-}  // namespace
 
 void GearChestPopUpPresenter::OnModelChanged(
     const std::shared_ptr<IGearChestPopUpController>& model) {

@@ -67,6 +67,12 @@ public:
         negativeStatChangeColor = std::move(color);
     }
 
+    // How a stat's value now compares with its simulated value: -1 below, 1 above, 0 equal
+    // (BigDouble, float or integer pairs); any other pair is the InvalidOperationException
+    // "Unsupported stat value type".
+    static int CompareStatValues(const ProcessingPipelines::BoxedValue& current,
+                                 const ProcessingPipelines::BoxedValue& simulated);
+
 protected:
     void OnModelChanged(const std::shared_ptr<IGearChestPopUpController>& model) override;
 

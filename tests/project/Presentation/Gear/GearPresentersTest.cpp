@@ -263,6 +263,48 @@ TEST(GearChestPopUpPresenter, WithoutAPlayerUnitNoLineShows) {
     EXPECT_EQ(p.newName->Text(), "Iron Helm");
 }
 
+struct StatComparison {
+    ProcessingPipelines::BoxedValue current;
+    ProcessingPipelines::BoxedValue simulated;
+    int expected;
+};
+
+class GearStatComparison : public ::testing::TestWithParam<StatComparison> {};
+
+TEST_P(GearStatComparison, ComparesValuesOfTheSameStatType) {
+    const StatComparison& c = GetParam();
+    EXPECT_EQ(GearChestPopUpPresenter::CompareStatValues(c.current, c.simulated), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GearStatComparison,
+                         ::testing::Values(StatComparison{BigDouble(100.0), BigDouble(106.0), -1},
+                                           StatComparison{BigDouble(100.0), BigDouble(94.0), 1},
+                                           StatComparison{BigDouble(5.0), BigDouble(5.0), 0},
+                                           StatComparison{1.5f, 2.5f, -1},
+                                           StatComparison{2.5f, 1.5f, 1},
+                                           StatComparison{std::int32_t{3}, std::int32_t{3}, 0},
+                                           StatComparison{std::int32_t{3}, std::int32_t{1}, 1}));
+
+struct MixedStatTypes {
+    ProcessingPipelines::BoxedValue current;
+    ProcessingPipelines::BoxedValue simulated;
+};
+
+class GearStatComparisonRefusal : public ::testing::TestWithParam<MixedStatTypes> {};
+
+TEST_P(GearStatComparisonRefusal, RefusesValuesOfDifferentOrOtherTypes) {
+    EXPECT_THROW_MESSAGE(
+        GearChestPopUpPresenter::CompareStatValues(GetParam().current, GetParam().simulated),
+        Platform::InvalidOperationException, "Unsupported stat value type");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, GearStatComparisonRefusal,
+                         ::testing::Values(MixedStatTypes{BigDouble(1.0), 1.0f},
+                                           MixedStatTypes{1.0f, std::int32_t{1}},
+                                           MixedStatTypes{std::int32_t{1}, BigDouble(1.0)},
+                                           MixedStatTypes{1.0, 2.0},
+                                           MixedStatTypes{std::int64_t{1}, std::int64_t{2}}));
+
 // A chest whose openings the test drives: OpenChest raises OnChestOpen (held up by its blocking
 // subscribers) and then waits for the test to answer the pop-up.
 class DrivenChest final : public IGearChestController {
