@@ -136,6 +136,9 @@ int RunFrames(const LaunchOptions& options, const Platform::Services::DataFolder
 
     GameLaunch game(engine, dataFolder, options.configDir.value_or(DefaultConfigFolder()),
                     options.seed);
+    // Without a window nobody can answer the consent form or accept the terms: the run goes on
+    // without storing either, and the window asks at its first start.
+    if (!shown) game.RunWithoutPlayer();
     // The game's sounds go to the world's audio model, which the window's mixer device plays
     // (the world services outlive the launch: they live as long as the engine).
     game.UseAudio(std::shared_ptr<Platform::Audio::AudioSystem>(

@@ -1,8 +1,10 @@
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "project/Domain/Shop/ShopConfig.h"
+#include "project/Presentation/Ads/AdStandInDisplay.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
+#include "project/Presentation/Terms/TermsScenes.h"
 // (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
 
 #include "apps/falvenor/GameLaunch.h"
@@ -17,6 +19,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/Ads/LocalAdNetwork.h"
+#include "platform/sdl/SdlLinkOpener.h"
 #include "platform/tasks/Forget.h"
 #include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
@@ -49,7 +53,15 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     auto dataFolderLock = Bootstrapping::BootstrapProjectInternal::TakeDataFolder(dataFolder);
     auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
     state->presentation = Presentation::GamePresentationAssets::Create();
+    Presentation::TermsSceneSettings terms;
     for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets()) {
+        if (auto controller = std::dynamic_pointer_cast<
+                AcceptTermsOfService::AcceptTermsOfServiceControllerReactiveAsset>(holder))
+            terms.controller = std::move(controller);
+        if (auto consent =
+                std::dynamic_pointer_cast<AcceptTermsOfService::ConsentInformationReactiveAsset>(
+                    holder))
+            terms.consent = std::move(consent);
         // The hero and gear pages show the hero the start-up's selection keeps in its holder.
         if (auto hero = std::dynamic_pointer_cast<Heroes::HeroControllerReactiveAsset>(holder))
             state->presentation->selectedHero = std::move(hero);
@@ -65,6 +77,11 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     project.applicationVersion = QOR_VERSION;
     project.randomSeed = seed;
     project.gameCamera = state->presentation->battleCamera;
+    // The analytics file and the crash log in the data folder; the runner's retries and failures
+    // reach the crash log too. In the window, what attribution is sent shows in the analytics
+    // file.
+    project.UseLocalServiceKits(screens == Screens::Drawn);
+    state->runner->SetCrashReporter(project.crashReporter);
     if (std::filesystem::exists(configFolder / Shop::ShopConfig::FileName))
         project.shopConfig = std::make_shared<Shop::ShopConfig>(Shop::ShopConfig::Load(
             Platform::Services::Files(), configFolder / Shop::ShopConfig::FileName));
@@ -78,7 +95,16 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     if (screens == Screens::Drawn) {
         // The window asks the player about each store purchase; headless, every one is confirmed.
         project.purchaseDialog = state->presentation->storeDialog;
+        // In the window an advertisement plays as a full-screen stand-in the player closes.
+        project.adMediation = std::make_shared<Platform::Kits::Ads::LocalAdNetwork>(
+            Platform::Kits::Ads::LocalAdNetworkSettings{},
+            std::make_shared<Presentation::AdStandInDisplay>(engine));
         Presentation::GameScenes::Register(engine, scenes);
+        // The terms screen and the consent pop-ups ask the player; the links open in the system
+        // browser.
+        terms.linkOpener = std::make_shared<Platform::Sdl::SdlLinkOpener>();
+        Presentation::TermsScenes::Register(engine, std::move(terms));
+        project.consentForms = std::make_shared<Presentation::ConsentPopUps>(engine);
         bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
     }
     // Without the battle scene's presenters, the units act as those presenters would make them.
@@ -103,6 +129,12 @@ void GameLaunch::UseAudio(std::shared_ptr<Platform::Audio::AudioSystem> audio) {
     state->presentation->sounds->Route(audio->Mixer().FindGroup("SFX"),
                                        audio->Mixer().FindGroup("Music"));
     state->runner->Project()->effects.audio = std::move(audio);
+}
+
+void GameLaunch::RunWithoutPlayer() {
+    auto& project = *state->runner->Project();
+    project.termsOfServicePrompt = AcceptTermsOfService::TermsOfServicePrompt::NoPlayer;
+    project.consentForms = nullptr;
 }
 
 void GameLaunch::UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics) {

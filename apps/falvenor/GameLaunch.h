@@ -77,6 +77,12 @@ public:
     // device), the effects through its "SFX" group and the music through "Music". Call it before
     // the first frame; without it the start-up plays them on a silent model of its own.
     void UseAudio(std::shared_ptr<Platform::Audio::AudioSystem> audio);
+    // For a run that no player sees (headless, scripted): the terms gate passes for this run
+    // without storing an acceptance, and no consent form is shown (so nothing about the player is
+    // collected). Without it the game asks the player on first start: the consent form (in
+    // Screens::Drawn, a pop-up), then the terms screen "s_AcceptTerms", which stays until the
+    // player accepts. Call it before the first frame.
+    void RunWithoutPlayer();
     // Plays the vibration patterns on `haptics` (the window's controller rumble); without it the
     // start-up records them. Call it before the first frame.
     void UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics);

@@ -67,6 +67,7 @@ int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
         Platform::Engine::Engine engine(realTime);
         GameLaunch launch(engine, dataFolder, configFolder, options.seed,
                           GameLaunch::Screens::StandIns);
+        launch.RunWithoutPlayer();  // no player here to accept the terms
         for (std::int64_t i = 0; i < frames && !launch.IsStarted(); ++i) Step(engine, *realTime);
         if (!launch.IsStarted()) {
             const std::string failure = launch.StartFailure();

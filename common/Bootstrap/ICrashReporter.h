@@ -1,15 +1,11 @@
 #pragma once
-#include <exception>
-#include <string_view>
+#include "platform/kits/CrashReporting/ICrashReporter.h"
 
 namespace Qor::Bootstrapping {
 
-// What start-up reports to the crash reporter: lines of its log and exception reports.
-class ICrashReporter {
-public:
-    virtual ~ICrashReporter() = default;
-    virtual void Log(std::string_view message) = 0;
-    virtual void RecordException(std::exception_ptr error) = 0;
-};
+// What start-up reports to the crash reporter: lines of its log and exception reports. One
+// interface with the crash-reporting kit's, so the reporter the launch sets on the runner is the
+// one the features report to.
+using ICrashReporter = Platform::Kits::CrashReporting::ICrashReporter;
 
 }  // namespace Qor::Bootstrapping

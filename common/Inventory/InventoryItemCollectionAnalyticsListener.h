@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "common/Analytics/IAnalyticsService.h"
 #include "common/Initalizables/IInitializable.h"
 #include "common/Inventory/IReadOnlyInventory.h"
+#include "platform/kits/Analytics/IAnalyticsService.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IDisposable.h"
 
@@ -24,7 +24,7 @@ public:
     // A null inventory or service is an ArgumentNullException.
     InventoryItemCollectionAnalyticsListener(
         std::shared_ptr<IReadOnlyInventory> playerInventory,
-        std::shared_ptr<Analytics::IAnalyticsService> analyticsService,
+        std::shared_ptr<Platform::Kits::IAnalyticsService> analyticsService,
         std::vector<std::string> itemsToObserve);
     ~InventoryItemCollectionAnalyticsListener() override;
 
@@ -33,7 +33,7 @@ public:
 
 private:
     std::shared_ptr<IReadOnlyInventory> playerInventory;
-    std::shared_ptr<Analytics::IAnalyticsService> analyticsService;
+    std::shared_ptr<Platform::Kits::IAnalyticsService> analyticsService;
     std::vector<std::string> itemsToObserve;
     Platform::Rx::CompositeDisposable disposables;
 };

@@ -45,7 +45,7 @@ void ProcessingInventory::Add(ItemPointer item, std::string_view faucet) {
 
 InventoryItemCollectionAnalyticsListener::InventoryItemCollectionAnalyticsListener(
     std::shared_ptr<IReadOnlyInventory> playerInventory,
-    std::shared_ptr<Analytics::IAnalyticsService> analyticsService,
+    std::shared_ptr<Platform::Kits::IAnalyticsService> analyticsService,
     std::vector<std::string> itemsToObserve)
     : playerInventory(std::move(playerInventory)),
       analyticsService(std::move(analyticsService)),
@@ -73,7 +73,7 @@ void InventoryItemCollectionAnalyticsListener::Initialize() {
         auto changes =
             Platform::Rx::Merge(playerInventory->ObserveAdd(), playerInventory->ObserveRemove());
         IReadOnlyInventory* inventory = playerInventory.get();
-        Analytics::IAnalyticsService* analytics = analyticsService.get();
+        Platform::Kits::IAnalyticsService* analytics = analyticsService.get();
         disposables.Add(
             changes.Subscribe([id, previous, inventory, analytics](const InventoryItemEvent& e) {
                 if (!e.item || e.item->UniqueId() != id) return;
@@ -83,9 +83,10 @@ void InventoryItemCollectionAnalyticsListener::Initialize() {
                 if (current == before) return;
                 const std::string name = EventName(
                     id, current > before ? CurrencyAddedEventName : CurrencyRemovedEventName);
-                analytics->LogEvent(
-                    name, Analytics::AnalyticsParameters{{"amount", (current - before).ToDouble()},
-                                                         {"source", e.faucetOrSink}});
+                Platform::Kits::IAnalyticsService::Parameters parameters;
+                parameters.Add("amount", (current - before).ToDouble());
+                parameters.Add("source", e.faucetOrSink);
+                analytics->LogEvent(name, parameters);
             }));
     }
 }

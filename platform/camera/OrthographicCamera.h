@@ -4,6 +4,10 @@
 
 namespace Qor::Platform::Camera {
 
+// How a camera projects the world onto the screen. Only the orthographic projection is drawn and
+// converted; the kind is kept so that what relies on it can refuse the others.
+enum class CameraProjection { Orthographic, Perspective };
+
 // A 2D camera looking straight at the world plane, without rotation.
 //
 // Position is the world point at the centre of the screen. OrthographicSize is half the visible
@@ -25,6 +29,10 @@ namespace Qor::Platform::Camera {
 // parameter "orthographicSize"); the screen must be at least one pixel each way
 // (ArgumentOutOfRangeException "The screen must be at least 1 x 1 pixels", parameter "screen").
 // A refused value changes nothing.
+//
+// Projection: Orthographic at first. Setting another kind only records it (the camera keeps
+// drawing and converting orthographically); users that place things by the orthographic rule,
+// such as tooltips, check IsOrthographic and refuse the others.
 class OrthographicCamera {
 public:
     static constexpr float DefaultOrthographicSize = 5.0f;
@@ -38,6 +46,9 @@ public:
     void SetOrthographicSize(float value);
     ScreenSize Screen() const noexcept { return screen; }
     void SetScreenSize(ScreenSize value);
+    CameraProjection Projection() const noexcept { return projection; }
+    void SetProjection(CameraProjection value) noexcept { projection = value; }
+    bool IsOrthographic() const noexcept { return projection == CameraProjection::Orthographic; }
 
     // Width / height of the screen.
     float Aspect() const noexcept;
@@ -53,6 +64,7 @@ private:
     Vector2 position;
     float orthographicSize;
     ScreenSize screen;
+    CameraProjection projection = CameraProjection::Orthographic;
 };
 
 }  // namespace Qor::Platform::Camera

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -16,6 +19,7 @@ namespace Qor::Platform::Sdl {
 
 namespace {
 
+// The text cache's limits (the mask cache has a budget of its own).
 constexpr std::uint64_t UnusedFrames = 120;
 constexpr std::size_t CacheSoftLimit = 2048;
 
@@ -94,7 +98,14 @@ Render::DrawShape TranslatedShape(const Render::DrawShape& shape, Vector2 delta)
 struct KeyOf {
     std::vector<long long>& key;
     Vector2 delta;
-    void Add(float value) const { key.push_back(std::llround(static_cast<double>(value) * 64.0)); }
+    // Rounded half away from zero, as llround would, inline; values past the range of a key
+    // (and NaN) all share one number.
+    void Add(float value) const {
+        const double scaled = static_cast<double>(value) * 64.0;
+        key.push_back(std::abs(scaled) < 4.0e18
+                          ? static_cast<long long>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5)
+                          : std::numeric_limits<long long>::min());
+    }
     void Add(Vector2 p) const {
         Add(p.x + delta.x);
         Add(p.y + delta.y);
@@ -190,8 +201,7 @@ SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts
     if (!renderer) throw ArgumentNullException("renderer");
 }
 
-std::size_t SdlDrawListRenderer::MaskKeyHash::operator()(
-    std::span<const long long> key) const noexcept {
+std::size_t SdlDrawListRenderer::MaskKeyHash::operator()(std::span<const long long> key) const {
     std::uint64_t hash = 0x9E3779B97F4A7C15u ^ key.size();
     for (long long value : key) {
         hash ^= static_cast<std::uint64_t>(value);
@@ -497,6 +507,11 @@ void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color c
         CachedMask cached;
         cached.mask = RasterizeShape(TranslatedShape(shape, delta));
         cached.rows = RowsOf(cached.mask);
+        // With the map's node and the entry itself, roughly.
+        cached.bytes = cached.mask.alpha.capacity() + cached.rows.capacity() * sizeof(MaskRow) +
+                       keyScratch.size() * sizeof(long long) + sizeof(CachedMask) +
+                       sizeof(MaskKey) + 4 * sizeof(void*);
+        maskCacheBytes += cached.bytes;
         found = maskCache.emplace(keyScratch, std::move(cached)).first;
     }
     CachedMask& cached = found->second;
@@ -520,6 +535,9 @@ void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color c
         cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
         if (!cached.texture) return;
+        const std::size_t textureBytes = pixels.size() * sizeof(Uint32);
+        cached.bytes += textureBytes;
+        maskCacheBytes += textureBytes;
         SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), mask.width * 4);
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
@@ -843,7 +861,35 @@ void Evict(Cache& cache, std::uint64_t frame) {
 
 void SdlDrawListRenderer::EvictUnused() {
     if (frame % 30 == 0 || textCache.size() > CacheSoftLimit) Evict(textCache, frame);
-    if (frame % 30 == 0 || maskCache.size() > CacheSoftLimit) Evict(maskCache, frame);
+    EvictMasks();
+}
+
+void SdlDrawListRenderer::EvictMasks() {
+    const auto drop = [this](auto it) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        maskCacheBytes -= it->second.bytes;
+        return maskCache.erase(it);
+    };
+    if (frame % 300 == 0)
+        for (auto it = maskCache.begin(); it != maskCache.end();)
+            it = frame - it->second.lastUsed > MaskUnusedFrames ? drop(it) : std::next(it);
+    if (maskCacheBytes <= maskCacheBudget) return;
+    // The frame before which everything goes: the oldest masks first, until three quarters of
+    // the budget are left (the current frame's masks stay, whatever they take).
+    std::vector<std::pair<std::uint64_t, std::size_t>> ages;
+    ages.reserve(maskCache.size());
+    for (const auto& [key, cached] : maskCache) ages.emplace_back(cached.lastUsed, cached.bytes);
+    std::sort(ages.begin(), ages.end());
+    const std::size_t target = maskCacheBudget / 4 * 3;
+    std::size_t left = maskCacheBytes;
+    std::uint64_t before = 0;
+    for (const auto& [lastUsed, bytes] : ages) {
+        if (left <= target || lastUsed >= frame) break;
+        before = lastUsed + 1;
+        left -= bytes;
+    }
+    for (auto it = maskCache.begin(); it != maskCache.end();)
+        it = it->second.lastUsed < before ? drop(it) : std::next(it);
 }
 
 }  // namespace Qor::Platform::Sdl

@@ -45,6 +45,13 @@ enum class ShapeMode { Geometry, Masks };
 // at the output size and placed on whole pixels so it stays crisp. The renderer, the fonts and the
 // textures belong to the caller and must outlive this object, which frees its own textures
 // (the text cache) when destroyed. Main thread only.
+//
+// The mask cache keeps every mask drawn in the last MaskUnusedFrames frames while its size (the
+// masks' coverage, rows, keys and textures) stays within its budget; past the budget the masks
+// used longest ago go first, down to three quarters of it, never those of the current frame. A
+// battle of a few hundred animated units draws a few thousand masks a frame out of some tens of
+// thousands of poses, which a cache that forgot what the frame did not draw would rasterise anew
+// every frame.
 class SdlDrawListRenderer {
 public:
     SdlDrawListRenderer(SDL_Renderer* renderer, TtfFonts& fonts, ShapeMode shapeMode);
@@ -66,6 +73,13 @@ public:
     // How many rendered text runs the cache holds (for the developer overlay).
     std::size_t CachedTextCount() const { return textCache.size(); }
     std::size_t CachedMaskCount() const { return maskCache.size(); }
+    // The bytes the cached masks take, as counted against the budget.
+    std::size_t CachedMaskBytes() const { return maskCacheBytes; }
+    static constexpr std::size_t DefaultMaskCacheBudget = std::size_t{64} << 20;
+    static constexpr std::uint64_t MaskUnusedFrames = 3600;
+    std::size_t MaskCacheBudget() const { return maskCacheBudget; }
+    // Takes effect at the end of the next Draw.
+    void SetMaskCacheBudget(std::size_t bytes) { maskCacheBudget = bytes; }
     ShapeMode Mode() const { return shapeMode; }
 
 private:
@@ -98,12 +112,16 @@ private:
         MaskRows rows;
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;  // what it counts against the budget
     };
     // A shape's kind and its numbers to 1/64 pixel, relative to its whole-pixel origin.
     using MaskKey = std::vector<long long>;
     struct MaskKeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::span<const long long> key) const noexcept;
+        // Not noexcept on purpose: the standard library then keeps each key's hash in its map
+        // node, so a lookup among tens of thousands of masks compares (and walks to) a key's
+        // numbers only when the hashes match, instead of hashing neighbours again.
+        std::size_t operator()(std::span<const long long> key) const;
     };
     struct MaskKeyEqual {
         using is_transparent = void;
@@ -136,6 +154,7 @@ private:
     CachedText* TextTexture(const std::string& text, int pixelSize, Render::FontWeight weight);
     const TextureEntry& Find(Render::TextureId texture) const;
     void EvictUnused();
+    void EvictMasks();
 
     SDL_Renderer* renderer;
     TtfFonts& fonts;
@@ -143,6 +162,8 @@ private:
     std::vector<TextureEntry> textures;
     std::unordered_map<std::string, CachedText> textCache;
     std::unordered_map<MaskKey, CachedMask, MaskKeyHash, MaskKeyEqual> maskCache;
+    std::size_t maskCacheBytes = 0;
+    std::size_t maskCacheBudget = DefaultMaskCacheBudget;
     MaskKey keyScratch;  // the key being looked up, kept to reuse its storage
     std::vector<std::optional<CoverageMask>> frameStencils;  // by mask index, made when needed
     ShapeMode shapeMode;

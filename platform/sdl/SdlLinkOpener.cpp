@@ -10,43 +10,73 @@ namespace Qor::Platform::Sdl {
 
 namespace {
 
-std::string OpenWithSdl(const std::string& link, bool& opened) {
-    opened = SDL_OpenURL(link.c_str()) == 0;
-    return opened ? std::string() : std::string(SDL_GetError());
+constexpr std::string_view Scheme = "https://";
+constexpr std::size_t LongestLink = 2048;
+
+bool IsHostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
+}
+
+bool IsPathCharacter(char c) {
+    if (c <= 0x20 || c >= 0x7F) return false;
+    switch (c) {
+        case '"':
+        case '\'':
+        case '<':
+        case '>':
+        case '\\':
+        case '`':
+        case '{':
+        case '}':
+        case '|':
+        case '^':
+            return false;
+        default:
+            return true;
+    }
+}
+
+std::string Printable(std::string_view link) {
+    std::string shown(link.substr(0, 200));
+    for (char& c : shown)
+        if (c < 0x20 || c >= 0x7F) c = '?';
+    return shown;
 }
 
 }  // namespace
 
-SdlLinkOpener::SdlLinkOpener() : open(&OpenWithSdl) {}
+SdlLinkOpener::SdlLinkOpener()
+    : SdlLinkOpener([](const std::string& link) -> std::string {
+          if (SDL_OpenURL(link.c_str()) == 0) return {};
+          const char* error = SDL_GetError();
+          return error != nullptr && *error != '\0' ? error : "unknown error";
+      }) {}
 
-SdlLinkOpener::SdlLinkOpener(OpenFunction open) : open(open ? std::move(open) : &OpenWithSdl) {}
+SdlLinkOpener::SdlLinkOpener(Opener open) : open(std::move(open)) {}
 
-bool SdlLinkOpener::IsOpenable(std::string_view link) {
-    constexpr std::string_view https = "https://";
-    constexpr std::string_view mailto = "mailto:";
-    std::size_t rest = 0;
-    if (link.substr(0, https.size()) == https)
-        rest = https.size();
-    else if (link.substr(0, mailto.size()) == mailto)
-        rest = mailto.size();
-    else
+bool SdlLinkOpener::IsSafeWebLink(std::string_view link) {
+    if (link.size() > LongestLink || !link.starts_with(Scheme)) return false;
+    const std::string_view rest = link.substr(Scheme.size());
+    std::size_t host = 0;
+    while (host < rest.size() && IsHostCharacter(rest[host])) ++host;
+    if (host == 0 || rest[0] == '.' || rest[0] == '-') return false;
+    if (host < rest.size() && rest[host] != '/' && rest[host] != '?' && rest[host] != '#')
         return false;
-    if (link.size() == rest) return false;
-    for (const char c : link) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return false;
-    }
+    for (std::size_t i = host; i < rest.size(); ++i)
+        if (!IsPathCharacter(rest[i])) return false;
     return true;
 }
 
 void SdlLinkOpener::OpenLink(std::string_view link) {
-    if (!IsOpenable(link)) {
-        Log::Warning("Link not opened: only https and mailto links are opened");
+    if (!IsSafeWebLink(link)) {
+        Log::Warning("Not opening the link '" + Printable(link) +
+                     "': only plain https addresses are opened");
         return;
     }
-    bool opened = false;
-    const std::string error = open(std::string(link), opened);
-    if (!opened) Log::Warning("Link not opened: " + error);
+    const std::string error = open(std::string(link));
+    if (!error.empty())
+        Log::Warning("Could not open the link '" + std::string(link) + "': " + error);
 }
 
 }  // namespace Qor::Platform::Sdl

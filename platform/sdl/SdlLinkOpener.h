@@ -7,27 +7,28 @@
 
 namespace Qor::Platform::Sdl {
 
-// The desktop's link opener: hands a link to SDL_OpenURL, which gives it to the system's
-// browser or mail program directly (no shell reads it). Only links that begin with "https://"
-// or "mailto:" and hold no control character (a line break, a tab) are handed on; any other is
-// dropped with the warning "Link not opened: only https and mailto links are opened". A link SDL
-// cannot open gives the warning "Link not opened: <SDL's error>".
+// Opens web links in the system browser through SDL_OpenURL (which starts the desktop's opener
+// directly, without a shell). Only plain https addresses are handed on (IsSafeWebLink); anything
+// else is refused with the warning "Not opening the link '<link>': only plain https addresses are
+// opened" (the link shown with its unprintable characters as '?'). A failure of SDL is a warning
+// "Could not open the link '<link>': <SDL's error>". Nothing is reported to the caller.
 class SdlLinkOpener final : public Services::ILinkOpener {
 public:
-    // What opens a checked link: sets `opened`, and gives the error text when it is false.
-    // SDL_OpenURL unless another is given (tests give a recorder).
-    using OpenFunction = std::function<std::string(const std::string& link, bool& opened)>;
+    // `open` stands in for SDL_OpenURL (tests); it returns 0 on success, else an error text.
+    using Opener = std::function<std::string(const std::string& link)>;
 
     SdlLinkOpener();
-    explicit SdlLinkOpener(OpenFunction open);
+    explicit SdlLinkOpener(Opener open);
 
     void OpenLink(std::string_view link) override;
 
-    // Whether the link is one that is handed on.
-    static bool IsOpenable(std::string_view link);
+    // "https://" then a host of letters, digits, '-' and '.', then optionally a path, query and
+    // fragment of printable ASCII without spaces, quotes, '<', '>', '\\', '`', '{', '}', '|' or
+    // '^'; at most 2048 characters.
+    static bool IsSafeWebLink(std::string_view link);
 
 private:
-    OpenFunction open;
+    Opener open;
 };
 
 }  // namespace Qor::Platform::Sdl

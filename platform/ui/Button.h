@@ -8,7 +8,7 @@ namespace Qor::Platform::UI {
 
 // A selectable that clicks: a press and a release over it (without a drag taking the gesture
 // away in between) raise OnClick once, while the button is interactable. A click on a button that
-// is not interactable raises nothing.
+// is not interactable raises nothing. A click also raises the UI system's ButtonClicks.
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Button() = default;

@@ -11,6 +11,9 @@
 #include "platform/render/IFontMetrics.h"
 #include "platform/render/IRenderBackend.h"
 #include "platform/rx/Disposable.h"
+#include "platform/rx/Observable.h"
+#include "platform/rx/Subject.h"
+#include "platform/rx/Unit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PointerEventData.h"
 
@@ -100,6 +103,11 @@ public:
     // The node that catches the pointer at `screen` (click-through applied), or null.
     Engine::Node* PointerTarget(Vector2 screen) const;
 
+    // One event for every click a player makes on an interactable button of this system's
+    // canvases, after the button's own OnClick subscribers (InvokeClick alone raises none): what
+    // every button does alike, such as its click sound, listens here.
+    Rx::Observable<Rx::Unit> ButtonClicks() { return buttonClicks; }
+
     Selectable* Selected() const;
     // Selects `selectable` (null clears): the old one is told OnDeselect, the new one OnSelect.
     void SetSelected(Selectable* selectable);
@@ -110,6 +118,7 @@ public:
     static I* FindHandler(Engine::Node* node);
 
 private:
+    friend class Button;
     friend class Canvas;
     friend class Selectable;
     struct Frame;
@@ -133,6 +142,7 @@ private:
     std::unique_ptr<Frame> frame;
     std::vector<Rx::Disposable> hooks;
     Engine::WeakRef<Engine::Component> link;
+    Rx::Subject<Rx::Unit> buttonClicks;
 };
 
 template <class I>

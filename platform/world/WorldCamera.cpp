@@ -89,6 +89,10 @@ void WorldCamera::Render(Render::DrawList& list) {
     ordered.assign(sorted.begin(), sorted.end());
     if (sortTiesByY && ordered.size() > 1) {
         // Within runs of equal layer and order, highest world y first; stable keeps enable order.
+        // Each renderer's y is taken once, not at every comparison.
+        sortKeys.resize(ordered.size());
+        for (std::size_t i = 0; i < ordered.size(); ++i)
+            sortKeys[i] = ordered[i]->GetNode().Position().y;
         std::size_t runStart = 0;
         while (runStart < ordered.size()) {
             std::size_t runEnd = runStart + 1;
@@ -97,12 +101,15 @@ void WorldCamera::Render(Render::DrawList& list) {
                    ordered[runEnd]->SortingOrder() == ordered[runStart]->SortingOrder())
                 ++runEnd;
             if (runEnd - runStart > 1) {
-                std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(runStart),
-                                 ordered.begin() + static_cast<std::ptrdiff_t>(runEnd),
-                                 [](const WorldRenderer* left, const WorldRenderer* right) {
-                                     return left->GetNode().Position().y >
-                                            right->GetNode().Position().y;
+                keyed.clear();
+                for (std::size_t i = runStart; i < runEnd; ++i)
+                    keyed.push_back({sortKeys[i], ordered[i]});
+                std::stable_sort(keyed.begin(), keyed.end(),
+                                 [](const KeyedRenderer& left, const KeyedRenderer& right) {
+                                     return left.y > right.y;
                                  });
+                for (std::size_t i = runStart; i < runEnd; ++i)
+                    ordered[i] = keyed[i - runStart].renderer;
             }
             runStart = runEnd;
         }

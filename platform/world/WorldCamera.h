@@ -120,6 +120,11 @@ private:
     std::vector<Vector2> scratch;
     std::vector<WorldRenderer*> ordered;
     std::vector<float> sortKeys;
+    struct KeyedRenderer {
+        float y;
+        WorldRenderer* renderer;
+    };
+    std::vector<KeyedRenderer> keyed;
 };
 
 }  // namespace Qor::Platform::World

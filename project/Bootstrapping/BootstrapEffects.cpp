@@ -58,6 +58,8 @@ void BootstrapEffects::InstallEffects(Qor::Bootstrapping::BootstrappingContainer
     if (settings.storePreferences)
         preferences = std::make_shared<Platform::Services::Preferences>(
             dataFolder.FileAccess(), dataFolder.PathOf(PreferencesFileName));
+    // One set of preferences for all who keep settings there (two would overwrite each other's).
+    if (preferences) container.Bind<Platform::Services::Preferences>(preferences);
     const auto frames = container.Get<Platform::Engine::IFrameSource>();
     // The sounds draw from a source of their own: drawing from the battle's would make a battle
     // that is heard play differently from the same battle run silent.

@@ -22,7 +22,9 @@ public:
     static constexpr std::uint64_t SoundRandomSeed = 0x5f3dU;
 
     // "tooltips", "haptics", "audio player pool", "audio controller", "sound effects" and
-    // "screen effects", in this order: binds the ITooltipController, the
+    // "screen effects", in this order: binds the preferences of "preferences.json" (when
+    // `settings` keeps them) under their own type, for everyone who keeps settings there, the
+    // ITooltipController, the
     // IHapticsEnabledController (over the preferences and the haptic player), the
     // AudioPlayerFactory of AudioPlayerPoolSize players, the IAudioController over the audio
     // model and the container's CompositeTickable (which also steps the audio model each tick),

@@ -7,6 +7,15 @@
 
 #include "common/ActionQueue/IActionQueue.h"
 #include "common/ActionQueue/SequentialActionQueue.h"
+#include "common/AdMediation/MediationAdProvider.h"
+#include "common/Ads/AdsWatchedCounter.h"
+#include "common/Ads/IRewardedAd.h"
+#include "common/Ads/IRewardedAdProvider.h"
+#include "common/Ads/NoAds/NoAdsAdProvider.h"
+#include "common/Ads/NoAds/NoAdsAdProviderDecorator.h"
+#include "common/Ads/RewardedAd.h"
+#include "common/Ads/RewardedAdReactiveAsset.h"
+#include "common/Ads/TimedAdPlacements/TimedAdPlacementManager.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Inventory.h"
 #include "common/Inventory/InventoryItem.h"
@@ -31,15 +40,24 @@
 #include "common/SignalBus/SignalBus.h"
 #include "common/TimeProvider/ITimeProvider.h"
 #include "common/TimeProvider/TimeProvider.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
+#include "platform/kits/Ads/LocalAdNetwork.h"
+#include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
+#include "platform/rx/Operators.h"
+#include "platform/rx/ReactiveProperty.h"
+#include "platform/rx/ReadOnlyReactiveProperty.h"
 #include "platform/rx/SerialDisposable.h"
 #include "platform/services/IRandom.h"
 #include "platform/services/SeededRandom.h"
 #include "project/Bootstrapping/BootstrapEffects.h"
 #include "project/Bootstrapping/BootstrapProjectInternal.h"
+#include "project/Domain/AdPlacements/IncomeBuffAdPlacement.h"
+#include "project/Domain/AdPlacements/InstantIncomeTimedAdPlacement.h"
+#include "project/Domain/Constants/AdIds.h"
 #include "project/Domain/Constants/IncomeGeneratorIds.h"
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Constants/ProcessingPipelineIds.h"
@@ -134,9 +152,53 @@ void BootstrapProjectInternal::InstallInventory() {
     BootstrapEffects::InstallFlyingIcons(Container());
 }
 
-void BootstrapProjectInternal::InstallAds() { Pending("advertisements"); }
+void BootstrapProjectInternal::InstallAdMediationKit() {
+    if (!adMediation) adMediation = std::make_shared<Platform::Kits::Ads::LocalAdNetwork>();
+    Bind<Platform::Kits::Ads::AdMediationKit>(adMediation);
+}
 
-void BootstrapProjectInternal::InstallAnalytics() { Pending("analytics"); }
+void BootstrapProjectInternal::InstallAds() {
+    const auto frames = Get<Platform::Engine::IFrameSource>();
+    const auto mediation = Bind<AdMediationAdapters::MediationAdProvider>(
+        std::make_shared<AdMediationAdapters::MediationAdProvider>(
+            Get<Platform::Kits::Ads::AdMediationKit>(),
+            Get<Platform::Kits::CrashReporting::ICrashReporter>(),
+            GameEngine()->Get().Loop().Dispatcher(), frames));
+    const auto noAds = Bind<Ads::NoAdsAdProvider>(std::make_shared<Ads::NoAdsAdProvider>());
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> adFree = isAdFree;
+    if (!adFree) adFree = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false);
+    const auto provider = Bind<Ads::IRewardedAdProvider>(
+        std::make_shared<Ads::NoAdsAdProviderDecorator>(mediation, noAds, adFree));
+    BindAllReactiveAssets<Ads::RewardedAdReactiveAsset, Ads::IRewardedAd>(
+        [&provider](const std::shared_ptr<Ads::RewardedAdReactiveAsset>& asset) {
+            return std::make_shared<Ads::RewardedAd>(asset->AdId(), asset->Name(), nullptr, nullptr,
+                                                     provider);
+        });
+    Bind<TimedAdPlacements::ITimedAdPlacement>(
+        std::make_shared<AdPlacements::InstantIncomeTimedAdPlacement>(
+            Get<Ads::IRewardedAd>(std::string(AdIds::InstantIncome)), Get<Items::IInventory>(),
+            Get<Items::IRewardsPopUpController>()),
+        std::string(AdIds::InstantIncome));
+    // The countdown of the timed offers stops while an advertisement plays.
+    const auto watching = provider->IsWatchingAd();
+    const auto notWatching = std::make_shared<Platform::Rx::ReadOnlyReactiveProperty<bool>>(
+        Platform::Rx::Select(Platform::Rx::Observable<bool>(watching),
+                             [](const bool value) { return !value; }),
+        !watching->Value());
+    Bind<TimedAdPlacements::ITimedAdPlacementManager>(
+        std::make_shared<TimedAdPlacements::TimedAdPlacementManager>(
+            *Configuration<TimedAdPlacements::TimedAdPlacementManagerConfig>(),
+            GetAll<TimedAdPlacements::ITimedAdPlacement>(),
+            std::make_shared<Platform::Rx::ReactiveProperty<bool>>(true), notWatching,
+            std::make_shared<Platform::Services::SeededRandom>(randomSeed), frames));
+    Bind<AdPlacements::IIncomeBuffAdPlacement>(
+        std::make_shared<AdPlacements::IncomeBuffAdPlacement>(
+            Get<Ads::IRewardedAd>(std::string(AdIds::IncomeBuff)),
+            Configuration<AdPlacements::IncomeBuffAdPlacementConfig>(),
+            Get<BigPipeline>(ProcessingPipelineIds::GlobalIncome), frames));
+    Bind<Ads::AdsWatchedCounter>(std::make_shared<Ads::AdsWatchedCounter>(
+        saveData->MetaSaveData->TotalAdsWatchedCount, GetAll<Ads::IRewardedAd>()));
+}
 
 void BootstrapProjectInternal::InstallGame() {
     Simulation::BattleInstallSteps::InstallGame(Container(), SelectedHero(), BattleCamera());

@@ -2,7 +2,14 @@
 
 #include <utility>
 
+#include "common/AcceptTermsOfService/BootstrapAcceptTermsOfService.h"
+#include "common/AdMediation/BootstrapAdMediation.h"
+#include "common/Ads/AdsWatchedCounter.h"
 #include "common/InAppPurchases/BootstrapInAppPurchases.h"
+#include "common/Inventory/IInventory.h"
+#include "common/NotificationBadges/NotificationBadgeController.h"
+#include "common/NotificationBadges/Saving/NotificationBadgeSaveDataController.h"
+#include "common/SDKs/Attribution/BootstrapAttribution.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISaveDataController.h"
 #include "common/Saving/ISerializerToPath.h"
@@ -13,14 +20,15 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/Cloud/LocalCloud.h"
+#include "platform/kits/Consent/LocalConsentInformation.h"
+#include "platform/services/Preferences.h"
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Bootstrapping/BootstrapShop.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
+#include "project/Domain/NotificationBadges/ProjectNotificationBadgeController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
 
@@ -32,9 +40,10 @@ using Qor::Bootstrapping::IBootstrapper;
 
 BootstrapProjectInternal::BootstrapProjectInternal()
     : scenesBootstrapper(std::make_shared<BootstrapProjectScenes>()),
-      mediationBootstrapper(
-          std::make_shared<BootstrapAdMediationPlaceholder>(std::string(InjectionIds::SDKUserId))),
-      termsBootstrapper(std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(TermsSceneName)),
+      mediationBootstrapper(std::make_shared<AdMediationAdapters::BootstrapAdMediation>(
+          std::string(InjectionIds::SDKUserId))),
+      termsBootstrapper(
+          std::make_shared<Qor::Bootstrapping::BootstrapAcceptTermsOfService>(TermsSceneName)),
       purchasesBootstrapper(std::make_shared<InAppPurchases::BootstrapInAppPurchases>(
           std::string(SceneIds::IapRequestOverlay))),
       shopBootstrapper(std::make_shared<BootstrapShop>()) {}
@@ -69,7 +78,6 @@ Task<void> BootstrapProjectInternal::RunInternal(CancellationToken token) {
 
 Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectInternal> self,
                                               CancellationToken token) {
-    self->pendingSteps.clear();
     self->saveData = nullptr;
     self->SetUpEngine();
     self->SetUpCulture();
@@ -85,14 +93,13 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     token.ThrowIfCancellationRequested();
     self->InstallInventory();
 
-    self->Pending("terms of service");
+    self->InstallConsent();
     co_await self->Run(self->termsBootstrapper, token);
     token.ThrowIfCancellationRequested();
     self->InstallStore();
     co_await self->Run(self->purchasesBootstrapper, token);
     token.ThrowIfCancellationRequested();
-    self->Pending("cloud platform check");
-    self->Pending("advertisement mediation");
+    self->InstallAdMediationKit();
     std::vector<std::shared_ptr<IBootstrapper>> together;
     together.push_back(self->cloudPlatformBootstrapper);
     together.push_back(self->shopBootstrapper);
@@ -102,7 +109,6 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     self->InstallAds();
     self->InstallAnalytics();
 
-    self->Pending("attribution");
     co_await self->Run(self->attributionBootstrapper, token);
     token.ThrowIfCancellationRequested();
     self->InstallGame();
@@ -129,9 +135,23 @@ void BootstrapProjectInternal::SetUpCulture() {
 }
 
 void BootstrapProjectInternal::MakeLateBootstrappers() {
-    cloudPlatformBootstrapper = std::make_shared<BootstrapCloudPlatform>(runner);
-    attributionBootstrapper =
-        std::make_shared<BootstrapAttributionPlaceholder>(std::string(InjectionIds::SDKUserId));
+    std::weak_ptr<Qor::Bootstrapping::IBootstrapper> weak = weak_from_this();
+    cloudPlatformBootstrapper = std::make_shared<BootstrapCloudPlatform>(runner, [weak] {
+        auto self = std::static_pointer_cast<BootstrapProjectInternal>(weak.lock());
+        if (!self) throw Platform::InvalidOperationException("The project bootstrapper is gone.");
+        return self->CloudPlatform();
+    });
+    attributionBootstrapper = std::make_shared<SDKs::Attribution::BootstrapAttribution>(
+        std::string(InjectionIds::SDKUserId), AttributionKit());
+}
+
+std::shared_ptr<Platform::Kits::Cloud::LocalCloud> BootstrapProjectInternal::CloudPlatform() {
+    if (!cloudPlatform)
+        cloudPlatform = std::make_shared<Platform::Kits::Cloud::LocalCloud>(
+            DataFolder().EnsureCreated() /
+                std::string(Platform::Kits::Cloud::LocalCloud::DatabaseFileName),
+            GameEngine()->Get().Loop().Dispatcher());
+    return cloudPlatform;
 }
 
 std::shared_ptr<Platform::Services::DataFolderLock> BootstrapProjectInternal::TakeDataFolder(
@@ -177,12 +197,47 @@ void BootstrapProjectInternal::InstallSessionProvider() {
         Get<TimeProviders::ITimeProvider>(), GameEngine()));
 }
 
-void BootstrapProjectInternal::InstallNotificationBadges() { Pending("notification badges"); }
+void BootstrapProjectInternal::InstallConsent() {
+    namespace Consent = Platform::Kits::Consent;
+    std::shared_ptr<Consent::IConsentInformation> kit = consent;
+    if (!kit) {
+        std::shared_ptr<Platform::Services::Preferences> preferences;
+        if (HasValue<Platform::Services::Preferences>())
+            preferences = Get<Platform::Services::Preferences>();
+        kit = std::make_shared<Consent::LocalConsentInformation>(
+            consentSettings, std::move(preferences), consentForms);
+    }
+    Bind<Consent::IConsentInformation>(kit);
+    Bind<Consent::IDataCollectionConsent>(kit);
+    if (!dataCollectionAllowed) {
+        consentFollowing = Platform::Rx::Disposable();
+        DataCollectionConsent();
+        std::shared_ptr<Platform::Rx::ReactiveProperty<bool>> gate = followedConsent;
+        followedConsentKit = kit;
+        consentFollowing = kit->DataCollectionAllowed().Subscribe(
+            [gate](const bool& allowed) { gate->Set(allowed); });
+    }
+    std::static_pointer_cast<Qor::Bootstrapping::BootstrapAcceptTermsOfService>(termsBootstrapper)
+        ->prompt = termsOfServicePrompt;
+}
+
+void BootstrapProjectInternal::InstallNotificationBadges() {
+    const auto& pinged = saveData->NotificationBadgeSaveData->PingedNotificationBadges;
+    const auto badges = Bind<NotificationBadges::INotificationBadgeController>(
+        std::make_shared<NotificationBadges::NotificationBadgeController>(
+            std::vector<std::string>(pinged.begin(), pinged.end())));
+    Bind<NotificationBadges::NotificationBadgeSaveDataController>(
+        std::make_shared<NotificationBadges::NotificationBadgeSaveDataController>(
+            saveData->NotificationBadgeSaveData, badges));
+    Bind<Presentation::ProjectNotificationBadgeController>(
+        std::make_shared<Presentation::ProjectNotificationBadgeController>(
+            badges, Get<Items::IInventory>()));
+}
 
 void BootstrapProjectInternal::InstallMetaSaveData() {
     Bind<Saving::MetaSaveDataController>(std::make_shared<Saving::MetaSaveDataController>(
-        saveData->MetaSaveData, nullptr, isAdFree, nullptr, Get<TimeProviders::ITimeProvider>(),
-        Get<SessionManagement::ISessionProvider>()));
+        saveData->MetaSaveData, Get<Ads::AdsWatchedCounter>()->AdsWatchedCount(), isAdFree, nullptr,
+        Get<TimeProviders::ITimeProvider>(), Get<SessionManagement::ISessionProvider>()));
 }
 
 void BootstrapProjectInternal::InstallGameSaveData() {
@@ -190,11 +245,6 @@ void BootstrapProjectInternal::InstallGameSaveData() {
         Get<Qor::Saving::ISerializerToPath>(), saveData,
         GetAllOfType<Qor::Saving::ISaveDataController>(), Get<TimeProviders::ITimeProvider>(),
         nullptr, DataFolder(), applicationVersion));
-}
-
-void BootstrapProjectInternal::Pending(std::string step) {
-    Platform::Log::Information("Start-up step not there yet: " + step);
-    pendingSteps.push_back(std::move(step));
 }
 
 const std::shared_ptr<Platform::Engine::EngineHandle>& BootstrapProjectInternal::GameEngine()

@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceController.h"
 #include "common/Bootstrap/BootstrapRunner.h"
 #include "common/Bootstrap/Bootstrapper.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/TimeProvider/TimeProvider.h"
 #include "platform/engine/EngineHandle.h"
+#include "platform/kits/Consent/LocalConsentInformation.h"
+#include "platform/rx/Disposable.h"
 #include "platform/rx/IReadOnlyReactiveProperty.h"
+#include "platform/rx/ReactiveProperty.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/DataFolderLock.h"
-#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Bootstrapping/EffectsSettings.h"
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Saving/GameSaveData.h"
 
 namespace Qor::Falvenor::Shop {
@@ -23,6 +27,24 @@ struct ShopConfig;
 namespace Qor::Platform::Kits::Store {
 class IPurchaseDialog;
 class IStore;
+}  // namespace Qor::Platform::Kits::Store
+namespace Qor::Platform::Kits::Analytics {
+class ICloudAnalytics;
+}
+namespace Qor::Platform::Kits::Attribution {
+class IAttributionKit;
+}
+namespace Qor::Platform::Kits::CrashReporting {
+class ICrashReporter;
+}
+namespace Qor::Platform::Services {
+class JsonLinesFile;
+}
+namespace Qor::Platform::Kits::Cloud {
+class LocalCloud;
+}
+namespace Qor::Platform::Kits::Ads {
+class AdMediationKit;
 }
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -33,9 +55,11 @@ namespace Qor::Falvenor::Bootstrapping {
 // other in the container.
 //
 // Nested bootstrappers, in this order (GetNestedBootstrappers): scenes (BootstrapProjectScenes),
-// advertisement mediation, terms of service, in-app purchases, shop (BootstrapShop), cloud
-// platform check (BootstrapCloudPlatform), attribution; mediation, terms and attribution are
-// placeholders until those features exist (Placeholders/); the purchases are
+// advertisement mediation (AdMediationAdapters::BootstrapAdMediation with the user id key
+// "SDKUserId"), terms of service (Qor::Bootstrapping::BootstrapAcceptTermsOfService with the scene
+// "s_AcceptTerms"), in-app purchases, shop (BootstrapShop), cloud platform check
+// (BootstrapCloudPlatform), attribution (SDKs::Attribution::BootstrapAttribution with the key
+// "SDKUserId" and `attributionKit`); the purchases are
 // InAppPurchases::BootstrapInAppPurchases with the overlay scene "s_IapRequestOverlay". The first
 // five are made with this object and reused by every attempt; the last two are made anew by every
 // attempt. Progress is the sum of the progress of the non-empty entries over eight, and 1 when the
@@ -87,14 +111,40 @@ namespace Qor::Falvenor::Bootstrapping {
 //       SessionCount is 0 (the first launch), the configured starting inventory added to the
 //       bound inventory with no source; then the FlyingIconsController over the presentation
 //       provider as IFlyingIconsController;
-//   11. awaits the terms of service;
-//   12. InstallStore (the shop configuration when given, a LoggingCrashReporter as
-//       ICrashReporter, `store` or the local store as IStore, the packs' product ids as the
+//   11. the consent kit (`consent`, or a Platform::Kits::Consent::LocalConsentInformation over
+//       `consentSettings`, the bound Preferences and `consentForms`) as IConsentInformation and as
+//       IDataCollectionConsent (the gate of whatever sends data about the player; unless
+//       `dataCollectionAllowed` was given, the data-collection consent follows it from here on),
+//       then awaits the terms of service (consent check, then the terms gate answered as
+//       `termsOfServicePrompt` says);
+//   12. InstallStore (the shop configuration when given, `crashReporter` (a LoggingCrashReporter
+//       when none) as ICrashReporter, `store` or the local store as IStore, the packs' product
+//       ids as the
 //       ConsumableProductCatalogue), then awaits the in-app purchases;
-//   13. starts the cloud platform check, the shop and the mediation, in this order, and awaits
-//       all three;
-//   14. InstallAds, then InstallAnalytics;
-//   15. awaits the attribution bootstrapper;
+//   13. binds the mediation kit (`adMediation`, or the local ad network) as
+//       Platform::Kits::Ads::AdMediationKit, then starts the cloud platform check, the shop and the
+//       mediation, in this order, and awaits all three;
+//   14. InstallAds: MediationAdProvider over the kit, the bound crash reporter, the engine's
+//       main-thread dispatcher and frame source, and NoAdsAdProvider, each under its own type;
+//       NoAdsAdProviderDecorator over the two and `isAdFree` (false when null) as
+//       IRewardedAdProvider; a RewardedAd per RewardedAdReactiveAsset (its ad unit and name, no
+//       callbacks) as IRewardedAd under the asset's id; InstantIncomeTimedAdPlacement over
+//       "InstantIncome", the IInventory and the IRewardsPopUpController as ITimedAdPlacement under
+//       "InstantIncome"; TimedAdPlacementManager over the TimedAdPlacementManagerConfig, every
+//       ITimedAdPlacement, an enabled flag that stays true, a tick flag that is true while the
+//       provider's IsWatchingAd is false, a random source of its own (SeededRandom over
+//       `randomSeed`, so the battle's draws do not change) and the frame source, as
+//       ITimedAdPlacementManager; IncomeBuffAdPlacement over "IncomeBuff", the
+//       IncomeBuffAdPlacementConfig and "GlobalIncome" as IIncomeBuffAdPlacement; AdsWatchedCounter
+//       from the saved TotalAdsWatchedCount over every IRewardedAd, under its own type;
+//       then InstallAnalytics: the data-collection consent (`dataCollectionAllowed`, else the
+//       consent kit's answer: false until the kit is bound) as Analytics::DataCollectionAllowed
+//       under "DataCollectionAllowed"; a CompositeAnalyticsService over one
+//       CloudAnalyticsService over `analyticsKit` (else the local analytics file
+//       "analytics.jsonl" of the data folder, rotated at 1 MB), whose ad consent follows that
+//       consent, as IAnalyticsService, enabled for the "SDKUserId" text; then the bound crash
+//       reporter's user id set to that text and its collection switched on;
+//   15. awaits the attribution bootstrapper (the controller and the purchase listener);
 //   16. InstallGame (damage service, action and unit factories, game-over watch, stage
 //       controller, unit spawner, game controller, level selection over the configured levels,
 //       tap damage over `gameCamera`, projectiles, loot), InstallHeroes (each configured hero
@@ -103,17 +153,18 @@ namespace Qor::Falvenor::Bootstrapping {
 //       and InstallGear (each configured gear type under its TypeId, the gear factory, the gear
 //       chest pop-up over the loader of "s_GearChestPopUp" and the selected hero's equipment, the
 //       gear chest), in this order;
-//   17. the notification badges;
-//   18. MetaSaveDataController over the saved meta record, the ad-free flag, the bound
-//       ITimeProvider and ISessionProvider (no watched-advertisements count and no store
-//       purchases until those features exist), bound under its own type;
+//   17. the notification badges: a NotificationBadgeController over the saved pinged keys as
+//       INotificationBadgeController (which fills its holder asset), its
+//       NotificationBadgeSaveDataController over the saved record, and the game's
+//       ProjectNotificationBadgeController over the bound IInventory, each under its own type;
+//   18. MetaSaveDataController over the saved meta record, the AdsWatchedCounter's count, the
+//       ad-free flag, the bound ITimeProvider and ISessionProvider (no store purchases until that
+//       feature exists), bound under its own type;
 //   19. last, GameSaveDataController over the bound ISerializerToPath, the saved game, every
 //       bound ISaveDataController, the ITimeProvider, `dataFolder` and `applicationVersion`,
 //       bound under its own type; then the StorePurchaseConfirmer over the purchase manager, the
 //       shop record and the save controller's SaveToDisk, bound under its own type.
-// The token is checked after every await. What the game does not have yet is skipped by name:
-// PendingSteps() lists those steps of the last run, in order, and each is written to the
-// information log as "Start-up step not there yet: <step>".
+// The token is checked after every await.
 //
 // Main thread only. Make it with std::make_shared (the run keeps it alive while it lasts).
 class BootstrapProjectInternal final : public Qor::Bootstrapping::Bootstrapper {
@@ -160,8 +211,40 @@ public:
     std::shared_ptr<Shop::ShopConfig> shopConfig;
     std::shared_ptr<Platform::Kits::Store::IStore> store;
     std::shared_ptr<Platform::Kits::Store::IPurchaseDialog> purchaseDialog;
+    // The advertisement mediation kit (none: a local ad network, made by the first attempt and
+    // kept through retries, whose shows reward after 5 s).
+    std::shared_ptr<Platform::Kits::Ads::AdMediationKit> adMediation;
     // The audio model and haptic player the effects play on (see BootstrapEffects).
     EffectsSettings effects;
+    // The service kits. None given: a LoggingCrashReporter; the local analytics file
+    // ("analytics.jsonl" in the data folder); an attribution recorder that keeps what it is
+    // sent; the data-collection consent of the consent kit (false until step 11 binds the kit).
+    // UseLocalServiceKits sets the game's.
+    std::shared_ptr<Platform::Kits::CrashReporting::ICrashReporter> crashReporter;
+    std::shared_ptr<Platform::Kits::Analytics::ICloudAnalytics> analyticsKit;
+    std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> attributionKit;
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> dataCollectionAllowed;
+
+    // The analytics and crash-log file names in the data folder.
+    static constexpr const char* AnalyticsFileName = "analytics.jsonl";
+    static constexpr const char* CrashLogFileName = "crash.log";
+
+    // The game's local kits over the data folder (required): the analytics file and the crash
+    // log "crash.log" (one JSON object a line, each rotated at 1 MB), the crash log writing only
+    // once its collection is on and the consent allows; the attribution recorder, which also writes
+    // what it is sent to the analytics file when `attributionToAnalyticsFile`. The launch gives
+    // `crashReporter` to the runner too.
+    void UseLocalServiceKits(bool attributionToAnalyticsFile);
+    // The consent kit; none makes a local one each attempt, over `consentSettings`, the
+    // preferences and `consentForms` (none: nobody can answer a consent form, so a required form
+    // leaves data collection off).
+    std::shared_ptr<Platform::Kits::Consent::IConsentInformation> consent;
+    Platform::Kits::Consent::LocalConsentSettings consentSettings;
+    std::shared_ptr<Platform::Kits::Consent::IConsentForms> consentForms;
+    // Who answers the terms gate on a device where they were never accepted: the player (the
+    // accept scene), or, in a run without a player, nobody (the run goes on; nothing is stored).
+    AcceptTermsOfService::TermsOfServicePrompt termsOfServicePrompt =
+        AcceptTermsOfService::TermsOfServicePrompt::AskThePlayer;
 
     BootstrapProjectInternal();
 
@@ -185,8 +268,6 @@ public:
 
     // The saved game of the current attempt (null before step 6).
     const std::shared_ptr<Saving::GameSaveData>& SaveData() const noexcept { return saveData; }
-    // The steps of the last run that wait for features the game does not have yet, in order.
-    const std::vector<std::string>& PendingSteps() const noexcept { return pendingSteps; }
 
 protected:
     using Qor::Bootstrapping::Bootstrapper::Run;
@@ -199,14 +280,23 @@ private:
     void SetUpEngine();
     void SetUpCulture();
     void MakeLateBootstrappers();
+    // The local cloud kit ("cloud.db" in the data folder), opened on first use and kept for the
+    // process (every attempt's cloud platform check uses the same kit).
+    std::shared_ptr<Platform::Kits::Cloud::LocalCloud> CloudPlatform();
     void LockDataFolder();
     void LoadSaveData();
     void InstallSessionProvider();
+    void InstallConsent();
     void InstallNotificationBadges();
     void InstallMetaSaveData();
     void InstallGameSaveData();
     void InstallStore();
     void InstallStorePurchaseConfirmer();
+    // `dataCollectionAllowed`, else the consent this object keeps following the consent kit.
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> DataCollectionConsent();
+    std::shared_ptr<Platform::Services::JsonLinesFile> AnalyticsFile();
+    std::shared_ptr<Platform::Kits::Attribution::IAttributionKit> AttributionKit();
+    void InstallAdMediationKit();
 
     // The install steps, in the order the run calls them.
     void InstallIndependentObjects();
@@ -221,8 +311,6 @@ private:
     // The selected hero's holder asset of the container (the runner's assets must hold one).
     std::shared_ptr<Heroes::HeroControllerReactiveAsset> SelectedHero() const;
     std::shared_ptr<Cameras::CameraReactiveAsset> BattleCamera();
-    // Records and logs a step that waits for a feature the game does not have yet.
-    void Pending(std::string step);
     const Platform::Services::DataFolder& DataFolder() const;
     const std::shared_ptr<Platform::Engine::EngineHandle>& GameEngine() const;
     // The configuration of type T: the one under the empty key, else the only one bound under
@@ -237,11 +325,18 @@ private:
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> shopBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> cloudPlatformBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> attributionBootstrapper;
+    std::shared_ptr<Platform::Kits::Cloud::LocalCloud> cloudPlatform;
     // Whether this attempt's Run made the two late entries already.
     bool lateBootstrappersMade = false;
 
     std::shared_ptr<Saving::GameSaveData> saveData;
-    std::vector<std::string> pendingSteps;
+    std::shared_ptr<Platform::Services::JsonLinesFile> analyticsFile;
+    // The data-collection consent made by DataCollectionConsent when none was given: false until
+    // step 11 binds a consent kit, then that kit's answer (the crash log, made by the launch
+    // before any attempt, keeps this one object through every attempt).
+    std::shared_ptr<Platform::Rx::ReactiveProperty<bool>> followedConsent;
+    std::shared_ptr<Platform::Kits::Consent::IDataCollectionConsent> followedConsentKit;
+    Platform::Rx::Disposable consentFollowing;
 };
 
 }  // namespace Qor::Falvenor::Bootstrapping

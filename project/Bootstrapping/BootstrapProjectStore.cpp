@@ -29,7 +29,8 @@ void BootstrapProjectInternal::InstallStore() {
         }
     }
     Bind<Platform::Kits::CrashReporting::ICrashReporter>(
-        std::make_shared<Platform::Kits::CrashReporting::LoggingCrashReporter>());
+        crashReporter ? crashReporter
+                      : std::make_shared<Platform::Kits::CrashReporting::LoggingCrashReporter>());
     std::shared_ptr<StoreKit::IStore> chosen = store;
     if (!chosen) {
         settings.PendingPurchasesFile = DataFolder().EnsureCreated() / "store-pending.json";

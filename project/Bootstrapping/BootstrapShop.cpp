@@ -12,6 +12,7 @@
 #include "platform/rx/Operators.h"
 #include "project/Domain/Saving/GameSaveData.h"
 #include "project/Domain/Shop/IShopOfferPurchases.h"
+#include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopConfig.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
 
@@ -61,6 +62,8 @@ Platform::Tasks::Task<void> BootstrapShop::RunInternal(Platform::Tasks::Cancella
     Bind<Qor::Shop::IShopController>(shop);
     Bind<Shop::ShopSaveDataController>(std::make_shared<Shop::ShopSaveDataController>(
         std::make_shared<ShopOfferPurchases>(shop), saveData->ShopSaveData));
+    Bind<Shop::IOfferHighlightController>(std::make_shared<Shop::OfferHighlightController>(
+        GetAllOfType<Shop::IHighlightableOffer>()));
     return Platform::Tasks::CompletedTask();
 }
 

@@ -13,7 +13,9 @@ namespace Qor::Falvenor::Bootstrapping {
 // and one currency reward per configured item into the bound Items::IInventory, with the offer's
 // id as source. Then it binds the ShopController as Qor::Shop::IShopController and the shop's
 // save-data controller (Shop::ShopSaveDataController, under its own type) over the saved game's
-// shop record and the shop's purchases. Without a bound saved game the run fails with the
+// shop record and the shop's purchases, and last the offer highlights
+// (Shop::OfferHighlightController over every bound Shop::IHighlightableOffer, none in the
+// start-up) as Shop::IOfferHighlightController. Without a bound saved game the run fails with the
 // container's KeyNotFoundException "No value found for type Qor.Falvenor.Saving.GameSaveData and
 // key ".
 class BootstrapShop final : public Qor::Bootstrapping::Bootstrapper {

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceControllerReactiveAsset.h"
+#include "common/AcceptTermsOfService/ConsentInformationReactiveAsset.h"
+#include "common/Analytics/AnalyticsServiceReactiveAsset.h"
+#include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
+#include "project/Domain/AdPlacements/GameAdAssets.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -21,7 +26,14 @@ ProjectBootstrapRunner::ProjectBootstrapRunner(AssetList reactiveAssets,
                                     : std::make_shared<BootstrapProject>()) {}
 
 ProjectBootstrapRunner::AssetList ProjectBootstrapRunner::HolderAssets() {
-    return {std::make_shared<Heroes::HeroControllerReactiveAsset>()};
+    AssetList holders{
+        std::make_shared<Heroes::HeroControllerReactiveAsset>(),
+        std::make_shared<NotificationBadges::NotificationBadgeControllerReactiveAsset>(),
+        std::make_shared<AcceptTermsOfService::AcceptTermsOfServiceControllerReactiveAsset>(),
+        std::make_shared<AcceptTermsOfService::ConsentInformationReactiveAsset>(),
+        std::make_shared<Analytics::AnalyticsServiceReactiveAsset>()};
+    for (auto& asset : AdPlacements::GameAdAssets::All()) holders.push_back(std::move(asset));
+    return holders;
 }
 
 std::shared_ptr<Qor::Bootstrapping::IBootstrapper> ProjectBootstrapRunner::GetEntryBootstrapper() {

@@ -20,7 +20,10 @@ public:
                            std::shared_ptr<BootstrapProject> bootstrapEntry);
 
     // New holder assets that the start-up fills and the game's scene components read (the
-    // selected hero's), each with the empty id; the game's runner is built from these and the
+    // selected hero's, the badge controller's, the terms controller's, the consent kit's and the
+    // analytics service's, each with the empty id) and the game's advertisement assets (its
+    // rewarded placements, each under its name, and the timed offers' and the income buff's
+    // settings, AdPlacements::GameAdAssets); the game's runner is built from these and the
     // configuration assets.
     static AssetList HolderAssets();
 

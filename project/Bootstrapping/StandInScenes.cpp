@@ -3,13 +3,17 @@
 #include <string_view>
 #include <utility>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceControllerReactiveAsset.h"
+#include "common/AcceptTermsOfService/Presentation/AcceptTermsOfServiceUI.h"
 #include "common/Animations/ActiveHandler.h"
 #include "common/SceneManagement/Animations/SceneActiveHandler.h"
 #include "common/SceneManagement/SceneRoot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "project/Bootstrapping/BootstrapProjectInternal.h"
 #include "project/Domain/Constants/SceneIds.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -69,6 +73,28 @@ void StandInScenes::Register(Platform::Engine::Engine& engine,
             }
         });
     }
+    if (!engine.IsSceneRegistered(BootstrapProjectInternal::TermsSceneName))
+        engine.RegisterScene(BootstrapProjectInternal::TermsSceneName, [runner](
+                                                                           Platform::Engine::Scene
+                                                                               scene) {
+            Platform::Engine::Node& root =
+                scene.CreateRoot(std::string(BootstrapProjectInternal::TermsSceneName) + " Root");
+            root.AddComponent<Platform::UI::Canvas>().SetSortingOrder(20);
+            auto& ui =
+                root.AddComponent<AcceptTermsOfService::Presentation::AcceptTermsOfServiceUI>();
+            const auto button = [&root](const char* name) {
+                return Platform::Engine::WeakRef<Platform::UI::Button>(
+                    root.CreateChild(name).AddComponent<Platform::UI::Button>());
+            };
+            ui.termsOfServiceButton = button("Terms Of Service");
+            ui.privacyPolicyButton = button("Privacy Policy");
+            ui.acceptButton = button("Accept");
+            if (const auto owner = runner.lock(); owner && owner->GetContainer())
+                ui.controller =
+                    owner->GetContainer()
+                        ->GetReactiveAsset<
+                            AcceptTermsOfService::AcceptTermsOfServiceControllerReactiveAsset>();
+        });
     if (!engine.IsSceneRegistered(SceneIds::Loading))
         engine.RegisterScene(std::string(SceneIds::Loading), [](Platform::Engine::Scene scene) {
             scene.CreateRoot(std::string(SceneIds::Loading) + " Root")

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "common/UI/TextView.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/WorldCamera.h"
 
 namespace Qor::Tooltips::Presentation {
 
@@ -25,6 +27,11 @@ void TooltipPresenter::OnLateUpdate() { Place(); }
 void TooltipPresenter::Place() {
     if (!Model().HasValue() || !Model().Value()) return;
     const auto& tooltip = *Model().Value();
+    if (activeCamera && activeCamera->HasValue()) {
+        const auto* camera = activeCamera->Value().Get();
+        if (camera && !camera->Orthographic().IsOrthographic())
+            throw Platform::NotImplementedException("Non-orthographic cameras are not supported");
+    }
     if (!tooltip.SceneAnchor() || !tooltip.SceneAnchor()->HasValue()) return;
     Platform::Engine::Node* anchor = tooltip.SceneAnchor()->Value().Get();
     if (!anchor) return;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/Cameras/CameraReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/ReactiveAssetReferenceComponent.h"
 #include "common/Tooltips/ITooltipController.h"
 #include "common/Tooltips/Tooltip.h"
@@ -19,10 +20,20 @@ namespace Qor::Tooltips::Presentation {
 // rectangle when the anchor is a user-interface element), plus the tooltip's offset, clamped per
 // axis to +-(parent size / 2 - own size / 2) so that the view stays inside its parent. An empty
 // anchor leaves the view where it is.
+//
+// The placement assumes the user-interface camera (the holder set with SetActiveCamera) projects
+// orthographically: while it holds a camera of another projection every placement fails with a
+// NotImplementedException "Non-orthographic cameras are not supported" (logged by the engine at
+// each late update), and the view does not move. Without a holder or a camera in it the view is
+// placed as for an orthographic one.
 class TooltipPresenter final
     : public ReactiveAssets::ReactiveAssetReferenceComponent<std::shared_ptr<Tooltip>> {
 public:
     void SetTextView(UI::TextView* view);
+    // Scene data: the holder of the user-interface camera.
+    void SetActiveCamera(std::shared_ptr<const Cameras::CameraReactiveAsset> camera) {
+        activeCamera = std::move(camera);
+    }
     // Places the view now (what each late update does).
     void Place();
 
@@ -32,6 +43,7 @@ protected:
 
 private:
     Platform::Engine::WeakRef<UI::TextView> textView;
+    std::shared_ptr<const Cameras::CameraReactiveAsset> activeCamera;
 };
 
 // Shows the controller's tooltips on a fixed set of pooled views. An added tooltip takes a free

@@ -104,7 +104,8 @@ public:
             const PurchaseFailureReason reason =
                 product ? PurchaseFailureReason::ExistingPurchasePending
                         : PurchaseFailureReason::ProductUnavailable;
-            Product reported = product ? *product : Product{id, ProductType::Consumable, {}, {}};
+            Product reported =
+                product ? *product : Product{id, ProductType::Consumable, {}, {}, {}, 0, {}};
             Later([reported, reason](State& self) { self.Fail(reported, reason, {}); });
             return;
         }
@@ -236,7 +237,7 @@ void LocalStore::Initialize(std::vector<ProductDefinition> products,
             for (const auto& known : self.settings.Catalogue)
                 if (known.Id == wanted.Id)
                     self.products.push_back(
-                        {known.Id, wanted.Type, known.LocalizedPriceString, {}});
+                        {known.Id, wanted.Type, known.LocalizedPriceString, {}, {}, 0, {}});
         self.Load();
         self.initialized = true;
         heard->OnInitialized(self.shared_from_this());

@@ -51,6 +51,11 @@ struct Product {
     std::string LocalizedPriceString;
     // The transaction of the purchase this product value reports; empty outside purchases.
     std::string TransactionId;
+    // The store's title of the product and its price as a number in the currency of the ISO
+    // 4217 code (empty when the store gives none).
+    std::string LocalizedTitle;
+    double LocalizedPrice = 0;
+    std::string IsoCurrencyCode;
 };
 
 struct PurchaseEvent {

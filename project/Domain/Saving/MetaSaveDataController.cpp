@@ -69,6 +69,8 @@ void MetaSaveDataController::OnAdsWatchedCount(std::int32_t count) {
     // While ad-free, the counted mark stays where it is: the rise is counted once ad-free ends.
     if (isAdFree && isAdFree->Value()) return;
     const std::int64_t rise = std::int64_t{count} - lastAddedAdsWatchedCount;
+    // The count as it stands when followed (and any repeat of it) adds nothing and saves nothing.
+    if (rise == 0) return;
     lastAddedAdsWatchedCount = count;
     const std::int64_t total = SaveData()->TotalAdsWatchedCount + rise;
     SaveData()->TotalAdsWatchedCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(

@@ -9,10 +9,14 @@
 #include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/Inventory/IInventoryItem.h"
 #include "common/UI/TextView.h"
+#include "platform/ui/UISystem.h"
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Game/IDamage.h"
 #include "project/Domain/Game/IGameDamageService.h"
 #include "project/Domain/Game/IGameUnitLootController.h"
+#include "project/Domain/Heroes/IHeroController.h"
+#include "project/Domain/Heroes/IHeroLevelController.h"
+#include "project/Domain/Heroes/IHeroSelectionController.h"
 #include "project/Presentation/Inventory/InventoryAmountPresenter.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -70,6 +74,32 @@ void GameEffectsPresenter::OnEnable() {
                         killsHandle->Dispose();
                     }));
             }));
+    if (heroSelection)
+        enabled.Add(heroSelection->Subscribe(
+            [self](const std::shared_ptr<Heroes::IHeroSelectionController>& selection) {
+                auto* presenter = self.Get();
+                if (!presenter) return;
+                presenter->selectedHero.Set(Platform::Rx::Disposable());
+                presenter->levelUps.Set(Platform::Rx::Disposable());
+                if (!selection) return;
+                presenter->selectedHero.Set(selection->SelectedHero().Subscribe(
+                    [self](const Heroes::IHeroSelectionController::HeroPtr& hero) {
+                        auto* target = self.Get();
+                        if (!target) return;
+                        target->levelUps.Set(Platform::Rx::Disposable());
+                        if (!hero || !hero->Level()) return;
+                        target->levelUps.Set(
+                            hero->Level()->OnLevelUp().Subscribe([self](Platform::Rx::Unit) {
+                                if (auto* listener = self.Get(); listener && listener->sounds)
+                                    Play(listener->sounds->levelUp, {});
+                            }));
+                    }));
+            }));
+    if (auto* ui = Platform::UI::UISystem::For(GetEngine()))
+        enabled.Add(ui->ButtonClicks().Subscribe([self](Platform::Rx::Unit) {
+            if (auto* presenter = self.Get(); presenter && presenter->sounds)
+                Play(presenter->sounds->button, {});
+        }));
     if (sounds && sounds->music && !musicStarted) {
         sounds->music->Play();
         musicStarted = sounds->music->HasValue() && sounds->music->Value() != nullptr;
@@ -80,6 +110,8 @@ void GameEffectsPresenter::OnDisable() {
     enabled.Clear();
     lootEvents.Set(Platform::Rx::Disposable());
     damageEvents.Set(Platform::Rx::Disposable());
+    selectedHero.Set(Platform::Rx::Disposable());
+    levelUps.Set(Platform::Rx::Disposable());
     if (sounds && sounds->music && musicStarted) sounds->music->Stop();
     musicStarted = false;
     Component::OnDisable();

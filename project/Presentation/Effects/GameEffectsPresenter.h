@@ -15,6 +15,7 @@
 #include "project/Presentation/Effects/GameSounds.h"
 #include "project/Presentation/ReactiveAssets/GameDamageServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameUnitLootControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/HeroSelectionControllerReactiveAsset.h"
 
 namespace Qor::UI {
 class TextView;
@@ -24,14 +25,17 @@ namespace Qor::Falvenor::Presentation {
 
 // What makes the battle heard and its loot seen, while enabled: every item the loot pays flies
 // from the fallen enemy to its counter (through the flying-icons controller) with the coin or
-// chest sound, every defeat plays the kill sound, every hit the hit sound, and the music loop
-// plays. The holders are followed as they fill; an empty one does nothing.
+// chest sound, every defeat plays the kill sound, every hit the hit sound, every level the
+// selected hero gains the level-up sound, every click on a button of the UI system the button
+// sound, and the music loop plays. The holders are followed as they fill (the hero selection and
+// the selected hero too); an empty one does nothing.
 class GameEffectsPresenter final : public Platform::Engine::Component {
 public:
     std::shared_ptr<Game::GameUnitLootControllerReactiveAsset> loot;
     std::shared_ptr<Game::GameDamageServiceReactiveAsset> damageService;
     std::shared_ptr<FlyingIcons::FlyingIconsControllerReactiveAsset> flyingIcons;
     std::shared_ptr<GameSounds> sounds;
+    std::shared_ptr<Heroes::HeroSelectionControllerReactiveAsset> heroSelection;
 
 protected:
     void OnEnable() override;
@@ -44,6 +48,8 @@ private:
     Platform::Rx::CompositeDisposable enabled;
     Platform::Rx::SerialDisposable lootEvents;
     Platform::Rx::SerialDisposable damageEvents;
+    Platform::Rx::SerialDisposable selectedHero;
+    Platform::Rx::SerialDisposable levelUps;
     bool musicStarted = false;
 };
 

@@ -31,6 +31,10 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
         assets->pageLoaders.Add(
             std::string(page.sceneId),
             LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(std::string(page.sceneId)));
+    assets->heroSelection = LoadAsset<Heroes::HeroSelectionControllerReactiveAsset>();
+    assets->tooltips = LoadAsset<Tooltips::TooltipControllerReactiveAsset>();
+    assets->celebrationEffect =
+        LoadAsset<ScreenEffects::ScreenEffectReactiveAsset>(CelebrationEffectId);
     return assets;
 }
 
@@ -44,6 +48,9 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     for (const auto& [id, loader] : pageLoaders) all.push_back(loader);
     all.push_back(gearChest);
     all.push_back(gearChestPopUp);
+    all.push_back(heroSelection);
+    all.push_back(tooltips);
+    all.push_back(celebrationEffect);
     return all;
 }
 

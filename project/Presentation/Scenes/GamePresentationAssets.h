@@ -8,7 +8,9 @@
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
 #include "common/SceneManagement/PageSceneControllerReactiveAsset.h"
 #include "common/SceneManagement/SceneLoaderReactiveAsset.h"
+#include "common/ScreenEffects/ScreenEffectReactiveAsset.h"
 #include "common/Shop/ShopControllerReactiveAsset.h"
+#include "common/Tooltips/TooltipControllerReactiveAsset.h"
 #include "platform/core/OrderedMap.h"
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Presentation/Effects/GameSounds.h"
@@ -19,6 +21,7 @@
 #include "project/Presentation/ReactiveAssets/GameUnitLootControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GearChestControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GearChestPopUpControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/HeroSelectionControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/PhysicsWorld2DReactiveAsset.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -29,14 +32,17 @@ class StorePurchaseRequests;
 // running game. Each is loaded (reset once) with the empty id, so a start-up container built with
 // All() fills it when it binds an object of its value type under the empty key: the game
 // controller, the damage service, the tap damage, the level selection, the loot, the 2D world of
-// the units' colliders, the player's inventory and the pool of the pooled presenter lists (and the
-// shop and the page controller). A page loader's holder has its page's scene id instead, the key
-// the scene system binds the page's loader under.
+// the units' colliders, the player's inventory, the pool of the pooled presenter lists, the
+// flying icons' controller, the hero selection and the tooltip controller (and the shop and the
+// page controller). The celebration's screen effect is held under CelebrationEffectId, which the
+// effects step binds a screen effect under; a page loader's holder has its page's scene id, the
+// key the scene system binds the page's loader under.
 //
 // The battle camera's holder (id BattleCameraAssetId) is not for the container: the battle scene
 // publishes its camera into it, and the tap damage reads taps through it.
 struct GamePresentationAssets {
     static constexpr const char* BattleCameraAssetId = "GameCamera";
+    static constexpr const char* CelebrationEffectId = "screen-effect-celebration";
 
     std::shared_ptr<Game::GameControllerReactiveAsset> gameController;
     std::shared_ptr<Game::GameDamageServiceReactiveAsset> damageService;
@@ -66,14 +72,18 @@ struct GamePresentationAssets {
     // The local store's questions, which the top bar's store dialog answers (not a holder: the
     // desktop game gives it to the store it starts with).
     std::shared_ptr<StorePurchaseRequests> storeDialog;
+    std::shared_ptr<Heroes::HeroSelectionControllerReactiveAsset> heroSelection;
+    std::shared_ptr<Tooltips::TooltipControllerReactiveAsset> tooltips;
+    std::shared_ptr<ScreenEffects::ScreenEffectReactiveAsset> celebrationEffect;
 
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
 
     // The holders the container fills, in the order above (the camera's is not among them): the
-    // sounds' after the flying icons', then the shop's, the page controller's, the page
-    // loaders' in navigation order and the gear chest's and its pop-up's (the selected hero's is
-    // not among them either).
+    // sounds' after the flying icons', then the shop's, the page controller's and the page
+    // loaders' in navigation order, then the hero selection's, the tooltips' and the
+    // celebration's, and the gear chest's and its pop-up's (the selected hero's is not among
+    // them either).
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

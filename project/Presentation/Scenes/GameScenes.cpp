@@ -6,16 +6,21 @@
 #include <utility>
 
 #include "common/Animations/ActiveHandler.h"
+#include "common/Animations/LegacyAnimation.h"
 #include "common/Animations/TweenAnimations.h"
 #include "common/Cameras/SetReactiveAssetCamera.h"
 #include "common/FlyingIcons/Presentation/FlyingIconParticles.h"
 #include "common/FlyingIcons/Presentation/FlyingIconsPresenter.h"
 #include "common/FlyingIcons/Presentation/FlyingIconsPresenterImpactBounce.h"
 #include "common/SceneManagement/SceneRoot.h"
+#include "common/ScreenEffects/Presentation/ScreenEffectPlayers.h"
+#include "common/Tooltips/Presentation/TooltipPresenters.h"
 #include "common/UI/Bootstrapping/BootstrapPresenter.h"
 #include "common/UI/FillBar.h"
 #include "common/UI/TextTrailingDotsAnimator.h"
 #include "common/UI/TextView.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationCurve.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Vector3.h"
@@ -775,8 +780,58 @@ void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSetti
     effects.damageService = settings.assets->damageService;
     effects.flyingIcons = settings.assets->flyingIcons;
     effects.sounds = settings.assets->sounds;
+    effects.heroSelection = settings.assets->heroSelection;
     if (settings.assets->storeDialog)
         BuildStorePurchaseDialog(scene, settings.assets->storeDialog, StoreDialogCanvasOrder);
+}
+
+void GameScenes::BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
+                                           const GameSceneSettings& settings) {
+    if (!settings.assets) throw Platform::ArgumentNullException("assets");
+    Node& canvas = AddCanvas(scene, "Screen Effects", ScreenEffectsCanvasOrder);
+    // The celebration: a warm flash over the whole screen that rises and fades, taking no taps.
+    RectTransform& flash = Stretch(canvas, "Celebration Flash");
+    AddImage(flash, Palette::Gold);
+    auto& group = flash.GetNode().AddComponent<Platform::UI::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    group.SetBlocksRaycasts(false);
+    auto clip = std::make_shared<Platform::Animation::AnimationClip>("celebration-flash");
+    clip->SetCurve("alpha",
+                   Platform::Animation::AnimationCurve{{0.0f, 0.0f},
+                                                       {CelebrationFlashSeconds * 0.2f, 0.45f},
+                                                       {CelebrationFlashSeconds, 0.0f}});
+    auto& animation = flash.GetNode().AddComponent<Animations::LegacyAnimation>();
+    const Platform::Engine::WeakRef<Platform::UI::CanvasGroup> fading(group);
+    animation.SetExtraSink([fading](const std::string& property, float value) {
+        if (auto* target = fading.Get(); target && property == "alpha")
+            target->SetAlpha(std::clamp(value, 0.0f, 1.0f));
+    });
+    auto& player = canvas.AddComponent<ScreenEffects::Presentation::ScreenEffectPlayer>();
+    player.SetAnimation(&animation, clip);
+    player.Model().AssignAsset(settings.assets->celebrationEffect);
+}
+
+void GameScenes::BuildTooltipOverlay(Platform::Engine::Scene scene,
+                                     const GameSceneSettings& settings) {
+    if (!settings.assets) throw Platform::ArgumentNullException("assets");
+    Node& canvas = AddCanvas(scene, "Tooltips", TooltipCanvasOrder);
+    // The views float inside the whole screen: the parent whose rectangle keeps them in.
+    Node& area = Stretch(canvas, "Area").GetNode();
+    std::vector<Tooltips::Presentation::TooltipPresenter*> views;
+    for (int i = 0; i < TooltipViewCount; ++i) {
+        RectTransform& view = Place(area, Format("Tooltip {0}", i), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                    {0.5f, 0.5f}, {0.0f, 0.0f}, TooltipSize);
+        AddImage(view, Palette::Panel, 14.0f);
+        RectTransform& text = Stretch(view.GetNode(), "Text", 12.0f, 0.0f, 12.0f, 0.0f);
+        AddLabel(text, "", 20.0f);
+        auto& textView = text.GetNode().AddComponent<Qor::UI::TextView>();
+        auto& presenter = view.GetNode().AddComponent<Tooltips::Presentation::TooltipPresenter>();
+        presenter.SetTextView(&textView);
+        views.push_back(&presenter);
+    }
+    auto& collection = canvas.AddComponent<Tooltips::Presentation::TooltipCollectionPresenter>();
+    collection.SetTooltipPresenters(views);
+    collection.Model().AssignAsset(settings.assets->tooltips);
 }
 
 void GameScenes::BuildLoading(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
@@ -817,6 +872,8 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     add(SceneIds::Pages::Hero, &GameScenes::BuildHeroPage);
     add(SceneIds::Pages::Gear, &GameScenes::BuildGearPage);
     add(SceneIds::PopUps::GearChestPopUp, &GameScenes::BuildGearChestPopUp);
+    add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
+    add(SceneIds::TooltipOverlay, &GameScenes::BuildTooltipOverlay);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/DateTimeOffset.h"
+#include "platform/core/Vector2.h"
 #include "platform/engine/Forward.h"
 #include "platform/engine/Template.h"
 #include "project/Domain/Game/GameUnitWorldPresenterConfig.h"
@@ -47,8 +48,9 @@ struct GameSceneSettings {
         const std::vector<std::string>& typeIds);
 };
 
-// The builders of the battle scene "s_Game", the game page "s_GamePage" and the top bar
-// "s_TopBar". The engine needs WorldServices and a UI system before the scenes load.
+// The builders of the battle scene "s_Game", the game page "s_GamePage", the top bar "s_TopBar"
+// and the overlays "s_ScreenEffectsOverlay" and "s_TooltipOverlay". The engine needs WorldServices
+// and a UI system before the scenes load.
 //
 // "s_Game", the battle: a meadow over the battle area (0, 0) to (30, 50) with trees, rocks and
 // flowers; the units, each shown by a pooled world presenter of its type (AssignGameUnitWorld-
@@ -92,6 +94,13 @@ struct GameSceneSettings {
 // holds the local store's pop-up ("Store Dialog", canvas order StoreDialogCanvasOrder), which asks
 // Confirm / Cancel / Fail for each purchase the store is asked for (BuildStorePurchaseDialog).
 //
+// "s_ScreenEffectsOverlay" (canvas order 40): the players of the game's screen effects; the
+// celebration effect (the holder CelebrationEffectId) flashes the whole screen gold for
+// CelebrationFlashSeconds and then completes. It takes no taps.
+//
+// "s_TooltipOverlay" (canvas order 50): TooltipViewCount pooled tooltip views (a dark pill with a
+// line of text) over the whole screen, showing the tooltip controller holder's tooltips.
+//
 // "s_Loading", the start-up's loading screen (canvas order 100, over everything, 540 x 960): a
 // night sky over dark hills, the game's crest and title, a rounded loading bar whose fill slides
 // in under a rounded mask, a status area and a tip, all driven by the BootstrapPresenter (on the
@@ -126,6 +135,11 @@ public:
     static constexpr int PageCanvasOrder = 0;
     static constexpr int TopBarCanvasOrder = 20;
     static constexpr int StoreDialogCanvasOrder = 90;
+    static constexpr int ScreenEffectsCanvasOrder = 40;
+    static constexpr int TooltipCanvasOrder = 50;
+    static constexpr int TooltipViewCount = 4;
+    static constexpr Platform::Vector2 TooltipSize{260.0f, 48.0f};
+    static constexpr float CelebrationFlashSeconds = 0.6f;
     static constexpr int LoadingCanvasOrder = 100;
     static constexpr float LoadingFadeSeconds = 0.35f;
 
@@ -136,6 +150,10 @@ public:
     static void BuildHeroPage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildGearPage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildGearChestPopUp(Platform::Engine::Scene scene,
+                                    const GameSceneSettings& settings);
+    static void BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
+                                          const GameSceneSettings& settings);
+    static void BuildTooltipOverlay(Platform::Engine::Scene scene,
                                     const GameSceneSettings& settings);
     // ArgumentNullException "runner" without a runner.
     static void BuildLoading(Platform::Engine::Scene scene, const GameSceneSettings& settings);
@@ -151,7 +169,7 @@ public:
         const GameSceneSettings& settings, Game::Presentation::BattlePixelSnap* snap = nullptr);
 
     // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage", "s_HeroPage",
-    // "s_GearPage", "s_GearChestPopUp" and, with a
+    // "s_GearPage", "s_GearChestPopUp", "s_ScreenEffectsOverlay", "s_TooltipOverlay" and, with a
     // runner, "s_Loading" that the engine has none for yet. ArgumentNullException "assets" without
     // holders.
     static void Register(Platform::Engine::Engine& engine, GameSceneSettings settings);

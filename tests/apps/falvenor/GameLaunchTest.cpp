@@ -8,6 +8,8 @@
 
 #include "apps/falvenor/GameLaunch.h"
 #include "common/Inventory/IInventory.h"
+#include "common/ScreenEffects/IScreenEffect.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Format.h"
 #include "platform/engine/Engine.h"
@@ -29,7 +31,9 @@
 #include "project/Domain/Game/IGameUnitController.h"
 #include "project/Domain/Gear/IGearChestPopUpController.h"
 #include "project/Domain/Heroes/IHeroController.h"
+#include "project/Domain/Heroes/IHeroSelectionController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
+#include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
 #include "tests/platform/services/TempFolder.h"
 
@@ -57,6 +61,7 @@ protected:
     }
     void Launch(GameLaunch::Screens screens = GameLaunch::Screens::Drawn) {
         launch = std::make_unique<GameLaunch>(engine, folder, QOR_CONFIG_DIR, 5, screens);
+        if (withoutPlayer) launch->RunWithoutPlayer();
     }
     ~LaunchedGame() override {
         launch.reset();
@@ -106,6 +111,8 @@ protected:
     TempFolder data;
     Platform::Services::DataFolder folder;
     std::unique_ptr<GameLaunch> launch;
+    // No player presses accept in these tests (the tests of the terms screen do).
+    bool withoutPlayer = true;
 };
 
 // The loading screen's first root, or null when it is not loaded.
@@ -212,6 +219,7 @@ BattleFrames PlayTheFirstSeconds(GameLaunch::Screens screens, int frames) {
     BattleFrames played;
     {
         GameLaunch launch(engine, folder, QOR_CONFIG_DIR, 7, screens);
+        launch.RunWithoutPlayer();
         int joined = 0;
         Platform::Rx::Disposable joins;
         for (int i = 0; i < frames; ++i) {
@@ -294,6 +302,25 @@ TEST_F(LaunchedGame, StartsAndLoadsTheBattleTheGamePageAndTheTopBar) {
     for (const char* scene : {"s_Game", "s_GamePage", "s_TopBar"})
         EXPECT_TRUE(StepUntil([&] { return engine.GetScene(scene).IsLoaded(); }, 120)) << scene;
     EXPECT_NE(Camera(), nullptr);
+}
+
+TEST_F(LaunchedGame, LoadsTheOverlaysWithTheHoldersTheStartUpFilled) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    const auto& presentation = *launch->Presentation();
+    const auto& container = *launch->Container();
+    EXPECT_EQ(presentation.heroSelection->Value(),
+              container.Get<Heroes::IHeroSelectionController>());
+    EXPECT_EQ(presentation.tooltips->Value(), container.Get<Tooltips::ITooltipController>());
+    EXPECT_EQ(presentation.celebrationEffect->Value(),
+              container.Get<ScreenEffects::IScreenEffect>(
+                  Presentation::GamePresentationAssets::CelebrationEffectId));
+    for (const auto& [scene, root] : {std::pair{"s_ScreenEffectsOverlay", "Screen Effects"},
+                                      std::pair{"s_TooltipOverlay", "Tooltips"}}) {
+        ASSERT_TRUE(StepUntil([&] { return engine.GetScene(scene).IsLoaded(); }, 120)) << scene;
+        const auto roots = engine.GetScene(scene).RootNodes();
+        ASSERT_FALSE(roots.empty()) << scene;
+        EXPECT_EQ(roots.front()->Name(), root) << scene;  // the game's own, not a stand-in
+    }
 }
 
 TEST_F(LaunchedGame, AClickOnAnEnemyHitsItWithTheTapDamage) {
@@ -462,6 +489,49 @@ TEST_F(LaunchedGame, AKeyOpensAChestOnTheGearPageAndEquippingThePieceChangesTheH
     EXPECT_EQ(hero->GearEquipment()->EquippedGear().Count(), 1);
     EXPECT_NE(Game()->PlayerUnit().Value()->Stats().GetStatProperty(statId)->GenericValue(),
               before);
+}
+
+// The window with a player: the consent pop-up, then the terms screen until accept is pressed.
+class FirstStartInTheWindow : public LaunchedGame {
+protected:
+    FirstStartInTheWindow() : LaunchedGame(false) {
+        withoutPlayer = false;
+        Launch();
+    }
+    static Platform::Engine::Node* Find(Platform::Engine::Node* at,
+                                        const std::vector<std::string>& path) {
+        for (const std::string& name : path) at = at != nullptr ? at->FindChild(name) : nullptr;
+        return at;
+    }
+    Platform::Engine::Node* ConsentPanel() const {
+        for (Platform::Engine::Node* root : engine.PersistentScene().RootNodes())
+            if (root->Name() == "Consent Pop-Up" && !root->IsDestroying())
+                return root->FindChild("Consent Panel");
+        return nullptr;
+    }
+    Platform::Engine::Node* TermsPanel() const {
+        const Platform::Engine::Scene scene = engine.GetScene("s_AcceptTerms");
+        if (!scene.IsLoaded() || scene.RootNodes().empty()) return nullptr;
+        return scene.RootNodes().front()->FindChild("Terms Panel");
+    }
+    static void Press(Platform::Engine::Node* button) {
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<Platform::UI::Button>()->InvokeClick();
+    }
+};
+
+TEST_F(FirstStartInTheWindow, AsksForConsentThenShowsTheTermsUntilAccepted) {
+    ASSERT_TRUE(StepUntil([this] { return ConsentPanel() != nullptr; }, 600));
+    EXPECT_EQ(TermsPanel(), nullptr);
+    Press(ConsentPanel()->FindChild("Allow"));
+    ASSERT_TRUE(StepUntil([this] { return TermsPanel() != nullptr; }, 60));
+    for (int i = 0; i < 120; ++i) Step();
+    EXPECT_FALSE(launch->IsStarted());
+    EXPECT_EQ(Find(TermsPanel(), {"Title"})->GetComponent<Platform::UI::Label>()->Text(),
+              "Before you play");
+    Press(TermsPanel()->FindChild("Accept"));
+    EXPECT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    EXPECT_TRUE(StepUntil([this] { return !engine.GetScene("s_AcceptTerms").IsValid(); }, 10));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/Culture.h"
 #include "platform/core/Log.h"
 #include "platform/services/DataFolderLock.h"
+#include "platform/services/JsonLinesFile.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace Qor::Falvenor::App {
@@ -66,6 +67,29 @@ TEST_F(HeadlessGameRun, ASecondRunWithTheSameDataFolderStartsFromTheSavedAmounts
     EXPECT_EQ(second.at("Starting soft currency"), first.at("Soft currency"));
     EXPECT_EQ(second.at("Saved game"), save + " (session 2)");
     EXPECT_NE(second.at("Soft currency"), first.at("Soft currency")) << "the battle earns more";
+}
+
+TEST_F(HeadlessGameRun, WritesTheAnalyticsFileAndWithConsentTheCrashLog) {
+    using Platform::Services::JsonLinesFile;
+    int status = -1;
+    RunGame(options, status);
+    ASSERT_EQ(status, 0);
+    const auto analytics = JsonLinesFile::ReadLines(data.Path() / "analytics.jsonl");
+    ASSERT_FALSE(analytics.empty());
+    EXPECT_EQ(analytics.front().rfind(R"({"kind":"user_id","value":")", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "crash.log")) << "no consent stored";
+
+    {
+        std::FILE* preferences = std::fopen((data.Path() / "preferences.json").c_str(), "w");
+        ASSERT_NE(preferences, nullptr);
+        std::fputs(R"({"ConsentChoice": 1})", preferences);
+        std::fclose(preferences);
+    }
+    RunGame(options, status);
+    ASSERT_EQ(status, 0);
+    const auto crash = JsonLinesFile::ReadLines(data.Path() / "crash.log");
+    ASSERT_EQ(crash.size(), 1u);
+    EXPECT_EQ(crash.front(), analytics.front());  // the same user id
 }
 
 TEST_F(HeadlessGameRun, TheSameSeedAndSavePlayTheSameBattle) {

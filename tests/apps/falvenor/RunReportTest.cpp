@@ -82,6 +82,7 @@ protected:
         launch = std::make_unique<GameLaunch>(
             engine, Platform::Services::DataFolder(Platform::Services::Files(), folder),
             QOR_CONFIG_DIR, 5);
+        launch->RunWithoutPlayer();
         overlay = &NoticeOverlay::Create(engine, [this] { return TroubleNotice(*launch); });
     }
 

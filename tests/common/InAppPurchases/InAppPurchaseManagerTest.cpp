@@ -172,7 +172,7 @@ TEST(InAppPurchaseManager, APurchaseBeforeTheStoreIsReadyFailsAtOnceAndHoldsNoth
 TEST(InAppPurchaseManager, AnUnmatchedPurchaseIsKeptPendingAndAnUnmatchedFailureIgnored) {
     Fixture f;
     f.Start();
-    Platform::Kits::Store::Product product{"gems.small", {}, "0,99 €", "t-1"};
+    Platform::Kits::Store::Product product{"gems.small", {}, "0,99 €", "t-1", {}, 0, {}};
     EXPECT_EQ(f.manager->ProcessPurchase({product}),
               Platform::Kits::Store::ProcessingResult::Pending);
     EXPECT_EQ(
@@ -194,7 +194,7 @@ public:
     bool refuse = true;
     int started = 0;
     std::weak_ptr<Platform::Kits::Store::IStoreListener> listener;
-    std::vector<Platform::Kits::Store::Product> products{{"gems.small", {}, "$1", {}}};
+    std::vector<Platform::Kits::Store::Product> products{{"gems.small", {}, "$1", {}, {}, 0, {}}};
     std::weak_ptr<RefusingStore> self;
     void Initialize(std::vector<Platform::Kits::Store::ProductDefinition>,
                     std::weak_ptr<Platform::Kits::Store::IStoreListener> l) override {

@@ -61,14 +61,14 @@ TEST(ProcessingInventory, AddsWhatThePipelineMakesWithTheSameFaucetAndNeverProce
     EXPECT_EQ(f.Amount("coin"), 6.0);
 }
 
-class RecordingAnalytics final : public Analytics::IAnalyticsService {
+class RecordingAnalytics final : public Platform::Kits::NullAnalyticsService {
 public:
     std::vector<std::string> events;
-    void LogEvent(std::string_view name, std::string_view p, std::string_view v) override {
-        events.push_back(std::string(name) + " " + std::string(p) + "=" + std::string(v));
+    using NullAnalyticsService::LogEvent;
+    void LogEvent(const std::string& name, const std::string& p, const std::string& v) override {
+        events.push_back(name + " " + p + "=" + v);
     }
-    void LogEvent(std::string_view name,
-                  const Analytics::AnalyticsParameters& parameters) override {
+    void LogEvent(const std::string& name, const Parameters& parameters) override {
         std::string line(name);
         for (const auto& [key, value] : parameters) {
             line += " " + key + "=";

@@ -16,8 +16,9 @@ namespace {
 
 using Platform::Kits::IAnalyticsService;
 
-class RecordingAnalytics final : public IAnalyticsService {
+class RecordingAnalytics final : public Platform::Kits::NullAnalyticsService {
 public:
+    using NullAnalyticsService::LogEvent;
     void LogEvent(const std::string& name, const std::string& parameterName,
                   const std::string& parameterValue) override {
         events.push_back(name + " " + parameterName + "=" + parameterValue);

@@ -59,10 +59,17 @@ class ScriptedAd final : public Ads::IRewardedAd {
 public:
     ShowResult next = ShowResult::Success;
     int shown = 0;
-    Platform::Tasks::Task<ShowResult> Show() override {
+    Platform::Tasks::Task<ShowResult> Show() override { return Show(nullptr); }
+    Platform::Tasks::Task<ShowResult> Show(ParametersPointer) override {
         ++shown;
         return Platform::Tasks::FromResult(next);
     }
+    const std::string& Name() const override { return name; }
+    Platform::Rx::Observable<ParametersPointer> OnSuccess() override { return {}; }
+    void Dispose() override {}
+
+private:
+    std::string name = "ScriptedAd";
 };
 
 }  // namespace Qor::Shop::Testing

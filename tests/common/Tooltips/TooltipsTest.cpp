@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Cameras/CameraReactiveAsset.h"
 #include "common/Tooltips/Presentation/TooltipPresenters.h"
 #include "common/Tooltips/TooltipController.h"
 #include "common/UI/TextView.h"
@@ -15,6 +16,8 @@
 #include "platform/tasks/ManualRealTimeClock.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/world/WorldCamera.h"
+#include "platform/world/WorldServices.h"
 #include "tests/support/Assertions.h"
 
 namespace Qor::Tooltips {
@@ -116,6 +119,7 @@ protected:
             auto& view = node.AddComponent<UI::TextView>();
             auto& presenter = node.AddComponent<Presentation::TooltipPresenter>();
             presenter.SetTextView(&view);
+            presenter.SetActiveCamera(uiCamera);
             views.push_back(&presenter);
         }
         collection = &root.AddComponent<Presentation::TooltipCollectionPresenter>();
@@ -129,6 +133,9 @@ protected:
         node.SetLocalPosition({x, y, 0.0f});
         return std::make_shared<AnchorProperty>(WeakRef<Node>(node));
     }
+    std::shared_ptr<Cameras::CameraReactiveAsset> uiCamera =
+        ReactiveAssets::LoadAsset<Cameras::CameraReactiveAsset>(
+            Cameras::CameraReactiveAsset::UICameraAssetName);
     Node* overlay = nullptr;
     std::vector<Platform::UI::Label*> labels;
     Presentation::TooltipCollectionPresenter* collection = nullptr;
@@ -160,6 +167,35 @@ TEST_F(TooltipViewsTest, ATooltipBeyondTheViewsIsSkippedWithAWarning) {
     Seconds(1.0f);
     EXPECT_EQ(collection->FreeCount(), 2u);
     EXPECT_FALSE(labels[0]->GetNode().ActiveSelf());
+}
+
+TEST_F(TooltipViewsTest, AViewIsPlacedOnlyWhileTheUICameraIsOrthographic) {
+    Platform::World::WorldServices::Install(engine);
+    auto& camera = scene.CreateRoot("UI Camera").AddComponent<Platform::World::WorldCamera>();
+    uiCamera->SetValue(WeakRef<Platform::World::WorldCamera>(camera));
+    const auto anchor = AnchorAt(10.0f, 20.0f);
+    controller->AddTooltip(anchor, {0, 50}, 3.0f, "near", false);
+    engine.Step(0.25f);
+    auto* presenter = labels[1]->GetNode().GetComponent<Presentation::TooltipPresenter>();
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_EQ(presenter->GetNode().LocalPosition(), (Platform::Vector3{10.0f, 70.0f, 0.0f}));
+
+    camera.Orthographic().SetProjection(Platform::Camera::CameraProjection::Perspective);
+    anchor->Value().Get()->SetLocalPosition({30.0f, 20.0f, 0.0f});
+
+    EXPECT_THROW_MESSAGE(presenter->Place(), Platform::NotImplementedException,
+                         "Non-orthographic cameras are not supported");
+    Platform::LogCapture log;
+    engine.Step(0.25f);  // every late update fails the same way
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].level, Platform::LogLevel::Exception);
+    EXPECT_EQ(entries[0].message, "Non-orthographic cameras are not supported");
+    EXPECT_EQ(presenter->GetNode().LocalPosition(), (Platform::Vector3{10.0f, 70.0f, 0.0f}));
+
+    camera.Orthographic().SetProjection(Platform::Camera::CameraProjection::Orthographic);
+    engine.Step(0.25f);
+    EXPECT_EQ(presenter->GetNode().LocalPosition(), (Platform::Vector3{30.0f, 70.0f, 0.0f}));
 }
 
 }  // namespace

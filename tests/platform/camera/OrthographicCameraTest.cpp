@@ -120,5 +120,19 @@ TEST(OrthographicCamera, RefusesBadValuesAndKeepsItsOwn) {
     EXPECT_EQ(camera.Position(), (Vector2{1, 2}));
 }
 
+TEST(OrthographicCamera, IsOrthographicUntilAnotherProjectionIsSet) {
+    OrthographicCamera camera(5, {540, 960}, {1, 2});
+    EXPECT_EQ(camera.Projection(), CameraProjection::Orthographic);
+    EXPECT_TRUE(camera.IsOrthographic());
+
+    camera.SetProjection(CameraProjection::Perspective);
+
+    EXPECT_FALSE(camera.IsOrthographic());
+    // The conversions stay orthographic.
+    EXPECT_EQ(camera.WorldToScreen({1, 2}), (Vector2{270, 480}));
+    camera.SetProjection(CameraProjection::Orthographic);
+    EXPECT_TRUE(camera.IsOrthographic());
+}
+
 }  // namespace
 }  // namespace Qor::Platform::Camera

@@ -281,5 +281,48 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, MasksAndGradients,
                          ::testing::Values(Path::WindowCanvas, Path::MaskTextures, Path::Geometry),
                          PathName);
 
+// The mask cache of the software renderer drawing into a surface of its own.
+class MaskCache : public MasksAndGradients {
+protected:
+    // `count` discs from the `first`-th on, each its own mask: they differ in their radius and
+    // their place within a pixel.
+    static DrawList Discs(int first, int count) {
+        DrawList list;
+        for (int n = first; n < first + count; ++n)
+            list.FillCircle({8.0f + static_cast<float>(n / 64 % 64) / 64.0f,
+                             8.0f + static_cast<float>(n / 4096) / 64.0f},
+                            1.0f + static_cast<float>(n % 64) / 64.0f, Color::Red);
+        return list;
+    }
+};
+
+TEST_P(MaskCache, KeepsTheMasksOfEarlierFramesWhenAFrameDrawsThousands) {
+    Draw(Discs(0, 3000));
+    ASSERT_EQ(drawer->CachedMaskCount(), 3000u);
+    Draw(Discs(3000, 3000));
+    EXPECT_EQ(drawer->CachedMaskCount(), 6000u);
+    Draw(Discs(0, 3000));  // drawn from the cache
+    EXPECT_EQ(drawer->CachedMaskCount(), 6000u);
+    EXPECT_LE(drawer->CachedMaskBytes(), drawer->MaskCacheBudget());
+}
+
+TEST_P(MaskCache, PastItsBudgetDropsTheMasksUsedLongestAgo) {
+    Draw(Discs(0, 3000));
+    const std::size_t oneFrame = drawer->CachedMaskBytes();
+    const std::size_t budget = oneFrame * 8 / 5;
+    drawer->SetMaskCacheBudget(budget);
+    Draw(Discs(3000, 1500));
+    EXPECT_EQ(drawer->CachedMaskCount(), 4500u);  // within the budget still
+    Draw(Discs(6000, 1500));
+
+    // The first frame's masks went, down to three quarters of the budget; the later ones stay.
+    EXPECT_LE(drawer->CachedMaskBytes(), budget / 4 * 3);
+    EXPECT_EQ(drawer->CachedMaskCount(), 3000u);
+    Draw(Discs(3000, 1500));
+    EXPECT_EQ(drawer->CachedMaskCount(), 3000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoftwareMasks, MaskCache, ::testing::Values(Path::MaskTextures), PathName);
+
 }  // namespace
 }  // namespace Qor::Platform::Sdl

@@ -12,49 +12,52 @@ namespace {
 
 struct LinkCase {
     const char* link;
-    bool opened;
+    bool safe;
 };
 
-class SdlLinks : public ::testing::TestWithParam<LinkCase> {};
+class WebLink : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(SdlLinks, OnlyWebAndMailLinksReachTheSystem) {
-    std::vector<std::string> handed;
-    SdlLinkOpener opener([&](const std::string& link, bool& opened) {
-        handed.push_back(link);
-        opened = true;
-        return std::string();
-    });
-    LogCapture log;
-    opener.OpenLink(GetParam().link);
-    if (GetParam().opened) {
-        EXPECT_EQ(handed, std::vector<std::string>{GetParam().link});
-        EXPECT_TRUE(log.Lines().empty());
-    } else {
-        EXPECT_TRUE(handed.empty());
-        EXPECT_EQ(log.Lines(), std::vector<std::string>{
-                                   "warning: Link not opened: only https and mailto links are "
-                                   "opened"});
-    }
+TEST_P(WebLink, OnlyPlainHttpsAddressesAreSafe) {
+    EXPECT_EQ(SdlLinkOpener::IsSafeWebLink(GetParam().link), GetParam().safe) << GetParam().link;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Links, SdlLinks,
+    Links, WebLink,
     ::testing::Values(
-        LinkCase{"https://play.google.com/store/apps/details?id=com.qor.falvenor", true},
-        LinkCase{"mailto:support@qor.example?subject=Help with Falvenor&body=Hi%0D%0A", true},
-        LinkCase{"http://play.google.com", false}, LinkCase{"file:///etc/passwd", false},
-        LinkCase{"javascript:alert(1)", false}, LinkCase{"https://", false}, LinkCase{"", false},
-        LinkCase{"https://a.example/\n--help", false}, LinkCase{" https://a.example", false},
-        LinkCase{"HTTPS://a.example", false}));
+        LinkCase{"https://www.example.com/falvenor/terms-of-service", true},
+        LinkCase{"https://example.com", true}, LinkCase{"https://example.com/a?b=c&d=e#top", true},
+        LinkCase{"http://example.com/", false}, LinkCase{"file:///etc/passwd", false},
+        LinkCase{"javascript:alert(1)", false}, LinkCase{"https://", false},
+        LinkCase{"https://.example.com", false}, LinkCase{"https://example.com/a b", false},
+        LinkCase{"https://example.com/$(reboot)", true},  // never reaches a shell
+        LinkCase{"https://example.com/`id`", false}, LinkCase{"https://example.com/\"x\"", false},
+        LinkCase{"https://example.com/a\nb", false}, LinkCase{"https://user@example.com/", false},
+        LinkCase{"HTTPS://example.com/", false}, LinkCase{" https://example.com", false}));
 
-TEST(SdlLinkOpener, ALinkTheSystemCannotOpenIsReported) {
-    SdlLinkOpener opener([](const std::string&, bool& opened) {
-        opened = false;
-        return std::string("No browser");
-    });
+TEST(SdlLinkOpener, HandsSafeLinksOnAndRefusesOthersWithAWarning) {
     LogCapture log;
-    opener.OpenLink("https://qor.example");
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"warning: Link not opened: No browser"});
+    std::vector<std::string> opened;
+    SdlLinkOpener opener([&opened](const std::string& link) {
+        opened.push_back(link);
+        return std::string();
+    });
+    opener.OpenLink("https://www.example.com/falvenor/privacy-policy");
+    opener.OpenLink("file:///etc/passwd");
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://www.example.com/falvenor/privacy-policy"}));
+    EXPECT_EQ(log.Messages(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "Not opening the link 'file:///etc/passwd': only plain https addresses are "
+                  "opened"}));
+}
+
+TEST(SdlLinkOpener, AFailureToOpenIsAWarning) {
+    LogCapture log;
+    SdlLinkOpener opener([](const std::string&) { return std::string("no browser"); });
+    opener.OpenLink("https://example.com/");
+    EXPECT_EQ(
+        log.Messages(LogLevel::Warning),
+        (std::vector<std::string>{"Could not open the link 'https://example.com/': no browser"}));
 }
 
 }  // namespace

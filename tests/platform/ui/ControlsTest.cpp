@@ -229,5 +229,25 @@ TEST_F(TextInputTest, LosesFocusWhenPressedElsewhere) {
     EXPECT_EQ(field->Text(), "");
 }
 
+class ButtonClicksTest : public UITest {};
+
+TEST_F(ButtonClicksTest, EveryClickOnAnInteractableButtonIsAnnouncedAfterItsOwnHandlers) {
+    Engine::Node& canvas = NewCanvas("Canvas").GetNode();
+    Button& first = PlaceButton(canvas, "First", {0, 0, 100, 50});
+    Button& second = PlaceButton(canvas, "Second", {200, 0, 100, 50});
+    second.SetInteractable(false);
+    std::vector<std::string> heard;
+    auto own = first.OnClick().Subscribe([&](Rx::Unit) { heard.push_back("First"); });
+    auto all = ui.ButtonClicks().Subscribe([&](Rx::Unit) { heard.push_back("any"); });
+    Frame();
+
+    Tap({50, 25});
+    Tap({250, 25});       // not interactable: nothing
+    Tap({500, 300});      // no button
+    first.InvokeClick();  // not a player's click: its own handlers only
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"First", "any", "First"}));
+}
+
 }  // namespace
 }  // namespace Qor::Platform::UI

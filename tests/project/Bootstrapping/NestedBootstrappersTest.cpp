@@ -13,11 +13,9 @@
 #include "platform/rx/Disposable.h"
 #include "project/Bootstrapping/BootstrapCloudPlatform.h"
 #include "project/Bootstrapping/BootstrapShop.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAcceptTermsOfServicePlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAdMediationPlaceholder.h"
-#include "project/Bootstrapping/Placeholders/BootstrapAttributionPlaceholder.h"
 #include "project/Bootstrapping/Placeholders/BootstrapInAppPurchasesPlaceholder.h"
 #include "project/Domain/Saving/GameSaveData.h"
+#include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
 #include "tests/support/Assertions.h"
 
@@ -70,15 +68,6 @@ TEST_P(NestedPlaceholder, CompletesAtOnceBindingNothingAndAnswersTheTimeoutQuest
 INSTANTIATE_TEST_SUITE_P(
     Cases, NestedPlaceholder,
     ::testing::Values(
-        PlaceholderCase{
-            "BootstrapAdMediationPlaceholder",
-            [] { return std::make_shared<BootstrapAdMediationPlaceholder>("SDKUserId"); }, false},
-        PlaceholderCase{"BootstrapAcceptTermsOfServicePlaceholder",
-                        [] {
-                            return std::make_shared<BootstrapAcceptTermsOfServicePlaceholder>(
-                                "s_AcceptTerms");
-                        },
-                        true},
         PlaceholderCase{"BootstrapInAppPurchasesPlaceholder",
                         [] {
                             return std::make_shared<BootstrapInAppPurchasesPlaceholder>(
@@ -90,10 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                             return std::make_shared<BootstrapCloudPlatform>(
                                 std::weak_ptr<Qor::Bootstrapping::BootstrapRunner>());
                         },
-                        true},
-        PlaceholderCase{
-            "BootstrapAttributionPlaceholder",
-            [] { return std::make_shared<BootstrapAttributionPlaceholder>("SDKUserId"); }, false}),
+                        true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShopBootstrapper : public ::testing::Test {
@@ -122,6 +108,9 @@ TEST_F(ShopBootstrapper, KeepsTheSavedPurchaseCountsUnderTheShopSaveController) 
     container->InitializeBoundObjects();
     EXPECT_EQ(changes, 1);  // initialised: the record is written once, unchanged
     EXPECT_EQ(game->ShopSaveData->BoughtCountByOfferId.At("comDOTqorDOTfalvenorDOTgems1"), 3);
+    // The offer highlights run with no offer: no bubble.
+    EXPECT_TRUE(
+        container->Get<Shop::IOfferHighlightController>()->HighlightedOfferBubbles().empty());
     container->DisposeBoundObjects();
 }
 

@@ -7,20 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "common/AcceptTermsOfService/AcceptTermsOfServiceController.h"
+#include "common/AcceptTermsOfService/ConsentController.h"
 #include "common/ActionQueue/IActionQueue.h"
-#include "common/InAppPurchases/ConsumableProductCatalogue.h"
-#include "common/InAppPurchases/InAppPurchaseManager.h"
+#include "common/AdMediation/MediationAdProvider.h"
+#include "common/Ads/AdsWatchedCounter.h"
+#include "common/Ads/IRewardedAd.h"
+#include "common/Ads/IRewardedAdProvider.h"
+#include "common/Ads/NoAds/NoAdsAdProvider.h"
+#include "common/Ads/TimedAdPlacements/TimedAdPlacementManager.h"
+#include "common/Analytics/DataCollectionConsent.h"
 #include "common/Audio/AudioPlayerFactory.h"
 #include "common/Audio/IAudioController.h"
 #include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/Haptics/IHapticsEnabledController.h"
-#include "common/Tooltips/ITooltipController.h"
+#include "common/InAppPurchases/ConsumableProductCatalogue.h"
+#include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/Presentation/IInventoryItemPresentationProvider.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
+#include "common/NotificationBadges/INotificationBadgeController.h"
+#include "common/NotificationBadges/Saving/NotificationBadgeSaveDataController.h"
 #include "common/OverlayText/IOverlayTextController.h"
 #include "common/ProcessingPipelines/IProcessingPipeline.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/IPooledReactiveAssetReferenceComponentsManager.h"
+#include "common/SDKs/Attribution/BootstrapAttribution.h"
 #include "common/Saving/IDeserializerFromPath.h"
 #include "common/Saving/ISerializerToPath.h"
 #include "common/SceneManagement/IPageSceneController.h"
@@ -34,14 +45,20 @@
 #include "common/Ticks/CompositeTickable.h"
 #include "common/Ticks/TickProvider.h"
 #include "common/TimeProvider/ITimeProvider.h"
+#include "common/Tooltips/ITooltipController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/EngineHandle.h"
 #include "platform/engine/IFrameSource.h"
+#include "platform/kits/Ads/AdMediationKit.h"
+#include "platform/kits/Analytics/IAnalyticsService.h"
+#include "platform/kits/Consent/IConsentInformation.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Store/Store.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/services/IRandom.h"
+#include "platform/services/Preferences.h"
+#include "project/Domain/AdPlacements/IncomeBuffAdPlacement.h"
 #include "project/Domain/Game/GameUnitActionFactory.h"
 #include "project/Domain/Game/GameUnitControllerFactory.h"
 #include "project/Domain/Game/IGameController.h"
@@ -60,8 +77,10 @@
 #include "project/Domain/Heroes/IHeroLevelController.h"
 #include "project/Domain/Heroes/IHeroSelectionController.h"
 #include "project/Domain/Inventory/InventorySaveDataController.h"
+#include "project/Domain/NotificationBadges/ProjectNotificationBadgeController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Domain/Saving/MetaSaveDataController.h"
+#include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopSaveDataController.h"
 #include "project/Domain/Shop/StorePurchaseConfirmer.h"
 #include "tests/project/Bootstrapping/ProjectStartupSupport.h"
@@ -157,7 +176,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Game::GameUnitActionConfigList>(), Once<Game::GameUnitConfigList>(),
         Once<Heroes::HeroConfigList>(), Once<Gear::GearConfigList>(),
         Once<Game::GameLevelConfigList>(), Once<Grubbletin::Inventory::StartingInventoryConfig>(),
-        Once<Ticks::CompositeTickable>(),
+        // The game's advertisement settings (its placements' holders are filled later).
+        Once<TimedAdPlacements::TimedAdPlacementManagerConfig>(),
+        Once<AdPlacements::IncomeBuffAdPlacementConfig>(), Once<Ticks::CompositeTickable>(),
         // The independent objects, first the engine and its frame source.
         Once<Platform::Engine::EngineHandle>(), Once<Platform::Engine::IFrameSource>(),
         Once<ActionQueues::IActionQueue>(),
@@ -168,8 +189,9 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Platform::Physics2D::PhysicsWorld2D>(), Keyed<Game::GameUnitConfig>(units),
         Keyed<Game::GameUnitActionConfig>(actions),
         // The effects (no sound or screen effect assets are registered here).
-        Once<Tooltips::ITooltipController>(), Once<Haptics::IHapticsEnabledController>(),
-        Once<Audio::AudioPlayerFactory>(), Once<Audio::IAudioController>(),
+        Once<Platform::Services::Preferences>(), Once<Tooltips::ITooltipController>(),
+        Once<Haptics::IHapticsEnabledController>(), Once<Audio::AudioPlayerFactory>(),
+        Once<Audio::IAudioController>(),
         // The income pipelines and the handle of the global income's processor.
         Keyed<Pipeline>({"GlobalIncome", "Income-LemonadeStand", "IncomeFrequency-LemonadeStand"}),
         Once<Platform::Rx::IDisposable>(),
@@ -184,12 +206,31 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Items::IInventoryItemPresentationProvider>(), Once<Items::IInventory>(),
         Once<Items::IRewardsPopUpController>(), Once<Inventory::InventorySaveDataController>(),
         Once<FlyingIcons::IFlyingIconsController>(),
+        // The consent kit, then the terms of service.
+        Once<Platform::Kits::Consent::IConsentInformation>(),
+        Once<Platform::Kits::Consent::IDataCollectionConsent>(),
+        Once<AcceptTermsOfService::ConsentController>(),
+        Once<AcceptTermsOfService::AcceptTermsOfServiceController>(),
         // The store, then the in-app purchases (no products without a shop configuration).
         Once<Platform::Kits::CrashReporting::ICrashReporter>(),
         Once<Platform::Kits::Store::IStore>(), Once<InAppPurchases::ConsumableProductCatalogue>(),
         Once<InAppPurchases::InAppPurchaseManager>(),
-        // The shop.
-        Once<Qor::Shop::IShopController>(), Once<Shop::ShopSaveDataController>(),
+        // The advertisement kit, then the shop.
+        Once<Platform::Kits::Ads::AdMediationKit>(), Once<Qor::Shop::IShopController>(),
+        Once<Shop::ShopSaveDataController>(), Once<Shop::IOfferHighlightController>(),
+        // The advertisements.
+        Once<AdMediationAdapters::MediationAdProvider>(), Once<Ads::NoAdsAdProvider>(),
+        Once<Ads::IRewardedAdProvider>(),
+        Keyed<Ads::IRewardedAd>(
+            {"InstantIncome", "IncomeBuff", "DoubleIdleIncome", "RandomShopReroll"}),
+        Keyed<TimedAdPlacements::ITimedAdPlacement>({"InstantIncome"}),
+        Once<TimedAdPlacements::ITimedAdPlacementManager>(),
+        Once<AdPlacements::IIncomeBuffAdPlacement>(), Once<Ads::AdsWatchedCounter>(),
+        // The analytics over the data-collection consent, then the attribution.
+        Keyed<Analytics::DataCollectionAllowed>({"DataCollectionAllowed"}),
+        Once<Platform::Kits::IAnalyticsService>(), Once<SDKs::Attribution::AttributionController>(),
+        Once<SDKs::Attribution::AttributionIAPAnalyticsListener>(),
+        Once<SDKs::Attribution::AttributionAdsAnalyticsListener>(),
         // The game, the heroes, the gear.
         Once<Game::IGameDamageService>(), Once<Game::GameUnitActionFactory>(),
         Once<Game::GameUnitControllerFactory>(), Once<Game::IGameOverController>(),
@@ -202,6 +243,10 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
         Once<Heroes::IHeroSelectionController>(), Keyed<Gear::GearConfig>(gear),
         Once<Gear::GearControllerFactory>(), Once<Gear::IGearChestPopUpController>(),
         Once<Gear::IGearChestController>(),
+        // The notification badges.
+        Once<NotificationBadges::INotificationBadgeController>(),
+        Once<NotificationBadges::NotificationBadgeSaveDataController>(),
+        Once<Presentation::ProjectNotificationBadgeController>(),
         // The meta record, then the save controller over every save-data controller bound so far.
         Once<Saving::MetaSaveDataController>(), Once<Saving::GameSaveDataController>(),
         // The confirmation of store transactions, once their rewards are saved.
@@ -211,26 +256,26 @@ TEST_F(ProjectBindings, TheStartUpBindsItsObjectsInItsFixedOrder) {
     EXPECT_EQ(BindingsOf(launch.Container()), expected);
 }
 
-TEST_F(ProjectBindings, TheSaveControllerFollowsTheInventorysTheShopsAndTheMetaRecordsControllers) {
+TEST_F(ProjectBindings,
+       TheSaveControllerFollowsTheInventorysTheShopsTheBadgesAndTheMetaRecordsControllers) {
     Launch launch(dataFolder);
     launch.Start();
     const auto controllers = launch.Container().GetAllOfType<Qor::Saving::ISaveDataController>();
     std::vector<std::string> names;
     for (const auto& controller : controllers) names.push_back(Platform::TypeNameOf(*controller));
-    EXPECT_EQ(names, (std::vector<std::string>{TypeName<Inventory::InventorySaveDataController>(),
-                                               TypeName<Shop::ShopSaveDataController>(),
-                                               TypeName<Saving::MetaSaveDataController>()}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         TypeName<Inventory::InventorySaveDataController>(),
+                         TypeName<Shop::ShopSaveDataController>(),
+                         TypeName<NotificationBadges::NotificationBadgeSaveDataController>(),
+                         TypeName<Saving::MetaSaveDataController>()}));
 }
 
-TEST_F(ProjectBindings, TheStepsOfFeaturesStillToComeAreNamedInTheirPlaces) {
+TEST_F(ProjectBindings, EveryStepOfTheStartUpIsReal) {
     Launch launch(dataFolder);
     launch.Start();
-    EXPECT_EQ(launch.Project().PendingSteps(),
-              (std::vector<std::string>{"terms of service", "cloud platform check",
-                                        "advertisement mediation", "advertisements", "analytics",
-                                        "attribution", "notification badges"}));
-    const auto info = log.Messages(Platform::LogLevel::Information);
-    EXPECT_EQ(std::count(info.begin(), info.end(), "Start-up step not there yet: terms of service"), 1);
+    ASSERT_TRUE(launch.runner->IsBootstrapped().Value());
+    for (const std::string& line : log.Messages(Platform::LogLevel::Information))
+        EXPECT_EQ(line.find("Start-up step not there yet"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -114,8 +114,9 @@ TEST_F(StartupDataFolder, TheStartUpRemovesWhatKilledWritesLeftAndNothingElse) {
     ASSERT_TRUE(launch.runner->IsBootstrapped().Value());
     launch.Frame();
 
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{".link.tmp-LLLLLL", "data.lock",
-                                                        "data.save", "notes.tmp-a8Zq01"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{
+                                  ".link.tmp-LLLLLL", "analytics.jsonl", "cloud.db", "cloud.db-shm",
+                                  "cloud.db-wal", "data.lock", "data.save", "notes.tmp-a8Zq01"}));
     EXPECT_EQ(ReadRaw(elsewhere / "target"), "someone else's");
     const auto info = log.Messages(LogLevel::Information);
     for (const char* name : {".data.save.tmp-a8Zq01", ".preferences.json.tmp-ZZZZZZ"})

@@ -31,10 +31,17 @@ using Testing::Launch;
 class StartupSaving : public ::testing::Test, protected SaveFolder {
 protected:
     StartupSaving() {
+        // Counted from the moment the start-up completes: it may complete inside a frame (the
+        // advertisement kit reports at the start of one), and that frame is the save
+        // controller's first.
+        bootstrapped = launch.runner->IsBootstrapped().Subscribe([this](const bool& done) {
+            if (!done || counting) return;
+            counting = true;
+            writes = launch.Container().Get<Saving::GameSaveDataController>()->OnSaved().Subscribe(
+                Platform::Rx::Observer<Platform::Rx::Unit>(
+                    [this](const Platform::Rx::Unit&) { ++saved; }));
+        });
         launch.Start();
-        writes = launch.Container().Get<Saving::GameSaveDataController>()->OnSaved().Subscribe(
-            Platform::Rx::Observer<Platform::Rx::Unit>(
-                [this](const Platform::Rx::Unit&) { ++saved; }));
         inventory = launch.Container().Get<Items::IInventory>();
     }
     ~StartupSaving() override { Platform::Culture::SetCurrent(Platform::Culture::Invariant()); }
@@ -49,13 +56,15 @@ protected:
     LogCapture log;
     Launch launch{dataFolder};
     int saved = 0;
+    bool counting = false;
     Platform::Rx::Disposable writes;
+    Platform::Rx::Disposable bootstrapped;
     std::shared_ptr<Items::IInventory> inventory;
 };
 
 TEST_F(StartupSaving, TheFirstFrameWritesOnceAndFourChangesInOneFrameGiveOneWrite) {
-    launch.Frame();
-    EXPECT_EQ(saved, 1) << "the save controller writes once at the end of its first frame";
+    EXPECT_EQ(saved, 1) << "the save controller writes once at the end of its first frame, the "
+                           "frame the start-up completed in";
     launch.Frame();
     EXPECT_EQ(saved, 1) << "a frame without a change writes nothing";
 

@@ -61,6 +61,9 @@ public:
         project.applicationVersion = "1.2.3";
         project.languageTag = "en-US";
         project.clock = [now = now] { return *now; };
+        // No player presses accept here: the terms gate passes for the run without storing an
+        // acceptance (tests that play the player set AskThePlayer before Start).
+        project.termsOfServicePrompt = AcceptTermsOfService::TermsOfServicePrompt::NoPlayer;
         StandInScenes::Register(engine, runner);
     }
     Launch(const Launch&) = delete;
@@ -70,7 +73,12 @@ public:
     // Initialises the runner and runs frames until the start-up has completed (the frames of the
     // engine's scene loads and of retries included).
     void Start(int maxFrames = 2000) {
-        runner->Initialize(Platform::TimeSpan::FromSeconds(30));
+        Begin();
+        RunUntilStarted(maxFrames);
+    }
+    // Initialises the runner only (the start-up then goes on in the frames the test runs).
+    void Begin() { runner->Initialize(Platform::TimeSpan::FromSeconds(30)); }
+    void RunUntilStarted(int maxFrames = 2000) {
         engine.RunUntil([this] { return runner->IsBootstrapped().Value(); }, 1.0f / 60.0f,
                         maxFrames);
     }

@@ -5,12 +5,24 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Audio/ISoundFX.h"
 #include "common/SceneManagement/SceneRoot.h"
+#include "common/ScreenEffects/ScreenEffect.h"
+#include "common/Tooltips/TooltipController.h"
 #include "platform/engine/Node.h"
 #include "platform/render/NullRenderBackend.h"
+#include "platform/rx/ReactiveProperty.h"
+#include "platform/rx/Subject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/world/SpriteShape.h"
+#include "project/Domain/Heroes/IHeroController.h"
+#include "project/Domain/Heroes/IHeroLevelController.h"
+#include "project/Domain/Heroes/IHeroSelectionController.h"
 #include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
 #include "project/Presentation/Game/GameUnitColorEffects.h"
 #include "project/Presentation/Game/GameUnitWorldPresenter.h"
@@ -183,6 +195,140 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{
                           0.3f, 0.2f, {0.3f, 0.3f + 0.8f * 0.2f, 0.3f, 0.3f + 0.8f * 0.2f}, 0.3f},
                       ColorCase{2.0f, -1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 1.0f}));
+
+// A sound that counts its plays.
+class CountingSound final : public Audio::ISoundFX {
+public:
+    Audio::PlaybackHandle Play() override {
+        ++plays;
+        return {};
+    }
+    Audio::PlaybackHandle Play(const Platform::Vector3&) override { return Play(); }
+    int plays = 0;
+};
+
+// A hero whose level-ups are raised by hand.
+class HandLevels final : public Heroes::IHeroLevelController {
+public:
+    const std::shared_ptr<Heroes::HeroConfig>& Config() const override { return config; }
+    Platform::Rx::IReadOnlyReactiveProperty<BigDouble>& CurrentExperience() override {
+        return experience;
+    }
+    Platform::Rx::IReadOnlyReactiveProperty<std::int32_t>& CurrentLevel() override { return level; }
+    Platform::Rx::IReadOnlyReactiveProperty<LevelPtr>& CurrentLevelConfig() override {
+        return levelConfig;
+    }
+    Platform::Rx::IReadOnlyReactiveProperty<bool>& CanLevelUp() override { return canLevelUp; }
+    Platform::Rx::IReadOnlyReactiveProperty<ActionPtr>& SupportAction() override { return support; }
+    Platform::Rx::Observable<Platform::Rx::Unit> OnLevelUp() override { return levelUps; }
+    void PerformSupportActionAgainst(UnitPtr) override {}
+
+    std::shared_ptr<Heroes::HeroConfig> config;
+    Platform::Rx::ReactiveProperty<BigDouble> experience{BigDouble::Zero};
+    Platform::Rx::ReactiveProperty<std::int32_t> level{1};
+    Platform::Rx::ReactiveProperty<LevelPtr> levelConfig{nullptr};
+    Platform::Rx::ReactiveProperty<bool> canLevelUp{false};
+    Platform::Rx::ReactiveProperty<ActionPtr> support{nullptr};
+    Platform::Rx::Subject<Platform::Rx::Unit> levelUps;
+};
+
+class HandHero final : public Heroes::IHeroController {
+public:
+    const std::shared_ptr<Heroes::HeroConfig>& Config() const override { return config; }
+    const std::shared_ptr<Heroes::IHeroLevelController>& Level() const override { return level; }
+    const std::shared_ptr<Heroes::IHeroGearEquipmentController>& GearEquipment() const override {
+        return gear;
+    }
+    std::shared_ptr<Heroes::HeroConfig> config;
+    std::shared_ptr<Heroes::IHeroLevelController> level = std::make_shared<HandLevels>();
+    std::shared_ptr<Heroes::IHeroGearEquipmentController> gear;
+};
+
+class HandSelection final : public Heroes::IHeroSelectionController {
+public:
+    const Platform::OrderedMap<std::string, HeroPtr>& Heroes() const override { return heroes; }
+    Platform::Rx::IReadOnlyReactiveProperty<HeroPtr>& SelectedHero() override { return selected; }
+    Platform::OrderedMap<std::string, HeroPtr> heroes;
+    Platform::Rx::ReactiveProperty<HeroPtr> selected{nullptr};
+};
+
+void LevelUp(const std::shared_ptr<HandHero>& hero) {
+    static_cast<HandLevels&>(*hero->level).levelUps.OnNext(Platform::Rx::Unit{});
+}
+
+TEST_F(GameScenesTest, TheSelectedHerosLevelUpsAndEveryButtonClickPlayTheirSounds) {
+    const auto levelUp = std::make_shared<CountingSound>();
+    const auto button = std::make_shared<CountingSound>();
+    stage.assets->sounds->levelUp->SetValue(levelUp);
+    stage.assets->sounds->button->SetValue(button);
+    const auto selection = std::make_shared<HandSelection>();
+    const auto first = std::make_shared<HandHero>();
+    const auto second = std::make_shared<HandHero>();
+    selection->selected.Set(first);
+    stage.assets->heroSelection->SetValue(selection);
+
+    LevelUp(first);
+    EXPECT_EQ(levelUp->plays, 1);
+    selection->selected.Set(second);
+    LevelUp(first);  // no longer the selected hero
+    LevelUp(second);
+    EXPECT_EQ(levelUp->plays, 2);
+
+    Platform::Engine::Node& bar = Find(engine, SceneIds::TopBar, {"Top Bar"});
+    Platform::Engine::Node& node = bar.CreateChild("Some Button");
+    Platform::UI::RectTransform::Of(node).SetSizeDelta({80, 40});
+    node.AddComponent<Platform::UI::Image>();
+    auto& some = node.AddComponent<Platform::UI::Button>();
+    Platform::UI::PointerEventData click;
+    some.OnPointerClick(click);
+    some.OnPointerClick(click);
+    EXPECT_EQ(button->plays, 2);
+    EXPECT_EQ(levelUp->plays, 2);
+}
+
+TEST_F(GameScenesTest, TheTooltipOverlayShowsTheControllersTooltipsAboveTheirAnchors) {
+    const auto controller = std::make_shared<Tooltips::TooltipController>();
+    stage.assets->tooltips->SetValue(controller);
+    Platform::Engine::Node& area = Find(engine, SceneIds::TooltipOverlay, {"Tooltips", "Area"});
+    Platform::Engine::Node& anchorNode = area.CreateChild("Anchor");
+    anchorNode.SetLocalPosition({10.0f, 20.0f, 0.0f});
+    const auto anchor = std::make_shared<
+        Platform::Rx::ReactiveProperty<Platform::Engine::WeakRef<Platform::Engine::Node>>>(
+        Platform::Engine::WeakRef<Platform::Engine::Node>(anchorNode));
+
+    controller->AddTooltip(anchor, {0, 50}, 3.0f, "Costs {0} gold", true, {"12"});
+    engine.RunFrames(1);
+
+    // The pool hands out its last view first.
+    const Platform::Engine::Node& view =
+        Find(engine, SceneIds::TooltipOverlay, {"Tooltips", "Area", "Tooltip 3"});
+    EXPECT_TRUE(view.ActiveInHierarchy());
+    EXPECT_EQ(TextAt(engine, SceneIds::TooltipOverlay, {"Tooltips", "Area", "Tooltip 3", "Text"}),
+              "Costs 12 gold");
+    EXPECT_EQ(view.LocalPosition(), (Platform::Vector3{10.0f, 70.0f, 0.0f}));
+    engine.RunFrames(180);
+    EXPECT_FALSE(view.ActiveInHierarchy());
+    EXPECT_EQ(controller->ActiveTooltips().Count(), 0);
+}
+
+TEST_F(GameScenesTest, TheCelebrationEffectFlashesTheScreenAndCompletes) {
+    const auto effect = std::make_shared<ScreenEffects::ScreenEffect>();
+    stage.assets->celebrationEffect->SetValue(effect);
+    const auto& flash =
+        *Find(engine, SceneIds::ScreenEffectsOverlay, {"Screen Effects", "Celebration Flash"})
+             .GetComponent<Platform::UI::CanvasGroup>();
+    EXPECT_EQ(flash.Alpha(), 0.0f);
+
+    const Platform::Tasks::Task<void> played = effect->Play();
+    engine.RunFrames(6);
+    EXPECT_GT(flash.Alpha(), 0.2f);
+    EXPECT_TRUE(effect->IsPlaying().Value());
+    engine.RunFrames(31);  // past GameScenes::CelebrationFlashSeconds
+
+    EXPECT_TRUE(played.IsCompleted());
+    EXPECT_FALSE(effect->IsPlaying().Value());
+    EXPECT_NEAR(flash.Alpha(), 0.0f, 1e-4f);
+}
 
 }  // namespace
 }  // namespace Qor::Falvenor::Presentation

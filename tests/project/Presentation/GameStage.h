@@ -12,9 +12,9 @@
 #include "common/FlyingIcons/FlyingIconsController.h"
 #include "common/Inventory/Inventory.h"
 #include "common/Inventory/InventoryItem.h"
-#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManager.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationConfig.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationProvider.h"
+#include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManager.h"
 #include "common/Ticks/CompositeTickable.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/FrameStreams.h"
@@ -97,7 +97,8 @@ private:
 // of the game's unit kinds (the knight against goblins, archers, shamans, brutes, wolves,
 // skeletons, cultists and trolls), the
 // world services and UI system of the engine drawing to `backend`, and the scenes "s_Game",
-// "s_GamePage" and "s_TopBar" loaded over it. Everything random is seeded.
+// "s_GamePage", "s_TopBar", "s_ScreenEffectsOverlay" and "s_TooltipOverlay" loaded over it.
+// Everything random is seeded.
 class GameStage {
 public:
     // `adjust`, when given, changes the scenes' settings before they are registered.
@@ -197,7 +198,8 @@ public:
         if (adjust) adjust(settings);
         GameScenes::Register(battle.engine, settings);
         for (const std::string_view name :
-             {SceneIds::Game, SceneIds::Pages::Game, SceneIds::TopBar})
+             {SceneIds::Game, SceneIds::Pages::Game, SceneIds::TopBar,
+              SceneIds::ScreenEffectsOverlay, SceneIds::TooltipOverlay})
             Platform::Tasks::Forget(battle.engine.LoadAdditive(std::string(name)));
         battle.engine.Step(0.0f);
         levels->Initialize();

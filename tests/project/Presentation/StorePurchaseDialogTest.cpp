@@ -125,15 +125,15 @@ TEST(StorePurchaseRequests, QuestionsWaitInTurnAndOpenOnesAreCancelledWhenTheDia
             answers.push_back(id + " " + std::to_string(static_cast<int>(outcome.What)));
         };
     };
-    requests->Ask({"a", StoreKit::ProductType::Consumable, "$1", {}}, record("a"));
-    requests->Ask({"b", StoreKit::ProductType::Consumable, "$2", {}}, record("b"));
+    requests->Ask({"a", StoreKit::ProductType::Consumable, "$1", {}, {}, 0, {}}, record("a"));
+    requests->Ask({"b", StoreKit::ProductType::Consumable, "$2", {}, {}, 0, {}}, record("b"));
     ASSERT_NE(requests->Current(), nullptr);
     EXPECT_EQ(requests->Current()->Id, "a");
     EXPECT_EQ(changes, 1);  // the second waits behind the first
     requests->Confirm();
     EXPECT_EQ(requests->Current()->Id, "b");
     EXPECT_EQ(changes, 2);
-    requests->Ask({"c", StoreKit::ProductType::Consumable, "$3", {}}, record("c"));
+    requests->Ask({"c", StoreKit::ProductType::Consumable, "$3", {}, {}, 0, {}}, record("c"));
     subscription.Dispose();
     requests.reset();
     EXPECT_EQ(answers, (std::vector<std::string>{"a 0", "b 1", "c 1"}));
@@ -151,7 +151,7 @@ TEST(StorePurchaseDialogScreenshot, TheStoresQuestionOverTheGamePageLooksAsItsGo
     {
         Testing::GameStage stage(window, 0, 2);
         stage.assets->storeDialog->Ask(
-            {"com.qor.falvenor.gems2", StoreKit::ProductType::Consumable, "$4.99", {}},
+            {"com.qor.falvenor.gems2", StoreKit::ProductType::Consumable, "$4.99", {}, {}, 0, {}},
             [](StoreKit::PurchaseOutcome) {});
         stage.battle.engine.RunFrames(10);
         const Platform::Render::Image actual = window->RenderToImage(stage.ui.FrameDrawList());
