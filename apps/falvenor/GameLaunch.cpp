@@ -65,6 +65,9 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         // The hero and gear pages show the hero the start-up's selection keeps in its holder.
         if (auto hero = std::dynamic_pointer_cast<Heroes::HeroControllerReactiveAsset>(holder))
             state->presentation->selectedHero = std::move(hero);
+        if (auto badges = std::dynamic_pointer_cast<
+                NotificationBadges::NotificationBadgeControllerReactiveAsset>(holder))
+            state->presentation->notificationBadges = std::move(badges);
         assets.push_back(std::move(holder));
     }
     for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));

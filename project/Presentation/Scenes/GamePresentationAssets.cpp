@@ -27,6 +27,8 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->gearChest = LoadAsset<Gear::GearChestControllerReactiveAsset>();
     assets->gearChestPopUp = LoadAsset<Gear::GearChestPopUpControllerReactiveAsset>();
     assets->selectedHero = LoadAsset<Heroes::HeroControllerReactiveAsset>();
+    assets->notificationBadges =
+        LoadAsset<Qor::NotificationBadges::NotificationBadgeControllerReactiveAsset>();
     for (const auto& page : GameScenes::NavigationPages())
         assets->pageLoaders.Add(
             std::string(page.sceneId),

@@ -5,6 +5,7 @@
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
 #include "common/Inventory/InventoryReactiveAsset.h"
+#include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
 #include "common/SceneManagement/PageSceneControllerReactiveAsset.h"
 #include "common/SceneManagement/SceneLoaderReactiveAsset.h"
@@ -69,6 +70,10 @@ struct GamePresentationAssets {
     // The selected hero: not for the container, whose hero selection keeps its own holder set;
     // the game gives the start-up's holder here (an empty one until then).
     std::shared_ptr<Heroes::HeroControllerReactiveAsset> selectedHero;
+    // The notification badges, likewise the start-up's holder (an empty one until the game gives
+    // it), which the page buttons' badge markers read.
+    std::shared_ptr<Qor::NotificationBadges::NotificationBadgeControllerReactiveAsset>
+        notificationBadges;
     // The local store's questions, which the top bar's store dialog answers (not a holder: the
     // desktop game gives it to the store it starts with).
     std::shared_ptr<StorePurchaseRequests> storeDialog;

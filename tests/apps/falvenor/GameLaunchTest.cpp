@@ -451,6 +451,20 @@ TEST_F(LaunchedGame, AKeyOpensAChestOnTheGearPageAndEquippingThePieceChangesTheH
     const std::vector<std::string> gearButton{"Game Page", "Column", "Navigation", "Gear"};
     ASSERT_TRUE(
         StepUntil([&] { return ButtonAt(engine, "s_GamePage", gearButton) != nullptr; }, 600));
+    // The Gear button's badge counts the keys.
+    const auto badge = [&] {
+        std::vector<std::string> path = gearButton;
+        path.push_back("Badge");
+        return NodeAt(engine, "s_GamePage", path);
+    };
+    ASSERT_NE(badge(), nullptr);
+    EXPECT_TRUE(badge()->ActiveSelf());
+    EXPECT_EQ(badge()->FindChild("Amount")->GetComponent<Platform::UI::Label>()->Text(),
+              launch->Container()
+                  ->Get<Items::IInventory>()
+                  ->GetItemAmount("gear-chest-keys")
+                  .Value()
+                  .ToString());
     ButtonAt(engine, "s_GamePage", gearButton)->InvokeClick();
     const std::vector<std::string> open{"Gear Page", "Column", "Chest", "Face", "Open"};
     ASSERT_TRUE(StepUntil([&] { return ButtonAt(engine, "s_GearPage", open) != nullptr; }, 600));

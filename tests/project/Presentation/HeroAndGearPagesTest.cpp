@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/NotificationBadges/NotificationBadgeController.h"
 #include "common/SceneManagement/ISceneLoader.h"
 #include "platform/engine/Node.h"
 #include "platform/render/NullRenderBackend.h"
@@ -218,6 +219,25 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GamePageNavigation,
                                            PageButton{"Hero", 2}),
                          [](const auto& info) { return info.param.label; });
 
+TEST(GamePageNavigation, TheGearButtonsBadgeShowsTheKeysWhileItsKeyIsActive) {
+    PagesStage s(std::make_shared<Platform::Render::NullRenderBackend>());
+    auto badges = std::make_shared<NotificationBadges::NotificationBadgeController>();
+    s.stage.assets->notificationBadges->SetValue(badges);
+    badges->SetAmount("GearKeysAvailable", 3);
+    badges->SetActive("GearKeysAvailable");
+    // The marker reads the badges' holder when the page loads: load the game page again.
+    Platform::Tasks::Forget(s.stage.battle.engine.Unload(std::string(SceneIds::Pages::Game)));
+    s.stage.battle.engine.Step(0.0f);
+    s.Load(SceneIds::Pages::Game);
+    Node& badge = *s.Find(SceneIds::Pages::Game, {"Game Page", "Column", "Navigation", "Gear"})
+                       .FindChild("Badge");
+    EXPECT_TRUE(badge.ActiveSelf());
+    EXPECT_EQ(s.TextOf(*badge.FindChild("Amount")), "3");
+    badges->SetInactive("GearKeysAvailable");
+    s.stage.battle.engine.Step(0.0f);
+    EXPECT_FALSE(badge.ActiveSelf());
+}
+
 TEST(HeroPage, ShowsTheSelectedHerosLevelExperienceAndCharge) {
     PagesStage s(std::make_shared<Platform::Render::NullRenderBackend>());
     s.Load(SceneIds::Pages::Hero);
@@ -279,6 +299,18 @@ TEST_F(HeroAndGearScreenshots, TheHeroPageLooksAsItsGolden) {
     s.Load(SceneIds::Pages::Hero);
     s.Find(SceneIds::Pages::Game, {"Game Page"}).SetActive(false);
     Check(s, "hero-page");
+}
+
+TEST_F(HeroAndGearScreenshots, TheGamePagesButtonsWithTheKeysBadgeLookAsTheirGolden) {
+    PagesStage s(window);
+    auto badges = std::make_shared<NotificationBadges::NotificationBadgeController>();
+    s.stage.assets->notificationBadges->SetValue(badges);
+    badges->SetAmount("GearKeysAvailable", 2);
+    badges->SetActive("GearKeysAvailable");
+    Platform::Tasks::Forget(s.stage.battle.engine.Unload(std::string(SceneIds::Pages::Game)));
+    s.stage.battle.engine.Step(0.0f);
+    s.Load(SceneIds::Pages::Game);
+    Check(s, "game-page-badge");
 }
 
 TEST_F(HeroAndGearScreenshots, TheGearPageLooksAsItsGolden) {
