@@ -52,6 +52,7 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     // First: a second game on the folder goes no further.
     auto dataFolderLock = Bootstrapping::BootstrapProjectInternal::TakeDataFolder(dataFolder);
     auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
+    state->presentation = Presentation::GamePresentationAssets::Create();
     Presentation::TermsSceneSettings terms;
     for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets()) {
         if (auto controller = std::dynamic_pointer_cast<
@@ -61,9 +62,14 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
                 std::dynamic_pointer_cast<AcceptTermsOfService::ConsentInformationReactiveAsset>(
                     holder))
             terms.consent = std::move(consent);
+        // The hero and gear pages show the hero the start-up's selection keeps in its holder.
+        if (auto hero = std::dynamic_pointer_cast<Heroes::HeroControllerReactiveAsset>(holder))
+            state->presentation->selectedHero = std::move(hero);
+        if (auto badges = std::dynamic_pointer_cast<
+                NotificationBadges::NotificationBadgeControllerReactiveAsset>(holder))
+            state->presentation->notificationBadges = std::move(badges);
         assets.push_back(std::move(holder));
     }
-    state->presentation = Presentation::GamePresentationAssets::Create();
     for (auto& holder : state->presentation->All()) assets.push_back(std::move(holder));
 
     state->runner = Bootstrapping::ProjectBootstrapRunner::Create(std::move(assets));

@@ -23,7 +23,9 @@ PopUpSceneController::PopUpSettings PopUpOnFirstLayer() {
 void BootstrapProjectScenes::BindScenes(Platform::Tasks::CancellationToken) {
     initialPage =
         BindPage(std::string(SceneIds::Pages::Game), {.CanBeClosedWithBackGesture = false});
-    BindPage(std::string(SceneIds::Pages::Shop), {.CanBeClosedWithBackGesture = true});
+    for (const std::string_view name :
+         {SceneIds::Pages::Shop, SceneIds::Pages::Hero, SceneIds::Pages::Gear})
+        BindPage(std::string(name), {.CanBeClosedWithBackGesture = true});
 
     BindPopUp(std::string(SceneIds::PopUps::IdlePopUp), LoadPopUpMode::Delayed,
               PopUpOnFirstLayer());

@@ -37,6 +37,8 @@ void HeadlessBattlePresentation::OnDisable() {
 const std::vector<std::string>& StandInScenes::Names() {
     static const std::vector<std::string> names{std::string(SceneIds::Pages::Game),
                                                 std::string(SceneIds::Pages::Shop),
+                                                std::string(SceneIds::Pages::Hero),
+                                                std::string(SceneIds::Pages::Gear),
                                                 std::string(SceneIds::PopUps::IdlePopUp),
                                                 std::string(SceneIds::PopUps::SettingsPopUp),
                                                 std::string(SceneIds::PopUps::RewardsPopUp),

@@ -30,6 +30,8 @@ struct SceneIds final {
         // The game page (not the battle scene).
         static constexpr std::string_view Game = "s_GamePage";
         static constexpr std::string_view Shop = "s_ShopPage";
+        static constexpr std::string_view Hero = "s_HeroPage";
+        static constexpr std::string_view Gear = "s_GearPage";
         static constexpr std::string_view LuckyDrawPage = "s_LuckyDrawPage";
     };
 

@@ -24,6 +24,11 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->shop = LoadAsset<Qor::Shop::ShopControllerReactiveAsset>();
     assets->pages = LoadAsset<SceneManagement::PageSceneControllerReactiveAsset>();
     assets->storeDialog = std::make_shared<StorePurchaseRequests>();
+    assets->gearChest = LoadAsset<Gear::GearChestControllerReactiveAsset>();
+    assets->gearChestPopUp = LoadAsset<Gear::GearChestPopUpControllerReactiveAsset>();
+    assets->selectedHero = LoadAsset<Heroes::HeroControllerReactiveAsset>();
+    assets->notificationBadges =
+        LoadAsset<Qor::NotificationBadges::NotificationBadgeControllerReactiveAsset>();
     for (const auto& page : GameScenes::NavigationPages())
         assets->pageLoaders.Add(
             std::string(page.sceneId),
@@ -49,6 +54,8 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(shop);
     all.push_back(pages);
     for (const auto& [id, loader] : pageLoaders) all.push_back(loader);
+    all.push_back(gearChest);
+    all.push_back(gearChestPopUp);
     all.push_back(heroSelection);
     all.push_back(tooltips);
     all.push_back(celebrationEffect);

@@ -5,6 +5,7 @@
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
 #include "common/Inventory/InventoryReactiveAsset.h"
+#include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
 #include "common/SceneManagement/PageSceneControllerReactiveAsset.h"
 #include "common/SceneManagement/SceneLoaderReactiveAsset.h"
@@ -12,6 +13,7 @@
 #include "common/Shop/ShopControllerReactiveAsset.h"
 #include "common/Tooltips/TooltipControllerReactiveAsset.h"
 #include "platform/core/OrderedMap.h"
+#include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Presentation/Effects/GameSounds.h"
 #include "project/Presentation/FloatingNumbers/FloatingTextsPresenter.h"
 #include "project/Presentation/Game/GameProjectilePresenters.h"
@@ -22,6 +24,8 @@
 #include "project/Presentation/ReactiveAssets/GameProjectileServiceReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameTapDamageControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GameUnitLootControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/GearChestControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/GearChestPopUpControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/HeroSelectionControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/PhysicsWorld2DReactiveAsset.h"
 
@@ -64,6 +68,16 @@ struct GamePresentationAssets {
     std::shared_ptr<SceneManagement::PageSceneControllerReactiveAsset> pages;
     Platform::OrderedMap<std::string, std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset>>
         pageLoaders;
+    // The gear chests and their pop-up (filled by the container like the holders above).
+    std::shared_ptr<Gear::GearChestControllerReactiveAsset> gearChest;
+    std::shared_ptr<Gear::GearChestPopUpControllerReactiveAsset> gearChestPopUp;
+    // The selected hero: not for the container, whose hero selection keeps its own holder set;
+    // the game gives the start-up's holder here (an empty one until then).
+    std::shared_ptr<Heroes::HeroControllerReactiveAsset> selectedHero;
+    // The notification badges, likewise the start-up's holder (an empty one until the game gives
+    // it), which the page buttons' badge markers read.
+    std::shared_ptr<Qor::NotificationBadges::NotificationBadgeControllerReactiveAsset>
+        notificationBadges;
     // The local store's questions, which the top bar's store dialog answers (not a holder: the
     // desktop game gives it to the store it starts with).
     std::shared_ptr<StorePurchaseRequests> storeDialog;
@@ -83,10 +97,11 @@ struct GamePresentationAssets {
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
 
-    // The holders the container fills, in the order above (the camera's is not among them): the
-    // sounds' after the flying icons', then the shop's, the page controller's and the page
-    // loaders' in navigation order, then the hero selection's, the tooltips' and the
-    // celebration's, and last the projectile service's.
+    // The holders the container fills, in the order above (the camera's and the selected hero's
+    // are not among them): the sounds' after the flying icons', then the shop's, the page
+    // controller's and the page loaders' in navigation order, the gear chest's and its pop-up's,
+    // the hero selection's, the tooltips' and the celebration's, and last the projectile
+    // service's.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

@@ -764,7 +764,10 @@ const std::vector<std::pair<std::string, GameUnitLook>>& GameSceneSettings::Show
 }
 
 const std::vector<GameScenes::NavigationPage>& GameScenes::NavigationPages() {
-    static const std::vector<NavigationPage> pages{{SceneIds::Pages::Shop, "Shop"}};
+    static const std::vector<NavigationPage> pages{
+        {SceneIds::Pages::Shop, "Shop"},
+        {SceneIds::Pages::Gear, "Gear", "GearKeysAvailable"},
+        {SceneIds::Pages::Hero, "Hero"}};
     return pages;
 }
 
@@ -1042,6 +1045,9 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     add(SceneIds::Pages::Game, &GameScenes::BuildGamePage);
     add(SceneIds::TopBar, &GameScenes::BuildTopBar);
     add(SceneIds::Pages::Shop, &GameScenes::BuildShopPage);
+    add(SceneIds::Pages::Hero, &GameScenes::BuildHeroPage);
+    add(SceneIds::Pages::Gear, &GameScenes::BuildGearPage);
+    add(SceneIds::PopUps::GearChestPopUp, &GameScenes::BuildGearChestPopUp);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
     add(SceneIds::TooltipOverlay, &GameScenes::BuildTooltipOverlay);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);

@@ -77,6 +77,21 @@ struct GameSceneSettings {
 // its cost; a free one "Claim"), which buys through the offer. Each card finds its offer by
 // category and index when it is created. Without a shop the page says so.
 //
+// "s_HeroPage" (canvas order 0, 540 x 960): under the top bar a header with the title "Hero" and a
+// back button, then the selected hero's card (HeroPresenter over the selected hero's holder): its
+// level ("Level {0}", HeroLevelPresenter), the experience bar towards the next level and the
+// support skill's charge bar, which taps that hit enemies fill (HeroSupportSkillPresenter over
+// the tap damage holder).
+//
+// "s_GearPage" (canvas order 0, 540 x 960): a header ("Gear", back) and the gear chest card: a
+// drawn chest, the gear-chest key count of the inventory and the "Open chest" button, which opens
+// a chest through the gear chest holder (GearChestOpenButton).
+//
+// "s_GearChestPopUp" (canvas order 10): over a dimmed screen, "New gear!", the piece the hero
+// wears in the new piece's slot ("Nothing worn in this slot" when empty) next to the new piece,
+// up to four lines "stat   current -> new" in green when the stat rises and red when it falls,
+// and the Discard and Equip buttons (GearChestPopUpPresenter over the pop-up holder).
+//
 // "s_TopBar" (canvas order 20): the soft-currency, hard-currency and gear-chest key counts of
 // the inventory holder, each on a pill with its icon. With the holders' store questions it also
 // holds the local store's pop-up ("Store Dialog", canvas order StoreDialogCanvasOrder), which asks
@@ -104,12 +119,14 @@ class GameScenes final {
 public:
     GameScenes() = delete;
 
-    // A page the game page's navigation opens, with its button's text.
+    // A page the game page's navigation opens, with its button's text and the notification
+    // badge key whose marker its button carries (empty: none).
     struct NavigationPage {
         std::string_view sceneId;
         std::string_view label;
+        std::string_view badgeKey = {};
     };
-    // In button order, right to left: the shop.
+    // In button order, right to left: the shop, the gear page and the hero page.
     static const std::vector<NavigationPage>& NavigationPages();
 
     static constexpr int GroundLayer = -10;
@@ -134,6 +151,10 @@ public:
     static void BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildShopPage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
+    static void BuildHeroPage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
+    static void BuildGearPage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
+    static void BuildGearChestPopUp(Platform::Engine::Scene scene,
+                                    const GameSceneSettings& settings);
     static void BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
                                           const GameSceneSettings& settings);
     static void BuildTooltipOverlay(Platform::Engine::Scene scene,
@@ -151,9 +172,10 @@ public:
         std::string typeId, const Game::Presentation::GameUnitLook& look,
         const GameSceneSettings& settings, Game::Presentation::BattlePixelSnap* snap = nullptr);
 
-    // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage",
-    // "s_ScreenEffectsOverlay", "s_TooltipOverlay" and, with a runner, "s_Loading" that the engine
-    // has none for yet. ArgumentNullException "assets" without holders.
+    // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage", "s_HeroPage",
+    // "s_GearPage", "s_GearChestPopUp", "s_ScreenEffectsOverlay", "s_TooltipOverlay" and, with a
+    // runner, "s_Loading" that the engine has none for yet. ArgumentNullException "assets" without
+    // holders.
     static void Register(Platform::Engine::Engine& engine, GameSceneSettings settings);
 };
 

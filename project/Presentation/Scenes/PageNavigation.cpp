@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/Animations/ActiveHandler.h"
+#include "common/NotificationBadges/Presentation/NotificationBadgePresenter.h"
 #include "common/SceneManagement/SceneButtons.h"
 #include "platform/core/Exceptions.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
@@ -34,6 +36,28 @@ GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::str
     return parts;
 }
 
+namespace {
+
+void BuildBadgeMarker(Platform::Engine::Node& button, std::string_view key,
+                      const GamePresentationAssets& assets) {
+    Platform::UI::RectTransform& badge = UiBuild::Place(
+        button, "Badge", {1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-8.0f, -4.0f}, {30.0f, 30.0f});
+    UiBuild::AddImage(badge, Platform::Color::FromBytes(230, 56, 60), 15.0f);
+    auto& amount = UiBuild::AddTextView(UiBuild::Stretch(badge.GetNode(), "Amount"), "{0}", 16.0f,
+                                        Platform::Render::HorizontalAlignment::Center,
+                                        Platform::Color::White, Platform::Render::FontWeight::Bold);
+    auto& handler = badge.GetNode().AddComponent<ActiveAnimations::ActiveHandler>();
+    badge.GetNode().SetActive(false);
+    auto& presenter =
+        button.AddComponent<Qor::NotificationBadges::Presentation::NotificationBadgePresenter>();
+    presenter.notificationBadgeController = assets.notificationBadges;
+    presenter.orderedKeys = {std::string(key)};
+    presenter.activeHandler = Platform::Engine::WeakRef<ActiveAnimations::ActiveHandler>(handler);
+    presenter.textView = Platform::Engine::WeakRef<Qor::UI::TextView>(amount);
+}
+
+}  // namespace
+
 void BuildNavigation(Platform::Engine::Node& column, const GamePresentationAssets& assets) {
     constexpr Platform::Vector2 Size{132.0f, 58.0f};
     constexpr float Gap = 12.0f;
@@ -48,6 +72,7 @@ void BuildNavigation(Platform::Engine::Node& column, const GamePresentationAsset
                            {1.0f, 0.5f}, {-right, 0.0f}, Size);
         BuildPageButton(place.GetNode(), page.sceneId, std::string(page.label), palettes.premium,
                         assets, 24.0f);
+        if (!page.badgeKey.empty()) BuildBadgeMarker(place.GetNode(), page.badgeKey, assets);
         right += Size.x + Gap;
     }
 }

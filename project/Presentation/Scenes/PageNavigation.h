@@ -23,7 +23,10 @@ GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::str
                                     const GamePresentationAssets& assets, float fontSize = 22.0f);
 
 // The game page's row of page buttons (one per GameScenes::NavigationPages entry, right to left),
-// just over the hero's panel of `column`.
+// just over the hero's panel of `column`. A page with a badge key gets a "Badge" marker in its
+// button's top-right corner: a red disc with the badge's amount ("Amount"), shown while the key is
+// active in the notification badges' holder of `assets` (a NotificationBadgePresenter on the
+// button) and hidden while the holder is empty.
 void BuildNavigation(Platform::Engine::Node& column, const GamePresentationAssets& assets);
 
 }  // namespace Qor::Falvenor::Presentation

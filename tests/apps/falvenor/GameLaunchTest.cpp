@@ -29,6 +29,8 @@
 #include "project/Domain/Game/IGameController.h"
 #include "project/Domain/Game/IGameTapDamageController.h"
 #include "project/Domain/Game/IGameUnitController.h"
+#include "project/Domain/Gear/IGearChestPopUpController.h"
+#include "project/Domain/Heroes/IHeroController.h"
 #include "project/Domain/Heroes/IHeroSelectionController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
@@ -430,6 +432,79 @@ TEST_F(LaunchedGame, TheShopButtonOpensTheShopWhereTheStoresDialogConfirmsAPurch
     ButtonAt(engine, "s_ShopPage", back)->InvokeClick();
     EXPECT_TRUE(
         StepUntil([&] { return ButtonAt(engine, "s_GamePage", shopButton) != nullptr; }, 600));
+}
+
+TEST_F(LaunchedGame, TheHeroButtonOpensTheSelectedHerosPage) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    const std::vector<std::string> heroButton{"Game Page", "Column", "Navigation", "Hero"};
+    ASSERT_TRUE(
+        StepUntil([&] { return ButtonAt(engine, "s_GamePage", heroButton) != nullptr; }, 600));
+    ButtonAt(engine, "s_GamePage", heroButton)->InvokeClick();
+    const std::vector<std::string> level{"Hero Page", "Column", "Hero", "Face", "Level"};
+    ASSERT_TRUE(StepUntil([&] { return NodeAt(engine, "s_HeroPage", level) != nullptr; }, 600));
+    const auto hero = launch->Presentation()->selectedHero->Value();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(NodeAt(engine, "s_HeroPage", level)->GetComponent<Platform::UI::Label>()->Text(),
+              "Level " + std::to_string(hero->Level()->CurrentLevel().Value()));
+}
+
+TEST_F(LaunchedGame, AKeyOpensAChestOnTheGearPageAndEquippingThePieceChangesTheHerosStats) {
+    ASSERT_TRUE(StepUntil([this] { return launch->IsStarted(); }, 600));
+    const std::vector<std::string> gearButton{"Game Page", "Column", "Navigation", "Gear"};
+    ASSERT_TRUE(
+        StepUntil([&] { return ButtonAt(engine, "s_GamePage", gearButton) != nullptr; }, 600));
+    // The Gear button's badge counts the keys.
+    const auto badge = [&] {
+        std::vector<std::string> path = gearButton;
+        path.push_back("Badge");
+        return NodeAt(engine, "s_GamePage", path);
+    };
+    ASSERT_NE(badge(), nullptr);
+    EXPECT_TRUE(badge()->ActiveSelf());
+    EXPECT_EQ(badge()->FindChild("Amount")->GetComponent<Platform::UI::Label>()->Text(),
+              launch->Container()
+                  ->Get<Items::IInventory>()
+                  ->GetItemAmount("gear-chest-keys")
+                  .Value()
+                  .ToString());
+    ButtonAt(engine, "s_GamePage", gearButton)->InvokeClick();
+    const std::vector<std::string> open{"Gear Page", "Column", "Chest", "Face", "Open"};
+    ASSERT_TRUE(StepUntil([&] { return ButtonAt(engine, "s_GearPage", open) != nullptr; }, 600));
+
+    const auto inventory = launch->Container()->Get<Items::IInventory>();
+    const BigDouble keys = inventory->GetItemAmount("gear-chest-keys").Value();
+    ASSERT_GE(keys, BigDouble(1));
+    const auto hero = launch->Presentation()->selectedHero->Value();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(hero->GearEquipment()->EquippedGear().Count(), 0);
+    ButtonAt(engine, "s_GearPage", open)->InvokeClick();
+    EXPECT_EQ(inventory->GetItemAmount("gear-chest-keys").Value(), keys - BigDouble(1));
+
+    // The chest's animation, then the pop-up with the rolled piece.
+    const std::vector<std::string> equip{"Gear Chest Pop-Up", "Panel", "Face", "Equip"};
+    ASSERT_TRUE(
+        StepUntil([&] { return ButtonAt(engine, "s_GearChestPopUp", equip) != nullptr; }, 120));
+    const auto piece =
+        launch->Container()->Get<Gear::IGearChestPopUpController>()->CurrentGear().Value();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(
+        NodeAt(engine, "s_GearChestPopUp", {"Gear Chest Pop-Up", "Panel", "Face", "New", "Name"})
+            ->GetComponent<Platform::UI::Label>()
+            ->Text(),
+        piece->Config()->Name);
+    EXPECT_TRUE(NodeAt(engine, "s_GearChestPopUp",
+                       {"Gear Chest Pop-Up", "Panel", "Face", "Stat Changes", "Line 1"})
+                    ->ActiveSelf());
+    const std::string statId = piece->StatChanges().front()->StatId();
+    const auto stat = Game()->PlayerUnit().Value()->Stats().GetStatProperty(statId);
+    const auto before = stat->GenericValue();
+
+    ButtonAt(engine, "s_GearChestPopUp", equip)->InvokeClick();
+    EXPECT_TRUE(
+        StepUntil([&] { return ButtonAt(engine, "s_GearChestPopUp", equip) == nullptr; }, 120));
+    EXPECT_EQ(hero->GearEquipment()->EquippedGear().Count(), 1);
+    EXPECT_NE(Game()->PlayerUnit().Value()->Stats().GetStatProperty(statId)->GenericValue(),
+              before);
 }
 
 // The window with a player: the consent pop-up, then the terms screen until accept is pressed.

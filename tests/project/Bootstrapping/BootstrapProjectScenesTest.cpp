@@ -29,10 +29,13 @@ using SceneManagement::ISceneLoader;
 using SceneManagement::LoadPopUpMode;
 using Names = std::vector<std::string>;
 
-const Names AllScenes{"s_GamePage",       "s_ShopPage",         "s_IdlePopUp",
-                      "s_SettingsPopUp",  "s_RewardsPopUp",     "s_NoAdsOfferPopUp",
-                      "s_GearChestPopUp", "s_PopUpBackground",  "s_Game",
-                      "s_OverlayText",    "s_TopBar",           "s_ScreenEffectsOverlay",
+const Names AllScenes{"s_GamePage",       "s_ShopPage",
+                      "s_HeroPage",       "s_GearPage",
+                      "s_IdlePopUp",      "s_SettingsPopUp",
+                      "s_RewardsPopUp",   "s_NoAdsOfferPopUp",
+                      "s_GearChestPopUp", "s_PopUpBackground",
+                      "s_Game",           "s_OverlayText",
+                      "s_TopBar",         "s_ScreenEffectsOverlay",
                       "s_TooltipOverlay", "s_IapRequestOverlay"};
 
 const Names Overlays{"s_OverlayText", "s_TopBar", "s_ScreenEffectsOverlay", "s_TooltipOverlay"};
@@ -183,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SceneRow{"s_GamePage", Kind::Page, {}, true, false},
         SceneRow{"s_ShopPage", Kind::Page, {}, true, false},
+        SceneRow{"s_HeroPage", Kind::Page, {}, true, false},
+        SceneRow{"s_GearPage", Kind::Page, {}, true, false},
         SceneRow{"s_IdlePopUp", Kind::PopUp, LoadPopUpMode::Delayed, false, false},
         SceneRow{"s_SettingsPopUp", Kind::PopUp, LoadPopUpMode::Immediate, false, false},
         SceneRow{"s_RewardsPopUp", Kind::PopUp, LoadPopUpMode::Immediate, false, false},
