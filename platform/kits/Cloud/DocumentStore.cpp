@@ -98,6 +98,31 @@ Tasks::Task<CollectionSnapshot> CollectionReference::GetSnapshotAsync() const {
     return backend->GetCollection(path);
 }
 
+std::function<void(const QuerySnapshot&)> OnlyDocument(
+    DocumentPath document, std::function<void(const QuerySnapshot&)> onSnapshot) {
+    return [document = std::move(document),
+            onSnapshot = std::move(onSnapshot)](const QuerySnapshot& snapshot) {
+        QuerySnapshot own;
+        for (const auto& change : snapshot.Changes)
+            if (change.Document.Path() == document) own.Changes.push_back(change);
+        if (!own.Changes.empty() && onSnapshot) onSnapshot(own);
+    };
+}
+
+ListenerRegistration IDocumentBackend::ListenDocument(
+    DocumentPath document, std::function<void(const QuerySnapshot&)> onSnapshot,
+    std::function<void(std::exception_ptr)> onError) {
+    DocumentPath collection = document.Parent();
+    return Listen(std::move(collection), OnlyDocument(std::move(document), std::move(onSnapshot)),
+                  std::move(onError));
+}
+
+ListenerRegistration DocumentReference::Listen(
+    std::function<void(const QuerySnapshot&)> onSnapshot,
+    std::function<void(std::exception_ptr)> onError) const {
+    return backend->ListenDocument(path, std::move(onSnapshot), std::move(onError));
+}
+
 ListenerRegistration CollectionReference::Listen(
     std::function<void(const QuerySnapshot&)> onSnapshot,
     std::function<void(std::exception_ptr)> onError) const {

@@ -68,6 +68,11 @@ struct QuerySnapshot {
     std::vector<DocumentChange> Changes;
 };
 
+// A collection listener's callback that passes on only the changes of `document` to
+// `onSnapshot`, and nothing when a snapshot holds none.
+std::function<void(const QuerySnapshot&)> OnlyDocument(
+    DocumentPath document, std::function<void(const QuerySnapshot&)> onSnapshot);
+
 // The documents of a collection, by document id.
 struct CollectionSnapshot {
     std::vector<DocumentSnapshot> Documents;
@@ -127,6 +132,12 @@ public:
     virtual ListenerRegistration Listen(DocumentPath collection,
                                         std::function<void(const QuerySnapshot&)> onSnapshot,
                                         std::function<void(std::exception_ptr)> onError) = 0;
+    // As Listen, for one document: only that document's changes are delivered (a snapshot
+    // without any is not), and access is that of reading the document. By default a listener on
+    // its collection whose snapshots are filtered.
+    virtual ListenerRegistration ListenDocument(
+        DocumentPath document, std::function<void(const QuerySnapshot&)> onSnapshot,
+        std::function<void(std::exception_ptr)> onError);
 };
 
 class CollectionReference;
@@ -145,6 +156,9 @@ public:
     // Field updates with plain values.
     Tasks::Task<void> UpdateAsync(const CloudFields& values) const;
     Tasks::Task<void> DeleteAsync() const;
+    // The snapshots of this document (IDocumentBackend::ListenDocument).
+    ListenerRegistration Listen(std::function<void(const QuerySnapshot&)> onSnapshot,
+                                std::function<void(std::exception_ptr)> onError = {}) const;
 
 private:
     std::shared_ptr<IDocumentBackend> backend;

@@ -671,6 +671,25 @@ public:
         return impl->AddListener(std::move(path), std::move(onSnapshot));
     }
 
+    // Access is checked on the document itself, so a user may follow a document of its own in
+    // a collection it may not list.
+    ListenerRegistration ListenDocument(DocumentPath document,
+                                        std::function<void(const QuerySnapshot&)> onSnapshot,
+                                        std::function<void(std::exception_ptr)> onError) override {
+        try {
+            if (!server) impl->CheckAccess(Impl::Access::Read, document);
+        } catch (...) {
+            if (onError)
+                onError(std::current_exception());
+            else
+                Log::Exception(std::current_exception());
+            return ListenerRegistration();
+        }
+        DocumentPath collection = document.Parent();
+        return impl->AddListener(std::move(collection),
+                                 OnlyDocument(std::move(document), std::move(onSnapshot)));
+    }
+
 private:
     std::optional<Task<void>> Refuse(Impl::Access access, const DocumentPath& path,
                                      const std::vector<FieldUpdate>* updates = nullptr) {
