@@ -14,9 +14,21 @@
 #include "platform/core/Log.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/kits/Store/LocalStore.h"
+#include "platform/rx/IFrameTickSource.h"
+#include "platform/rx/Subject.h"
 #include "platform/tasks/FrameLoop.h"
 
 namespace Qor::BattlePass::Tests {
+
+// Frames a test advances by hand.
+class ManualTicks final : public Platform::Rx::IFrameTickSource {
+public:
+    Platform::Rx::Observable<Platform::Rx::FrameTick> EveryFrame() override { return ticks; }
+    void Frame() { ticks.OnNext({0.016f, 0.016f}); }
+
+private:
+    Platform::Rx::Subject<Platform::Rx::FrameTick> ticks;
+};
 
 class NoOverlay final : public SceneManagement::ISceneLoader {
 public:
