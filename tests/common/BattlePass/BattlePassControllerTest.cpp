@@ -148,6 +148,7 @@ TEST(BattlePassController, TheEventWindowEnablesTheQuestsAndSetsTheActivePass) {
     EXPECT_FALSE(controller->ShowInDefaultEventsUI());
     EXPECT_FALSE(controller->IsNotificationActive().Value());
     EXPECT_EQ(controller->Title(), "Season");
+    active->SetValue(nullptr);  // the holder and the pass refer to each other
 }
 
 struct PurchaseFixture : Fixture {

@@ -51,6 +51,10 @@ protected:
     void TearDown() override {
         for (auto& quest : quests) quest->Dispose();
         if (handler) handler->Dispose();
+        // The holders and the objects they hold refer to each other, as in the container.
+        passBinding->SetValue(nullptr);
+        activePass->SetValue(nullptr);
+        activeHandler->SetValue(nullptr);
         if (hadZone)
             setenv("TZ", previous.c_str(), 1);
         else

@@ -80,6 +80,10 @@ struct Fixture {
         if (controller) controller->Dispose();
         handler->Dispose();
         if (quest) quest->Dispose();
+        // The holders and the objects they hold refer to each other, as in the container.
+        passBinding->SetValue(nullptr);
+        activePass->SetValue(nullptr);
+        activeHandler->SetValue(nullptr);
     }
     BattlePassSaveData& Record() { return *collection->Items.At("bp"); }
 };
