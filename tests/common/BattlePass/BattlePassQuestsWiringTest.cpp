@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "common/BattlePass/BattlePassQuestConfigReactiveAsset.h"
 #include "common/BigNumbers/Saving/PackedBigDouble.h"
 #include "tests/common/BattlePass/BattlePassTestSupport.h"
 #include "tests/common/Quests/QuestTestSupport.h"
@@ -49,6 +50,13 @@ TEST(BattlePassQuestWiring, QuestsStartFromTheirEntriesOrNewRecords) {
     EXPECT_EQ(quests[0]->State().Value(), QuestState::Collectible);
     EXPECT_EQ(quests[1]->State().Value(), QuestState::Fulfillable);
     EXPECT_EQ(factory.saved, (std::vector<BigDouble>{BigDouble(7.0), BigDouble::Zero}));
+}
+
+TEST(BattlePassQuestWiring, TheQuestAssetHoldsItsConfigurationAsItsValue) {
+    auto config = std::make_shared<BattlePassQuestConfig>();
+    config->Id = "kills";
+    auto asset = ReactiveAssets::LoadAsset<BattlePassQuestConfigReactiveAsset>("kills", config);
+    EXPECT_EQ(asset->Value(), config);
 }
 
 TEST(BattlePassQuestWiring, TwoPassesKeyTheSameQuestApart) {
