@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/serialization/Record.h"
 
@@ -20,3 +22,12 @@ struct ClaimedItem {
 };
 
 }  // namespace Qor::BattlePass
+
+// The hash of the track index exclusive-or the hash of the level index.
+template <>
+struct std::hash<Qor::BattlePass::ClaimedItem> {
+    std::size_t operator()(const Qor::BattlePass::ClaimedItem& item) const noexcept {
+        return std::hash<std::int32_t>{}(item.TrackIndex) ^
+               std::hash<std::int32_t>{}(item.LevelIndex);
+    }
+};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Quests/Saving/QuestCollectionSaveData.h"
+#include "platform/core/Log.h"
 #include "platform/serialization/BinarySerializer.h"
 #include "tests/platform/serialization/HexBytes.h"
 
@@ -32,6 +33,22 @@ TEST(QuestSaveDataLayout, ProgressNeverWrittenIsTheByteFF) {
     const auto read = S::Deserialize<QuestSaveData>(Hex("02 04 01 00 00 00 00 FF"));
     EXPECT_EQ(read.Progress, std::nullopt);
     EXPECT_EQ(ToBigNumber(read.Progress), BigDouble::Zero);
+}
+
+TEST(QuestSaveDataLayout, AnUnknownStoredStateReadsAsFulfillableWithAWarning) {
+    Platform::LogCapture log;
+    const auto read = S::Deserialize<QuestSaveData>(Hex("02 04 01 03 00 00 00 FF"));
+    EXPECT_EQ(read.State, QuestState::Fulfillable);
+    EXPECT_EQ(
+        log.Messages(Platform::LogLevel::Warning),
+        std::vector<std::string>{"Unknown quest state 3 in the saved game; the quest starts over"});
+    // Inside a collection too, and the known states stay as stored.
+    const auto collection = S::Deserialize<QuestCollectionSaveData>(
+        Hex("01 26 02 00 00 00 FE FF FF FF 01 00 00 00 61 02 04 01 FF FF FF FF FF "
+            "FE FF FF FF 01 00 00 00 62 02 04 01 02 00 00 00 FF"));
+    EXPECT_EQ(collection.QuestSaveData.At("a")->State, QuestState::Fulfillable);
+    EXPECT_EQ(collection.QuestSaveData.At("b")->State, QuestState::Collected);
+    EXPECT_EQ(log.Messages(Platform::LogLevel::Warning).size(), 2u);
 }
 
 TEST(QuestCollectionSaveDataLayout, AbsentMapAndEntriesReadAsEmpty) {
