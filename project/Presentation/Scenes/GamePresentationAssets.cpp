@@ -26,6 +26,7 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->storeDialog = std::make_shared<StorePurchaseRequests>();
     assets->gearChest = LoadAsset<Gear::GearChestControllerReactiveAsset>();
     assets->gearChestPopUp = LoadAsset<Gear::GearChestPopUpControllerReactiveAsset>();
+    assets->rewardsPopUp = LoadAsset<Items::RewardsPopUpControllerReactiveAsset>();
     assets->selectedHero = LoadAsset<Heroes::HeroControllerReactiveAsset>();
     assets->notificationBadges =
         LoadAsset<Qor::NotificationBadges::NotificationBadgeControllerReactiveAsset>();
@@ -56,6 +57,7 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     for (const auto& [id, loader] : pageLoaders) all.push_back(loader);
     all.push_back(gearChest);
     all.push_back(gearChestPopUp);
+    all.push_back(rewardsPopUp);
     all.push_back(heroSelection);
     all.push_back(tooltips);
     all.push_back(celebrationEffect);

@@ -5,6 +5,7 @@
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
 #include "common/Inventory/InventoryReactiveAsset.h"
+#include "common/Inventory/RewardsPopUp/RewardsPopUpControllerReactiveAsset.h"
 #include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
 #include "common/SceneManagement/PageSceneControllerReactiveAsset.h"
@@ -71,6 +72,8 @@ struct GamePresentationAssets {
     // The gear chests and their pop-up (filled by the container like the holders above).
     std::shared_ptr<Gear::GearChestControllerReactiveAsset> gearChest;
     std::shared_ptr<Gear::GearChestPopUpControllerReactiveAsset> gearChestPopUp;
+    // The rewards pop-up's controller (filled by the container like the holders above).
+    std::shared_ptr<Items::RewardsPopUpControllerReactiveAsset> rewardsPopUp;
     // The selected hero: not for the container, whose hero selection keeps its own holder set;
     // the game gives the start-up's holder here (an empty one until then).
     std::shared_ptr<Heroes::HeroControllerReactiveAsset> selectedHero;

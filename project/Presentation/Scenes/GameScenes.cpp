@@ -1048,6 +1048,7 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     add(SceneIds::Pages::Hero, &GameScenes::BuildHeroPage);
     add(SceneIds::Pages::Gear, &GameScenes::BuildGearPage);
     add(SceneIds::PopUps::GearChestPopUp, &GameScenes::BuildGearChestPopUp);
+    add(SceneIds::PopUps::RewardsPopUp, &GameScenes::BuildRewardsPopUp);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
     add(SceneIds::TooltipOverlay, &GameScenes::BuildTooltipOverlay);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);

@@ -92,6 +92,11 @@ struct GameSceneSettings {
 // up to four lines "stat   current -> new" in green when the stat rises and red when it falls,
 // and the Discard and Equip buttons (GearChestPopUpPresenter over the pop-up holder).
 //
+// "s_RewardsPopUp" (canvas order 10): over a dimmed screen, the pop-up's title, its rewards as
+// tiles (each the item's icon, amount and name) in a grid of up to eight, or in a list that
+// scrolls when there are more, and the "Collect" button that closes it (RewardsPopUpPresenter
+// over the rewards pop-up holder; the tiles come from the shared pool).
+//
 // "s_TopBar" (canvas order 20): the soft-currency, hard-currency and gear-chest key counts of
 // the inventory holder, each on a pill with its icon. With the holders' store questions it also
 // holds the local store's pop-up ("Store Dialog", canvas order StoreDialogCanvasOrder), which asks
@@ -155,6 +160,7 @@ public:
     static void BuildGearPage(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildGearChestPopUp(Platform::Engine::Scene scene,
                                     const GameSceneSettings& settings);
+    static void BuildRewardsPopUp(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
                                           const GameSceneSettings& settings);
     static void BuildTooltipOverlay(Platform::Engine::Scene scene,
@@ -173,9 +179,9 @@ public:
         const GameSceneSettings& settings, Game::Presentation::BattlePixelSnap* snap = nullptr);
 
     // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage", "s_HeroPage",
-    // "s_GearPage", "s_GearChestPopUp", "s_ScreenEffectsOverlay", "s_TooltipOverlay" and, with a
-    // runner, "s_Loading" that the engine has none for yet. ArgumentNullException "assets" without
-    // holders.
+    // "s_GearPage", "s_GearChestPopUp", "s_RewardsPopUp", "s_ScreenEffectsOverlay",
+    // "s_TooltipOverlay" and, with a runner, "s_Loading" that the engine has none for yet.
+    // ArgumentNullException "assets" without holders.
     static void Register(Platform::Engine::Engine& engine, GameSceneSettings settings);
 };
 
