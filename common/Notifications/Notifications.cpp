@@ -1,0 +1,1 @@
+#include "common/Notifications/INotificationSettingsController.h"
