@@ -243,6 +243,10 @@ void SoftwareCanvas::FillMaskGradient(const CoverageMask& mask, const MaskRows& 
     const SDL_Rect area = Intersection(clip, {0, 0, width, height});
     const int left = x + mask.x;
     const int top = y + mask.y;
+    // A gradient whose start and end share their x (a vertical one, or none at all) has one
+    // colour along each row: the x term of its position is exactly zero there.
+    const bool alongRows =
+        gradient.end.x == gradient.start.x && std::abs(gradient.start.x) < 1.0e30f;
     for (const MaskRow& r : rows) {
         const int py = top + r.row;
         if (py < area.y || py >= area.y + area.h) continue;
@@ -253,6 +257,19 @@ void SoftwareCanvas::FillMaskGradient(const CoverageMask& mask, const MaskRows& 
             static_cast<std::ptrdiff_t>(r.row) * static_cast<std::ptrdiff_t>(mask.width);
         const int from = std::max(left + r.begin, area.x);
         const int to = std::min(left + r.end, area.x + area.w);
+        if (from >= to) continue;
+        if (alongRows) {
+            // One colour for the whole row: the blend of each pixel is the one BlendCoverage
+            // gives for that colour.
+            const Color shade =
+                gradient.At({static_cast<float>(from) + 0.5f, static_cast<float>(py) + 0.5f});
+            const SDL_Color c{ChannelByte(color.r * shade.r), ChannelByte(color.g * shade.g),
+                              ChannelByte(color.b * shade.b),
+                              ChannelByte(color.a * shade.a * groupAlpha)};
+            if (c.a != 0)
+                BlendCoverage(row + from, coverage + (from - left), to - from, Packed(c), c.a);
+            continue;
+        }
         for (int px = from; px < to; ++px) {
             const unsigned cover = coverage[px - left];
             if (cover == 0) continue;
