@@ -92,7 +92,9 @@ CoverageMask Raster(Rect bounds, float alphaScale, Distance distance) {
             const float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f) * alphaScale;
             mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
                        static_cast<std::size_t>(column)] =
-                static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+                coverage > 0.0f ? static_cast<std::uint8_t>(static_cast<int>(
+                                      static_cast<double>(coverage * 255.0f) + 0.5))
+                                : std::uint8_t{0};  // lround's result, inline
         }
     }
     return mask;

@@ -231,7 +231,8 @@ namespace {
 Uint8 ChannelByte(float channel) {
     if (!(channel > 0.0f)) return 0;
     if (channel >= 1.0f) return 255;
-    return static_cast<Uint8>(std::lround(channel * 255.0f));
+    // lround's result, inline: the float product plus a half is exact in a double.
+    return static_cast<Uint8>(static_cast<int>(static_cast<double>(channel * 255.0f) + 0.5));
 }
 
 }  // namespace
