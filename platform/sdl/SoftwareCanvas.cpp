@@ -156,34 +156,37 @@ void SoftwareCanvas::BlendCoverage(std::uint32_t* row, const std::uint8_t* cover
     int i = 0;
 #if defined(__SSE2__)
     // Four pixels at a time, with the same arithmetic lane by lane; pixels without coverage keep
-    // what they hold (bytes that are no channel included), as below.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i opaque = _mm_set1_epi16(255);
-    const __m128i factor = _mm_set1_epi16(static_cast<short>(alpha));
-    const __m128i sources = _mm_set1_epi32(static_cast<int>(packed));
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(channels));
-    for (; i + 4 <= count; i += 4) {
-        std::uint32_t four = 0;
-        std::memcpy(&four, coverage + i, sizeof four);
-        if (four == 0) continue;
-        __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
-        if (alpha != 255) {
-            const __m128i x = _mm_mullo_epi16(a, factor);
-            a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    // what they hold (bytes that are no channel included), as below. Most edges are shorter.
+    if (count >= 4) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i opaque = _mm_set1_epi16(255);
+        const __m128i factor = _mm_set1_epi16(static_cast<short>(alpha));
+        const __m128i sources = _mm_set1_epi32(static_cast<int>(packed));
+        const __m128i mask = _mm_set1_epi32(static_cast<int>(channels));
+        for (; i + 4 <= count; i += 4) {
+            std::uint32_t four = 0;
+            std::memcpy(&four, coverage + i, sizeof four);
+            if (four == 0) continue;
+            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+            if (alpha != 255) {
+                const __m128i x = _mm_mullo_epi16(a, factor);
+                a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+            }
+            const __m128i pairs = _mm_unpacklo_epi16(a, a);  // each pixel's factor twice
+            const __m128i low = _mm_unpacklo_epi32(pairs, pairs);
+            const __m128i high = _mm_unpackhi_epi32(pairs, pairs);
+            auto* at = reinterpret_cast<__m128i*>(row + i);
+            const __m128i under = _mm_loadu_si128(at);
+            const __m128i blended = _mm_and_si128(
+                _mm_add_epi8(
+                    ScaleFour(sources, low, high),
+                    ScaleFour(under, _mm_sub_epi16(opaque, low), _mm_sub_epi16(opaque, high))),
+                mask);
+            const __m128i untouched = _mm_cmpeq_epi32(pairs, zero);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, under),
+                                              _mm_andnot_si128(untouched, blended)));
         }
-        const __m128i pairs = _mm_unpacklo_epi16(a, a);  // each pixel's factor twice
-        const __m128i low = _mm_unpacklo_epi32(pairs, pairs);
-        const __m128i high = _mm_unpackhi_epi32(pairs, pairs);
-        auto* at = reinterpret_cast<__m128i*>(row + i);
-        const __m128i under = _mm_loadu_si128(at);
-        const __m128i blended = _mm_and_si128(
-            _mm_add_epi8(ScaleFour(sources, low, high),
-                         ScaleFour(under, _mm_sub_epi16(opaque, low), _mm_sub_epi16(opaque, high))),
-            mask);
-        const __m128i untouched = _mm_cmpeq_epi32(pairs, zero);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, under),
-                                          _mm_andnot_si128(untouched, blended)));
     }
 #endif
     for (; i < count; ++i) {
