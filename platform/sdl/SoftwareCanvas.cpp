@@ -205,6 +205,7 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
     const int top = y + mask.y;
     const int areaRight = area.x + area.w;
     const std::uint32_t packed = Packed(color);
+    const bool opaque = color.a == 255;
     for (const MaskRow& r : rows) {
         const int py = top + r.row;
         if (py < area.y || py >= area.y + area.h) continue;
@@ -218,7 +219,9 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
             from = std::max(left + from, area.x);
             to = std::min(left + to, areaRight);
             if (from >= to) return;
-            if (full)
+            if (full && opaque)
+                Store(row + from, to - from, packed);  // what FillRow stores for an opaque colour
+            else if (full)
                 FillRow(row + from, to - from, color);
             else
                 BlendCoverage(row + from, coverage + (from - left), to - from, packed, color.a);
