@@ -150,11 +150,8 @@ void SoftwareCanvas::FillRect(const SDL_Rect& rect, SDL_Color color, const SDL_R
     }
 }
 
-// Inlined where it is used: most edges are a pixel or two, where a call costs as much as the blend.
-[[gnu::always_inline]] inline void SoftwareCanvas::BlendCoverage(std::uint32_t* row,
-                                                                 const std::uint8_t* coverage,
-                                                                 int count, std::uint32_t packed,
-                                                                 unsigned alpha) const {
+void SoftwareCanvas::BlendCoverage(std::uint32_t* row, const std::uint8_t* coverage, int count,
+                                   std::uint32_t packed, unsigned alpha) const {
     const std::uint64_t source = Spread(packed);
     int i = 0;
 #if defined(__SSE2__)
