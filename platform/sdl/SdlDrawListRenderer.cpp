@@ -26,7 +26,9 @@ constexpr std::size_t CacheSoftLimit = 2048;
 Uint8 ToByte(float channel) {
     if (!(channel > 0.0f)) return 0;
     if (channel >= 1.0f) return 255;
-    return static_cast<Uint8>(std::lround(channel * 255.0f));
+    // Rounded half away from zero as lround would: the float product plus a half is exact in
+    // a double, so truncating it rounds the product itself.
+    return static_cast<Uint8>(static_cast<int>(static_cast<double>(channel * 255.0f) + 0.5));
 }
 
 SDL_Color ToSdl(const Color& color, float alpha) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -55,12 +56,15 @@ private:
     bool wide = false;
 };
 
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+// The square of the distance from `p` to the segment from `a` to `b`. Callers take the least of
+// several and the root of that once: the root is monotonic and correctly rounded, so that is the
+// least of the distances to the last bit.
+float SegmentDistanceSquared(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab = b - a;
     const float lengthSquared = ab.LengthSquared();
     float t = lengthSquared > 0 ? Vector2::Dot(p - a, ab) / lengthSquared : 0.0f;
     t = std::clamp(t, 0.0f, 1.0f);
-    return (p - (a + ab * t)).Length();
+    return (p - (a + ab * t)).LengthSquared();
 }
 
 template <class Distance>
@@ -88,7 +92,9 @@ CoverageMask Raster(Rect bounds, float alphaScale, Distance distance) {
             const float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f) * alphaScale;
             mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
                        static_cast<std::size_t>(column)] =
-                static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+                coverage > 0.0f ? static_cast<std::uint8_t>(static_cast<int>(
+                                      static_cast<double>(coverage * 255.0f) + 0.5))
+                                : std::uint8_t{0};  // lround's result, inline
         }
     }
     return mask;
@@ -143,16 +149,17 @@ struct RasterOf {
         const auto& points = s.points;
         if (points.size() < 3) return {};
         return Raster(Render::Bounds(s), 1.0f, [&](Vector2 p) {
-            float nearest = 1e9f;
+            float nearestSquared = std::numeric_limits<float>::infinity();
             bool inside = false;
             for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
                 const Vector2 a = points[i];
                 const Vector2 b = points[j];
-                nearest = std::min(nearest, SegmentDistance(p, a, b));
+                nearestSquared = std::min(nearestSquared, SegmentDistanceSquared(p, a, b));
                 if ((a.y > p.y) != (b.y > p.y) &&
                     p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
                     inside = !inside;
             }
+            const float nearest = std::min(std::sqrt(nearestSquared), 1e9f);
             return inside ? -nearest : nearest;
         });
     }
@@ -206,9 +213,9 @@ struct RasterOf {
                     const float y = static_cast<float>(mask.y + row);
                     // A pixel well inside or well outside needs no samples.
                     const Vector2 centre{x + 0.5f, y + 0.5f};
-                    const float nearest =
-                        std::min({SegmentDistance(centre, a, b), SegmentDistance(centre, b, c),
-                                  SegmentDistance(centre, c, a)});
+                    const float nearest = std::sqrt(std::min(
+                        {SegmentDistanceSquared(centre, a, b), SegmentDistanceSquared(centre, b, c),
+                         SegmentDistanceSquared(centre, c, a)}));
                     if (nearest > 0.75f) {
                         if (inside(centre)) at = AllSamples;
                         continue;

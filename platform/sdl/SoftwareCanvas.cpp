@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -152,7 +153,43 @@ void SoftwareCanvas::FillRect(const SDL_Rect& rect, SDL_Color color, const SDL_R
 void SoftwareCanvas::BlendCoverage(std::uint32_t* row, const std::uint8_t* coverage, int count,
                                    std::uint32_t packed, unsigned alpha) const {
     const std::uint64_t source = Spread(packed);
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, with the same arithmetic lane by lane; pixels without coverage keep
+    // what they hold (bytes that are no channel included), as below. Most edges are shorter.
+    if (count >= 4) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i opaque = _mm_set1_epi16(255);
+        const __m128i factor = _mm_set1_epi16(static_cast<short>(alpha));
+        const __m128i sources = _mm_set1_epi32(static_cast<int>(packed));
+        const __m128i mask = _mm_set1_epi32(static_cast<int>(channels));
+        for (; i + 4 <= count; i += 4) {
+            std::uint32_t four = 0;
+            std::memcpy(&four, coverage + i, sizeof four);
+            if (four == 0) continue;
+            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+            if (alpha != 255) {
+                const __m128i x = _mm_mullo_epi16(a, factor);
+                a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+            }
+            const __m128i pairs = _mm_unpacklo_epi16(a, a);  // each pixel's factor twice
+            const __m128i low = _mm_unpacklo_epi32(pairs, pairs);
+            const __m128i high = _mm_unpackhi_epi32(pairs, pairs);
+            auto* at = reinterpret_cast<__m128i*>(row + i);
+            const __m128i under = _mm_loadu_si128(at);
+            const __m128i blended = _mm_and_si128(
+                _mm_add_epi8(
+                    ScaleFour(sources, low, high),
+                    ScaleFour(under, _mm_sub_epi16(opaque, low), _mm_sub_epi16(opaque, high))),
+                mask);
+            const __m128i untouched = _mm_cmpeq_epi32(pairs, zero);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(untouched, under),
+                                              _mm_andnot_si128(untouched, blended)));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         const unsigned a = alpha == 255 ? coverage[i] : coverage[i] * alpha / 255;
         if (a == 0) continue;
         row[i] =
@@ -168,6 +205,7 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
     const int top = y + mask.y;
     const int areaRight = area.x + area.w;
     const std::uint32_t packed = Packed(color);
+    const bool opaque = color.a == 255;
     for (const MaskRow& r : rows) {
         const int py = top + r.row;
         if (py < area.y || py >= area.y + area.h) continue;
@@ -181,7 +219,9 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
             from = std::max(left + from, area.x);
             to = std::min(left + to, areaRight);
             if (from >= to) return;
-            if (full)
+            if (full && opaque)
+                Store(row + from, to - from, packed);  // what FillRow stores for an opaque colour
+            else if (full)
                 FillRow(row + from, to - from, color);
             else
                 BlendCoverage(row + from, coverage + (from - left), to - from, packed, color.a);
@@ -197,7 +237,8 @@ namespace {
 Uint8 ChannelByte(float channel) {
     if (!(channel > 0.0f)) return 0;
     if (channel >= 1.0f) return 255;
-    return static_cast<Uint8>(std::lround(channel * 255.0f));
+    // lround's result, inline: the float product plus a half is exact in a double.
+    return static_cast<Uint8>(static_cast<int>(static_cast<double>(channel * 255.0f) + 0.5));
 }
 
 }  // namespace
@@ -209,6 +250,10 @@ void SoftwareCanvas::FillMaskGradient(const CoverageMask& mask, const MaskRows& 
     const SDL_Rect area = Intersection(clip, {0, 0, width, height});
     const int left = x + mask.x;
     const int top = y + mask.y;
+    // A gradient whose start and end share their x (a vertical one, or none at all) has one
+    // colour along each row: the x term of its position is exactly zero there.
+    const bool alongRows =
+        gradient.end.x == gradient.start.x && std::abs(gradient.start.x) < 1.0e30f;
     for (const MaskRow& r : rows) {
         const int py = top + r.row;
         if (py < area.y || py >= area.y + area.h) continue;
@@ -219,6 +264,19 @@ void SoftwareCanvas::FillMaskGradient(const CoverageMask& mask, const MaskRows& 
             static_cast<std::ptrdiff_t>(r.row) * static_cast<std::ptrdiff_t>(mask.width);
         const int from = std::max(left + r.begin, area.x);
         const int to = std::min(left + r.end, area.x + area.w);
+        if (from >= to) continue;
+        if (alongRows) {
+            // One colour for the whole row: the blend of each pixel is the one BlendCoverage
+            // gives for that colour.
+            const Color shade =
+                gradient.At({static_cast<float>(from) + 0.5f, static_cast<float>(py) + 0.5f});
+            const SDL_Color c{ChannelByte(color.r * shade.r), ChannelByte(color.g * shade.g),
+                              ChannelByte(color.b * shade.b),
+                              ChannelByte(color.a * shade.a * groupAlpha)};
+            if (c.a != 0)
+                BlendCoverage(row + from, coverage + (from - left), to - from, Packed(c), c.a);
+            continue;
+        }
         for (int px = from; px < to; ++px) {
             const unsigned cover = coverage[px - left];
             if (cover == 0) continue;

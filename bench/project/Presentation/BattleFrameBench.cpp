@@ -16,6 +16,12 @@ namespace {
 
 using Qor::Falvenor::Presentation::Testing::GameStage;
 
+// One measured frame, kept out of line so a profiler can count the frames apart from the warm-up
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredStep*').
+[[gnu::noinline]] void MeasuredStep(Qor::Platform::Engine::Engine& engine) {
+    engine.Step(1.0f / 60.0f);
+}
+
 void SoftwareFrame(benchmark::State& state, int enemies, bool effects = false) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -29,7 +35,7 @@ void SoftwareFrame(benchmark::State& state, int enemies, bool effects = false) {
     // Until every enemy is in play and the pools are warm.
     stage.battle.engine.RunFrames(120);
     const std::size_t before = Qor::Testing::AllocationCount();
-    for (auto _ : state) stage.battle.engine.Step(1.0f / 60.0f);
+    for (auto _ : state) MeasuredStep(stage.battle.engine);
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(Qor::Testing::AllocationCount() - before),
                            benchmark::Counter::kAvgIterations);
@@ -86,7 +92,7 @@ void BM_BattleFrameWith200Units100ProjectilesAndDamageNumbersOnTheSoftwareRender
     const std::size_t before = Qor::Testing::AllocationCount();
     for (auto _ : state) {
         topUp();
-        stage.battle.engine.Step(1.0f / 60.0f);
+        MeasuredStep(stage.battle.engine);
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(Qor::Testing::AllocationCount() - before),

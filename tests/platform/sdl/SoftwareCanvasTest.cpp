@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -125,6 +126,49 @@ TEST_P(SoftwareCanvasBlend, FillsARectAsSdlFillsIt) {
         SDL_RenderFillRect(renderer, &rect);
     });
     SoftwareCanvas(actual.get()).FillRect(rect, c.color, clip);
+
+    EXPECT_EQ(FirstDifference(*expected, *actual), "");
+}
+
+// A vertical gradient over every coverage value gives each row the blend of a plain mask in
+// that row's colour (each channel the command's times the gradient's, taken to a byte).
+TEST_P(SoftwareCanvasBlend, ShadesAMaskRowByRowAlongAVerticalGradient) {
+    const BlendCase& c = GetParam();
+    CoverageMask mask;
+    mask.width = 256;
+    mask.height = 6;
+    for (int row = 0; row < mask.height; ++row)
+        for (int i = 0; i < 256; ++i)
+            mask.alpha.push_back(static_cast<std::uint8_t>(row % 2 == 0 ? i : 255 - i));
+    const SDL_Rect clip{7, 0, 240, 10};
+    const Color color{c.color.r / 255.0f, c.color.g / 255.0f, c.color.b / 255.0f,
+                      c.color.a / 255.0f};
+    const float groupAlpha = 0.8f;
+    const Render::LinearGradient gradient{
+        {40.0f, 1.0f}, {40.0f, 7.0f}, Color{1.0f, 0.2f, 0.6f, 1.0f}, Color{0.1f, 0.9f, 0.4f, 0.3f}};
+    SurfacePtr expected = Filled(c.format, 300, 10, c.under);
+    SurfacePtr actual = Filled(c.format, 300, 10, c.under);
+    ASSERT_TRUE(expected && actual) << SDL_GetError();
+
+    const auto byte = [](float channel) {
+        if (!(channel > 0.0f)) return Uint8{0};
+        if (channel >= 1.0f) return Uint8{255};
+        return static_cast<Uint8>(std::lround(channel * 255.0f));
+    };
+    SoftwareCanvas reference(expected.get());
+    for (int row = 0; row < mask.height; ++row) {
+        CoverageMask line;
+        line.y = row;
+        line.width = mask.width;
+        line.height = 1;
+        line.alpha.assign(mask.alpha.begin() + row * 256, mask.alpha.begin() + (row + 1) * 256);
+        const Color shade = gradient.At({0.0f, static_cast<float>(2 + row) + 0.5f});
+        const SDL_Color rowColor{byte(color.r * shade.r), byte(color.g * shade.g),
+                                 byte(color.b * shade.b), byte(color.a * shade.a * groupAlpha)};
+        reference.FillMask(line, RowsOf(line), 3, 2, rowColor, clip);
+    }
+    SoftwareCanvas(actual.get())
+        .FillMaskGradient(mask, RowsOf(mask), 3, 2, color, groupAlpha, gradient, clip);
 
     EXPECT_EQ(FirstDifference(*expected, *actual), "");
 }
