@@ -162,19 +162,25 @@ TEST(KilledRuns, NeverLoseProgressDamageTheSaveOrLeaveTemporaryFiles) {
     std::printf("kill moments seeded with %u (FALVENOR_KILL_SEED)\n", seed);
     std::mt19937 random(seed);
 
-    // A first run of each kind to the end: the saved game exists, and their lengths set the
-    // windows of the kill moments (a run is killed at a uniform moment of its kind's length).
+    // Runs of each kind to the end: the saved game exists, and their lengths set the windows of
+    // the kill moments (a run is killed at a uniform moment of its kind's length). A first start
+    // does more than the later ones (it makes the saved game and the kits' files), so each kind
+    // runs twice and the shorter run sets the window; else most later runs end before their kill.
     const fs::path save = runs.data / "data.save";
     std::vector<std::uniform_int_distribution<long long>> moments;
     for (int kind = 0; kind < 2; ++kind) {
-        const Clock::time_point began = Clock::now();
-        const Ended ended = Wait(runs.Start(kind));
-        const auto length =
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
-        ASSERT_FALSE(ended.killed);
-        ASSERT_EQ(ended.status, 0) << ReadText(runs.LogOf(kind));
-        ExpectACleanStart(ReadText(runs.LogOf(kind)), kind);
-        moments.emplace_back(0, length.count());
+        long long shortest = 0;
+        for (int sample = 0; sample < 2; ++sample) {
+            const Clock::time_point began = Clock::now();
+            const Ended ended = Wait(runs.Start(kind));
+            const auto length =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+            ASSERT_FALSE(ended.killed);
+            ASSERT_EQ(ended.status, 0) << ReadText(runs.LogOf(kind));
+            ExpectACleanStart(ReadText(runs.LogOf(kind)), kind);
+            if (sample == 0 || length.count() < shortest) shortest = length.count();
+        }
+        moments.emplace_back(0, shortest);
     }
     Progress best = ReadProgress(save);
 
