@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "common/BattlePass/BattlePassConfigReactiveAsset.h"
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/LiveOpsEvents/LiveOpsEventConfigCollectionReactiveAsset.h"
 #include "common/LiveOpsEvents/LuckyDraw/LuckyDrawConfigCollectionReactiveAsset.h"
@@ -40,6 +41,9 @@ struct GameConfigurationAssets {
     // start-up does not install live operations.
     std::shared_ptr<LiveOpsEvents::LuckyWheel::LuckyWheelConfigCollectionReactiveAsset> luckyWheels;
     std::shared_ptr<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset> luckyDraws;
+    // The battle pass, null when its file is not there. Not among All(): the start-up does not
+    // install the battle pass.
+    std::shared_ptr<BattlePass::BattlePassConfigReactiveAsset> battlePass;
 
     // The ten assets in the order above, for a BootstrappingContainer.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const {

@@ -498,6 +498,12 @@ GameConfigurationAssets GameConfigurationLoader::Load(const std::filesystem::pat
     if (files.Exists(folder / LuckyDrawsFile))
         assets.luckyDraws = LoadAsset<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset>(
             "", ReadLuckyDraws(document(LuckyDrawsFile).Root()));
+    if (files.Exists(folder / BattlePassFile)) {
+        auto pass = ReadBattlePass(document(BattlePassFile).Root());
+        const std::string id = pass->Id;
+        assets.battlePass =
+            LoadAsset<BattlePass::BattlePassConfigReactiveAsset>(id, std::move(pass));
+    }
     return assets;
 }
 

@@ -27,6 +27,8 @@ namespace Qor::Falvenor::Configuration {
 //                             optional: without the file there are no schedules
 //   lucky-wheels.json         optional: the lucky wheels (LiveOpsConfigurationJson.h); none
 //   lucky-draws.json          when absent: the lucky draws (the same)
+//   battle-pass.json          optional: the battle pass (the same), held by an asset of the
+//                             pass's id; none when absent
 // Values: BigDouble fields take a number or a text in BigDouble's form ("2.5e12"); 2D vectors an
 // object {"x", "y"}; enumerations a member name (any case) or its number; optional fields are
 // TargetType, Icon and RequiredMana of actions, ScaleWithAttribute and ScalingAttribute of action
@@ -65,6 +67,7 @@ public:
     static constexpr std::string_view LiveOpsEventsFile = "live-ops-events.json";
     static constexpr std::string_view LuckyWheelsFile = "lucky-wheels.json";
     static constexpr std::string_view LuckyDrawsFile = "lucky-draws.json";
+    static constexpr std::string_view BattlePassFile = "battle-pass.json";
 
     explicit GameConfigurationLoader(Platform::Services::Files files = {}) : files(files) {}
 

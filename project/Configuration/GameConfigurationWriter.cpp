@@ -236,6 +236,9 @@ void GameConfigurationWriter::Write(const GameConfigurationAssets& assets,
     if (assets.luckyDraws)
         write(GameConfigurationLoader::LuckyDrawsFile,
               LuckyDrawsJson(Record(assets.luckyDraws, "luckyDraws")));
+    if (assets.battlePass)
+        write(GameConfigurationLoader::BattlePassFile,
+              BattlePassJson(Record(assets.battlePass, "battlePass")));
 }
 
 }  // namespace Qor::Falvenor::Configuration

@@ -117,6 +117,23 @@ Json LuckyDrawsJson(const LuckyDrawConfigCollection& collection) {
     return {{"configs", configs}};
 }
 
+Json BattlePassJson(const BattlePass::BattlePassConfig& config) {
+    Json tracks = Json::array();
+    for (const auto& track : config.Tracks) {
+        Json levels = Json::array();
+        for (const auto& rewards : track.RewardsPerLevel) levels.push_back(ItemList(rewards));
+        tracks.push_back({{"IsUnlockedByDefault", track.IsUnlockedByDefault},
+                          {"ProductId", track.Purchase ? track.Purchase->Id() : std::string()},
+                          {"RewardsPerLevel", levels}});
+    }
+    return {{"Id", config.Id},
+            {"Title", config.Title},
+            {"RequiredProgressPerLevel", config.RequiredProgressPerLevel},
+            {"Tracks", tracks},
+            {"RepeatableRewards", ItemList(config.RepeatableRewards)},
+            {"RepeatableRewardsRequiredProgress", config.RepeatableRewardsRequiredProgress}};
+}
+
 std::shared_ptr<LuckyWheelConfigList> ReadLuckyWheels(const ConfigurationValue& root) {
     auto list = std::make_shared<LuckyWheelConfigList>();
     std::set<std::string, std::less<>> ids;
@@ -166,6 +183,41 @@ std::shared_ptr<LuckyDrawConfigCollection> ReadLuckyDraws(const ConfigurationVal
         collection->Configs.push_back(std::move(draw));
     });
     return collection;
+}
+
+std::shared_ptr<BattlePass::BattlePassConfig> ReadBattlePass(const ConfigurationValue& root) {
+    root.ExpectObject({"Id", "Title", "RequiredProgressPerLevel", "Tracks", "RepeatableRewards",
+                       "RepeatableRewardsRequiredProgress"});
+    auto config = std::make_shared<BattlePass::BattlePassConfig>();
+    config->Id = root.Field("Id").Id();
+    config->Title = root.Field("Title").Text();
+    root.Field("RequiredProgressPerLevel")
+        .ForEach([&config](const ConfigurationValue& value, std::size_t) {
+            config->RequiredProgressPerLevel.push_back(value.Integer());
+        });
+    root.Field("Tracks").ForEach([&config](const ConfigurationValue& entry, std::size_t) {
+        entry.ExpectObject({"IsUnlockedByDefault", "ProductId", "RewardsPerLevel"});
+        BattlePass::BattlePassConfig::BattlePassTrackConfig track;
+        track.IsUnlockedByDefault = entry.Field("IsUnlockedByDefault").Boolean();
+        const std::string product = entry.Field("ProductId").Text();
+        if (!product.empty())
+            track.Purchase =
+                std::make_shared<InAppPurchases::ConsumableInAppPurchaseReactiveAsset>(product);
+        entry.Field("RewardsPerLevel")
+            .ForEach([&track](const ConfigurationValue& level, std::size_t) {
+                track.RewardsPerLevel.push_back(ReadItemList(level));
+            });
+        config->Tracks.push_back(std::move(track));
+    });
+    config->RepeatableRewards = ReadItemList(root.Field("RepeatableRewards"));
+    config->RepeatableRewardsRequiredProgress =
+        root.Field("RepeatableRewardsRequiredProgress").Integer(0);
+    try {
+        config->Validate();
+    } catch (const Platform::Exception& error) {
+        root.Fail(error.what());
+    }
+    return config;
 }
 
 }  // namespace Qor::Falvenor::Configuration

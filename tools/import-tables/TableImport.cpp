@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "common/BattlePass/BattlePassConfigReactiveAsset.h"
 #include "common/CSVParsing/CSVTableReader.h"
 #include "common/CSVParsing/NumberedColumns.h"
 #include "common/CSVParsing/TableCells.h"
@@ -291,6 +292,40 @@ std::optional<std::string> RelocateToTable(const std::string& message, std::stri
     return where + ": " + std::string(path) + ": " + std::string(problem);
 }
 
+// The battle pass of battle-pass.csv: its one record, through the asset's own importer, then the
+// fields the importer leaves to be set by hand, from the record's first row: "Title" (text) and,
+// per imported track N, "RewardsTrack{N}.IsUnlockedByDefault" (bool; false when absent or empty)
+// and "RewardsTrack{N}.ProductId" (the consumable store product that unlocks the track; none when
+// absent or empty). The pass must pass BattlePassConfig::Validate.
+std::shared_ptr<BattlePass::BattlePassConfigReactiveAsset> ImportBattlePass(
+    const Table& table, const std::string& file) {
+    const auto& items = table.GetTableItems("Id");
+    if (items.Count() != 1)
+        throw Platform::FormatException(file + ": expected one battle pass, found " +
+                                        std::to_string(items.Count()));
+    const auto& [id, item] = items.EntryAt(0);
+    auto asset = ReactiveAssets::LoadAsset<BattlePass::BattlePassConfigReactiveAsset>(id);
+    asset->Import(table);
+    BattlePass::BattlePassConfig& config = *asset->DefaultConfig();
+    if (item.ContainsNonEmptyKey("Title")) config.Title = item.Get<std::string>("Title");
+    for (std::size_t n = 0; n < config.Tracks.size(); ++n) {
+        auto& track = config.Tracks[n];
+        const std::string prefix = "RewardsTrack" + std::to_string(n) + ".";
+        if (item.ContainsNonEmptyKey(prefix + "IsUnlockedByDefault"))
+            track.IsUnlockedByDefault = item.Get<bool>(prefix + "IsUnlockedByDefault");
+        if (item.ContainsNonEmptyKey(prefix + "ProductId"))
+            track.Purchase = std::make_shared<InAppPurchases::ConsumableInAppPurchaseReactiveAsset>(
+                item.Get<std::string>(prefix + "ProductId"));
+    }
+    try {
+        config.Validate();
+    } catch (const Platform::Exception& error) {
+        throw Platform::FormatException(file + ": " + error.what());
+    }
+    asset->ResetValue();
+    return asset;
+}
+
 }  // namespace
 
 Configuration::GameConfigurationAssets TableImport::Import(
@@ -408,6 +443,9 @@ Configuration::GameConfigurationAssets TableImport::Import(
     assets.luckyWheels->Import(read("lucky-wheels.csv"));
     assets.luckyDraws = LoadAsset<LuckyDraw::LuckyDrawConfigCollectionReactiveAsset>();
     assets.luckyDraws->Import(read("lucky-draws.csv"));
+    // The battle pass; a tables folder without it has none.
+    if (files.Exists(tablesFolder / "battle-pass.csv"))
+        assets.battlePass = ImportBattlePass(read("battle-pass.csv"), where + "battle-pass.csv");
 
     // The list assets hold their imported lists as their values too.
     assets.actions->ResetValue();

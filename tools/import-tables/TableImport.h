@@ -21,6 +21,9 @@ namespace Qor::Falvenor::Tools {
 //                                                                (optional: none without it)
 //   lucky-wheels.csv, lucky-draws.csv                           the live operations' assets' own
 //                                                                importers
+//   battle-pass.csv                                             the battle pass asset's own
+//                                                                importer, one record (optional:
+//                                                                none without it)
 class TableImport {
 public:
     explicit TableImport(Platform::Services::Files files = {}) : files(files) {}

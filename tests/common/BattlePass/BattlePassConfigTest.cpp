@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +145,41 @@ TEST(BattlePassConfigImport, AFailingTableChangesNothing) {
     EXPECT_THROW(missing->Import(Parsing::ReadCSVTable(TenLevels(), "battle-pass.csv")),
                  Platform::KeyNotFoundException);
     EXPECT_EQ(missing->DefaultConfig(), nullptr);
+}
+
+// The text of the game's battle pass table, without its last line feed (as the import tool
+// reads it).
+std::string GameBattlePassTable() {
+    const char* dir = std::getenv("QOR_SOURCE_DIR");
+    const std::filesystem::path root = dir && *dir ? dir : ".";
+    std::ifstream in(root / "assets" / "tables" / "battle-pass.csv", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string table = text.str();
+    if (!table.empty() && table.back() == '\n') table.pop_back();
+    return table;
+}
+
+TEST(BattlePassConfigImport, TheGamesTableImportsAValidPassOfAFreeAndAPremiumTrack) {
+    const std::string text = GameBattlePassTable();
+    ASSERT_FALSE(text.empty()) << "assets/tables/battle-pass.csv was not found";
+    auto asset = ReactiveAssets::LoadAsset<BattlePassConfigReactiveAsset>("battle-pass");
+    asset->Import(Parsing::ReadCSVTable(text, "assets/tables/battle-pass.csv"));
+    const auto& config = asset->DefaultConfig();
+    ASSERT_NE(config, nullptr);
+    EXPECT_NO_THROW(config->Validate());
+    EXPECT_EQ(config->RequiredProgressPerLevel.size(), 31u);  // level 0 and 30 claimable levels
+    ASSERT_EQ(config->Tracks.size(), 2u);
+    const std::set<std::string> gameItems{"soft-currency", "hard-currency", "gear-chest-keys"};
+    for (const auto& track : config->Tracks)
+        for (std::size_t level = 1; level < track.RewardsPerLevel.size(); ++level) {
+            ASSERT_FALSE(track.RewardsPerLevel[level].Items().empty()) << "level " << level;
+            for (const auto& item : track.RewardsPerLevel[level])
+                EXPECT_EQ(gameItems.count(item.UniqueId()), 1u) << item.UniqueId();
+        }
+    ASSERT_EQ(config->RepeatableRewards.Items().size(), 1u);
+    EXPECT_EQ(config->RepeatableRewards.Items()[0].UniqueId(), "soft-currency");
+    EXPECT_GT(config->RepeatableRewardsRequiredProgress, 0);
 }
 
 }  // namespace

@@ -71,6 +71,58 @@ TEST(LiveOpsConfiguration, AFolderWithoutTheFilesHasNoWheelsOrDraws) {
     EXPECT_EQ(assets.luckyDraws, nullptr);
 }
 
+TEST(LiveOpsConfiguration, TheImportedBattlePassLoadsAndWritesBackEqual) {
+    const ConfigCopy copy;
+    const GameConfigurationAssets first = GameConfigurationLoader().Load(copy.folder.Path());
+    ASSERT_NE(first.battlePass, nullptr);
+    EXPECT_EQ(first.battlePass->Id(), "battle-pass");
+    const auto& pass = *first.battlePass->Value();
+    EXPECT_EQ(pass.Id, "battle-pass");
+    EXPECT_EQ(pass.RequiredProgressPerLevel.size(), 31u);
+    ASSERT_EQ(pass.Tracks.size(), 2u);
+    EXPECT_TRUE(pass.Tracks[0].IsUnlockedByDefault);
+    EXPECT_EQ(pass.Tracks[0].Purchase, nullptr);
+    EXPECT_FALSE(pass.Tracks[1].IsUnlockedByDefault);
+    ASSERT_NE(pass.Tracks[1].Purchase, nullptr);
+    EXPECT_EQ(pass.Tracks[1].Purchase->Id(), "com.qor.falvenor.battlepass");
+    EXPECT_FALSE(pass.Tracks[1].Purchase->HasDefaultValue());  // the store makes the product
+
+    const TempFolder again;
+    GameConfigurationWriter().Write(first, again.Path());
+    const GameConfigurationAssets second = GameConfigurationLoader().Load(again.Path());
+    ASSERT_NE(second.battlePass, nullptr);
+    const auto& back = *second.battlePass->Value();
+    EXPECT_EQ(back.Title, pass.Title);
+    EXPECT_EQ(back.RequiredProgressPerLevel, pass.RequiredProgressPerLevel);
+    EXPECT_EQ(back.RepeatableRewardsRequiredProgress, pass.RepeatableRewardsRequiredProgress);
+    EXPECT_EQ(back.RepeatableRewards.Items().at(0).UniqueId(),
+              pass.RepeatableRewards.Items().at(0).UniqueId());
+    ASSERT_EQ(back.Tracks.size(), pass.Tracks.size());
+    for (std::size_t t = 0; t < pass.Tracks.size(); ++t) {
+        EXPECT_EQ(back.Tracks[t].IsUnlockedByDefault, pass.Tracks[t].IsUnlockedByDefault);
+        ASSERT_EQ(back.Tracks[t].RewardsPerLevel.size(), pass.Tracks[t].RewardsPerLevel.size());
+        for (std::size_t l = 0; l < pass.Tracks[t].RewardsPerLevel.size(); ++l) {
+            const auto& a = pass.Tracks[t].RewardsPerLevel[l].Items();
+            const auto& b = back.Tracks[t].RewardsPerLevel[l].Items();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].UniqueId(), b[i].UniqueId());
+                EXPECT_EQ(a[i].Amount(), b[i].Amount());
+            }
+        }
+    }
+}
+
+TEST(LiveOpsConfiguration, AFolderWithoutTheBattlePassFileHasNoBattlePass) {
+    const ConfigCopy copy;
+    std::filesystem::remove(copy.folder.Path() / "battle-pass.json");
+    const GameConfigurationAssets assets = GameConfigurationLoader().Load(copy.folder.Path());
+    EXPECT_EQ(assets.battlePass, nullptr);
+    const TempFolder again;
+    GameConfigurationWriter().Write(assets, again.Path());
+    EXPECT_FALSE(std::filesystem::exists(again.Path() / "battle-pass.json"));
+}
+
 struct Refusal {
     const char* name;
     const char* file;
@@ -93,6 +145,15 @@ constexpr const char* Wheel =
     R"({"Id": "w", "CostPerSpin": {"UniqueId": "gems", "Amount": 5}, "AdSpinAmount": 1, )"
     R"("FreeSpinAmount": 1, "Rewards": [{"RewardItems": [], "Weight": 1, "IsHighlighted": false}]})";
 
+// A battle pass of two levels with the given requirements and track 0's rewards per level.
+std::string Pass(const std::string& required, const std::string& rewards,
+                 const std::string& repeatable = "10") {
+    return R"({"Id": "bp", "Title": "", "RequiredProgressPerLevel": )" + required +
+           R"(, "Tracks": [{"IsUnlockedByDefault": true, "ProductId": "", "RewardsPerLevel": )" +
+           rewards + R"(}], "RepeatableRewards": [], "RepeatableRewardsRequiredProgress": )" +
+           repeatable + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, LiveOpsConfigurationRefusal,
     ::testing::Values(
@@ -114,7 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
             "AnUnknownRarity", "lucky-draws.json",
             R"({"configs": [{"Id": "d", "Title": "", "MainRewardItemId": "", "CostPerSpin": [[{"UniqueId": "gems", "Amount": 1}]], "Items": [{"Rewards": [], "Weight": 1, "ItemRarity": "Mythic"}]}]})",
             "configs[0].Items[0].ItemRarity: expected Rare, Epic or Legendary (or its number, 0 "
-            "to 2), found \"Mythic\""}),
+            "to 2), found \"Mythic\""},
+        Refusal{"APassWithoutTracks", "battle-pass.json",
+                R"({"Id": "bp", "Title": "", "RequiredProgressPerLevel": [0], "Tracks": [], )"
+                R"("RepeatableRewards": [], "RepeatableRewardsRequiredProgress": 1})",
+                "(top level): BattlePassConfig: tracks is null or empty"},
+        Refusal{"ARequirementThatDoesNotIncrease", "battle-pass.json",
+                Pass("[0, 10, 10]", "[[], [], []]"),
+                "(top level): BattlePassConfig: level 2 has required progress less than or "
+                "equal to the "
+                "previous level"},
+        Refusal{"LevelsWithoutRewards", "battle-pass.json", Pass("[0, 10]", "[[]]"),
+                "(top level): BattlePassConfig: required progress per level has different "
+                "length than the "
+                "number of rewards"},
+        Refusal{"ANegativeRepeatableProgress", "battle-pass.json",
+                Pass("[0, 10]", "[[], []]", "-1"),
+                "RepeatableRewardsRequiredProgress: expected a whole number from 0 to "
+                "2147483647, found -1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

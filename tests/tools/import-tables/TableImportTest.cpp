@@ -85,12 +85,71 @@ TEST(TableImport, WritesTheGamesConfigurationThatTheGameLoads) {
     const auto assets = Configuration::GameConfigurationLoader().Load(out / "config");
     EXPECT_GE(assets.heroes->Value()->size(), 3u);
     EXPECT_EQ(out.Names(), std::vector<std::string>{"config"});  // no staging folder left
-    EXPECT_EQ(out.Names(out / "config").size(), 13u);
+    EXPECT_EQ(out.Names(out / "config").size(), 14u);
     ASSERT_NE(assets.luckyWheels, nullptr);
     EXPECT_EQ(assets.luckyWheels->Value()->size(), 1u);
     ASSERT_NE(assets.luckyDraws, nullptr);
     EXPECT_EQ(assets.luckyDraws->Value()->Configs.size(), 1u);
+    ASSERT_NE(assets.battlePass, nullptr);
+    EXPECT_EQ(assets.battlePass->Value()->Title, "Falvenor Pass");
 }
+
+TEST(TableImport, SetsTheBattlePassFieldsTheAssetLeavesToBeSetByHand) {
+    const auto assets = TableImport().Import(GameTables(), "assets/tables");
+    ASSERT_NE(assets.battlePass, nullptr);
+    EXPECT_EQ(assets.battlePass->Id(), "battle-pass");
+    const auto& pass = *assets.battlePass->Value();
+    EXPECT_EQ(pass.Id, "battle-pass");
+    EXPECT_EQ(pass.Title, "Falvenor Pass");
+    ASSERT_EQ(pass.Tracks.size(), 2u);
+    EXPECT_TRUE(pass.Tracks[0].IsUnlockedByDefault);
+    EXPECT_EQ(pass.Tracks[0].Purchase, nullptr);
+    EXPECT_FALSE(pass.Tracks[1].IsUnlockedByDefault);
+    ASSERT_NE(pass.Tracks[1].Purchase, nullptr);
+    EXPECT_EQ(pass.Tracks[1].Purchase->Id(), "com.qor.falvenor.battlepass");
+}
+
+TEST(TableImport, TablesWithoutTheBattlePassHaveNone) {
+    TablesCopy tables;
+    std::filesystem::remove(tables.folder / "battle-pass.csv");
+    TempFolder out;
+    EXPECT_EQ(Refusal(tables.folder.Path(), out / "config"), "none");
+    EXPECT_EQ(out.Names(out / "config").size(), 13u);
+    EXPECT_EQ(Configuration::GameConfigurationLoader().Load(out / "config").battlePass, nullptr);
+}
+
+struct PassRefusal {
+    const char* name;
+    int line;
+    int column;
+    const char* text;
+    const char* problem;  // after "tables/battle-pass.csv: "
+};
+
+class TableImportBattlePassRefusals : public ::testing::TestWithParam<PassRefusal> {};
+
+TEST_P(TableImportBattlePassRefusals, NameTheTableAndWriteNothing) {
+    const PassRefusal& c = GetParam();
+    TablesCopy tables;
+    tables.SetCell("battle-pass.csv", c.line, c.column, c.text);
+    TempFolder out;
+    WriteText(out / "kept.json", "{}");
+    EXPECT_EQ(Refusal(tables.folder.Path(), out.Path()),
+              std::string("tables/battle-pass.csv: ") + c.problem);
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"kept.json"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, TableImportBattlePassRefusals,
+    ::testing::Values(PassRefusal{"ASecondPass", 5, 1, "season-2",
+                                  "expected one battle pass, found 2"},
+                      PassRefusal{"ARequirementThatDoesNotIncrease", 3, 3, "100",
+                                  "BattlePassConfig: level 2 has required progress less than or "
+                                  "equal to the previous level"},
+                      PassRefusal{"ATrackWithAMissingLevel", 4, 7, "",
+                                  "BattlePassConfig: track 1 has different number of rewards "
+                                  "than the first track"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableImport, ImportsTheLiveOpsSchedulesTheBuildWrote) {
     const auto imported = TableImport().Import(GameTables(), "assets/tables");
@@ -174,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpoiltCell{"ABadVectorHalf", "levels.csv", 2, 7, "far",
                    "The input string '{cell}' was not in a correct format."},
         SpoiltCell{"AnIntegerThatIsAFraction", "levels.csv", 2, 5, "4.5",
+                   "The input string '{cell}' was not in a correct format."},
+        SpoiltCell{"ABattlePassRequirementThatIsNoNumber", "battle-pass.csv", 3, 3, "lots",
                    "The input string '{cell}' was not in a correct format."}),
     [](const auto& info) { return std::string(info.param.name); });
 
