@@ -30,7 +30,7 @@ void LogMismatchedPlacement(const TimedAdPlacements::ITimedAdPlacement& placemen
 // end, and the button's node is active exactly while there is a placement of type T. With one, a
 // click on the button watches its advertisement, and UpdateView shows it. A placement of another
 // type hides the button and is logged (once per value). When the model becomes empty the
-// subscriptions of the placement end.
+// subscriptions of the placement end and the button hides.
 template <class T>
 class TimedAdPlacementButton : public ReactiveAssets::ReactiveAssetReferenceComponent<
                                    std::shared_ptr<TimedAdPlacements::ITimedAdPlacementManager>> {
@@ -54,7 +54,10 @@ protected:
                 if (TimedAdPlacementButton* owner = self.Get()) owner->Show(ad);
             }));
     }
-    void OnModelChangedToNull() override { timedAdSubscriptions.Clear(); }
+    void OnModelChangedToNull() override {
+        timedAdSubscriptions.Clear();
+        if (Platform::UI::Button* live = button.Get()) live->GetNode().SetActive(false);
+    }
 
 private:
     void Show(const std::shared_ptr<TimedAdPlacements::ITimedAdPlacement>& ad) {

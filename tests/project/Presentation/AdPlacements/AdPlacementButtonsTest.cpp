@@ -113,6 +113,9 @@ TEST(InstantIncomeTimedAdPlacementButton, HidesTheButtonWhileNoPlacementIsOffere
     EXPECT_FALSE(page.buttonNode.ActiveSelf());
     page.button.InvokeClick();
     EXPECT_EQ(offer->watches, 1);
+    page.manager->active.Set(offer);
+    page.presenter.Model().Set(nullptr);
+    EXPECT_FALSE(page.buttonNode.ActiveSelf());
 }
 
 TEST(InstantIncomeTimedAdPlacementButton, WatchesOnlyTheReplacingPlacementAndShowsItsReward) {
