@@ -44,6 +44,8 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->timedObjects = LoadAsset<Game::Presentation::PooledTimedObjectSpawnerReactiveAsset>();
     assets->floatingTexts =
         LoadAsset<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>();
+    assets->timedAds = LoadAsset<TimedAdPlacements::TimedAdPlacementManagerReactiveAsset>();
+    assets->incomeBuff = LoadAsset<AdPlacements::IncomeBuffAdPlacementReactiveAsset>();
     return assets;
 }
 
@@ -62,6 +64,8 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(tooltips);
     all.push_back(celebrationEffect);
     all.push_back(projectiles);
+    all.push_back(timedAds);
+    all.push_back(incomeBuff);
     return all;
 }
 

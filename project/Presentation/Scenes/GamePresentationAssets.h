@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "common/Ads/TimedAdPlacements/TimedAdPlacementManager.h"
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
@@ -28,6 +29,7 @@
 #include "project/Presentation/ReactiveAssets/GearChestControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/GearChestPopUpControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/HeroSelectionControllerReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/IncomeBuffAdPlacementReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/PhysicsWorld2DReactiveAsset.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -92,6 +94,8 @@ struct GamePresentationAssets {
     // battle scene's projectile presenters, timed effects and floating texts publish themselves
     // into (not for the container).
     std::shared_ptr<Game::GameProjectileServiceReactiveAsset> projectiles;
+    std::shared_ptr<TimedAdPlacements::TimedAdPlacementManagerReactiveAsset> timedAds;
+    std::shared_ptr<AdPlacements::IncomeBuffAdPlacementReactiveAsset> incomeBuff;
     std::shared_ptr<Game::Presentation::GameProjectilePresentersReactiveAsset> projectilePresenters;
     std::shared_ptr<Game::Presentation::PooledTimedObjectSpawnerReactiveAsset> timedObjects;
     std::shared_ptr<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>

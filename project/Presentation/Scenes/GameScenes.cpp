@@ -937,6 +937,7 @@ void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSet
     BuildLevelBanner(column, settings);
     BuildHeroPanel(column, settings);
     BuildNavigation(column, *settings.assets);
+    BuildAdButtons(column, *settings.assets);
 }
 
 void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings) {

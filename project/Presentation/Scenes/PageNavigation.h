@@ -29,4 +29,10 @@ GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::str
 // button) and hidden while the holder is empty.
 void BuildNavigation(Platform::Engine::Node& column, const GamePresentationAssets& assets);
 
+// The game page's advertisement buttons over the page row of `column`: on the left the income
+// boost ("Boost income", with a bar of the buff's time left of its maximum), on the right the
+// timed instant-income offer ("Free coins" and the reward's amount), shown only while the timed
+// advertisements' manager offers it.
+void BuildAdButtons(Platform::Engine::Node& column, const GamePresentationAssets& assets);
+
 }  // namespace Qor::Falvenor::Presentation
