@@ -206,6 +206,7 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
     const int areaRight = area.x + area.w;
     const std::uint32_t packed = Packed(color);
     const bool opaque = color.a == 255;
+    const std::uint64_t source = Spread(packed);
     for (const MaskRow& r : rows) {
         const int py = top + r.row;
         if (py < area.y || py >= area.y + area.h) continue;
@@ -223,7 +224,17 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
                 Store(row + from, to - from, packed);  // what FillRow stores for an opaque colour
             else if (full)
                 FillRow(row + from, to - from, color);
-            else
+            else if (to - from < 4 && opaque) {
+                // Most edges are a pixel or two: blended here, the same arithmetic as
+                // BlendCoverage's, without the call.
+                for (int px = from; px < to; ++px) {
+                    const unsigned a = coverage[px - left];
+                    if (a == 0) continue;
+                    row[px] =
+                        Gather(DivideLanes(source * a) + DivideLanes(Spread(row[px]) * (255 - a))) &
+                        channels;
+                }
+            } else
                 BlendCoverage(row + from, coverage + (from - left), to - from, packed, color.a);
         };
         part(r.begin, r.fullBegin, false);
