@@ -206,6 +206,7 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
     const int areaRight = area.x + area.w;
     const std::uint32_t packed = Packed(color);
     const bool opaque = color.a == 255;
+    const std::uint64_t source = Spread(packed);
     for (const MaskRow& r : rows) {
         const int py = top + r.row;
         if (py < area.y || py >= area.y + area.h) continue;
@@ -214,21 +215,37 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
         const std::uint8_t* coverage =
             mask.alpha.data() +
             static_cast<std::ptrdiff_t>(r.row) * static_cast<std::ptrdiff_t>(mask.width);
-        // The parts of the row, in surface columns, cut to the clip.
-        const auto part = [&](int from, int to, bool full) {
-            from = std::max(left + from, area.x);
-            to = std::min(left + to, areaRight);
+        // The parts of the row, in surface columns, cut to the clip: an edge, the fully covered
+        // run, the other edge.
+        const int begin = std::max(left + r.begin, area.x);
+        const int end = std::min(left + r.end, areaRight);
+        if (begin >= end) continue;
+        const int fullBegin = std::clamp(left + r.fullBegin, begin, end);
+        const int fullEnd = std::clamp(left + r.fullEnd, fullBegin, end);
+        const auto edge = [&](int from, int to) {
             if (from >= to) return;
-            if (full && opaque)
-                Store(row + from, to - from, packed);  // what FillRow stores for an opaque colour
-            else if (full)
-                FillRow(row + from, to - from, color);
-            else
+            if (to - from >= 4 || !opaque) {
                 BlendCoverage(row + from, coverage + (from - left), to - from, packed, color.a);
+                return;
+            }
+            // Most edges are a pixel or two: blended here with BlendCoverage's arithmetic,
+            // without the call.
+            for (int px = from; px < to; ++px) {
+                const unsigned a = coverage[px - left];
+                if (a == 0) continue;
+                row[px] =
+                    Gather(DivideLanes(source * a) + DivideLanes(Spread(row[px]) * (255 - a))) &
+                    channels;
+            }
         };
-        part(r.begin, r.fullBegin, false);
-        part(r.fullBegin, r.fullEnd, true);
-        part(r.fullEnd, r.end, false);
+        edge(begin, fullBegin);
+        if (fullBegin < fullEnd) {
+            if (opaque)
+                Store(row + fullBegin, fullEnd - fullBegin, packed);  // FillRow's opaque store
+            else
+                FillRow(row + fullBegin, fullEnd - fullBegin, color);
+        }
+        edge(fullEnd, end);
     }
 }
 
