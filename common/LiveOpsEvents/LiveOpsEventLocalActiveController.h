@@ -74,19 +74,12 @@ public:
         return eventController;
     }
     Platform::Rx::IReadOnlyReactiveProperty<bool>& IsActive() override { return isActive; }
-    Platform::Rx::IReadOnlyReactiveProperty<bool>& IsNotificationActive() override {
-        return eventController->IsNotificationActive();
-    }
     const std::shared_ptr<FeatureUnlockConditions::IFeatureUnlockCondition>&
     FeatureUnlockCondition() const override {
         return featureUnlockCondition;
     }
-    std::string Title() const override { return eventController->Title(); }
-    Platform::UI::Sprite Icon() const override { return eventController->Icon(); }
     // Zero once now is past the current end, else the time until it.
     Platform::TimeSpan GetTimeUntilInActive() const override;
-    void OpenEvent() override { eventController->OpenEvent(); }
-    bool ShowInDefaultEventsUI() const override { return eventController->ShowInDefaultEventsUI(); }
 
     void EarlyInitialize() override;
     void Dispose() override;

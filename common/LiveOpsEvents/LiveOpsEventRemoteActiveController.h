@@ -44,18 +44,11 @@ public:
         return eventController;
     }
     Platform::Rx::IReadOnlyReactiveProperty<bool>& IsActive() override { return isActive; }
-    Platform::Rx::IReadOnlyReactiveProperty<bool>& IsNotificationActive() override {
-        return eventController->IsNotificationActive();
-    }
     const std::shared_ptr<FeatureUnlockConditions::IFeatureUnlockCondition>&
     FeatureUnlockCondition() const override {
         return featureUnlockCondition;
     }
-    std::string Title() const override { return eventController->Title(); }
-    Platform::UI::Sprite Icon() const override { return eventController->Icon(); }
     Platform::TimeSpan GetTimeUntilInActive() const override;
-    void OpenEvent() override { eventController->OpenEvent(); }
-    bool ShowInDefaultEventsUI() const override { return eventController->ShowInDefaultEventsUI(); }
 
     void Dispose() override;
 
