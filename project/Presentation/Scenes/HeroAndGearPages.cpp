@@ -51,8 +51,6 @@ constexpr float CardWidth = Reference.x - 2.0f * Margin;
 constexpr int PopUpCanvasOrder = 10;
 
 namespace Look {
-constexpr Color SkyTop = Color::FromBytes(30, 44, 84);
-constexpr Color SkyBottom = Color::FromBytes(10, 14, 28);
 constexpr Color Card = Color::FromBytes(40, 54, 94);
 constexpr Color CardEdge = Color::FromBytes(255, 211, 106, 120);
 constexpr Color Title = Color::FromBytes(255, 211, 106);
@@ -68,38 +66,6 @@ constexpr Color Brass = Color::FromBytes(238, 190, 60);
 constexpr Color Tile = Color::FromBytes(58, 76, 128);
 constexpr Color NewTile = Color::FromBytes(70, 112, 70);
 }  // namespace Look
-
-// A page's canvas (canvas order of the pages, laid out for 540 x 960) with its opaque backdrop,
-// which takes the taps that reach it, and its middle column.
-Node& PageColumn(Platform::Engine::Scene& scene, std::string name) {
-    Node& canvas = scene.CreateRoot(std::move(name));
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(GameScenes::PageCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    RectTransform& sky = Stretch(canvas, "Backdrop");
-    AddImage(sky, Color::White, 0.0f, true);
-    auto& gradient = sky.GetNode().AddComponent<Platform::UI::UIGradient>();
-    gradient.SetColor1(Look::SkyTop);
-    gradient.SetColor2(Look::SkyBottom);
-    return UiBuild::Place(canvas, "Column", {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-                          {Reference.x, 0.0f})
-        .GetNode();
-}
-
-// Under the top bar: a back button (back one page) and the page's title.
-void Header(Node& column, const std::string& title, const GameSceneSettings& settings,
-            const ColorPalettes::GameColorPalettes& palettes) {
-    RectTransform& header =
-        PlaceTopLeft(column, "Header", {Margin, TopBarHeight + 12.0f}, {CardWidth, 64.0f});
-    BuildPageBackButton(
-        PlaceTopLeft(header.GetNode(), "Back", {0.0f, 3.0f}, {112.0f, 52.0f}).GetNode(), "Back",
-        palettes.secondary, *settings.assets, 22.0f);
-    AddLabel(Stretch(header.GetNode(), "Title", 120.0f, 0.0f, 120.0f, 0.0f), title, 36.0f,
-             HorizontalAlignment::Center, Look::Title, FontWeight::Bold);
-}
 
 RectTransform& Card(Node& parent, std::string name, Vector2 topLeft, Vector2 size) {
     RectTransform& card = PlaceTopLeft(parent, std::move(name), topLeft, size);
@@ -178,8 +144,8 @@ Gear::Presentation::GearControllerPresenter& GearPanel(Node& parent, std::string
 void GameScenes::BuildHeroPage(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
     if (!settings.assets) throw Platform::ArgumentNullException("assets");
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
-    Node& column = PageColumn(scene, "Hero Page");
-    Header(column, "Hero", settings, palettes);
+    Node& column = BuildPageColumn(scene, "Hero Page");
+    BuildPageHeader(column, "Hero", palettes.secondary, *settings.assets);
 
     RectTransform& card = Card(column, "Hero", {Margin, TopBarHeight + 96.0f}, {CardWidth, 420.0f});
     Node& face = *card.GetNode().FindChild("Face");
@@ -219,8 +185,8 @@ void GameScenes::BuildHeroPage(Platform::Engine::Scene scene, const GameSceneSet
 void GameScenes::BuildGearPage(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
     if (!settings.assets) throw Platform::ArgumentNullException("assets");
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
-    Node& column = PageColumn(scene, "Gear Page");
-    Header(column, "Gear", settings, palettes);
+    Node& column = BuildPageColumn(scene, "Gear Page");
+    BuildPageHeader(column, "Gear", palettes.secondary, *settings.assets);
 
     RectTransform& card =
         Card(column, "Chest", {Margin, TopBarHeight + 96.0f}, {CardWidth, 440.0f});

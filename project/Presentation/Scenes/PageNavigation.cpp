@@ -5,7 +5,11 @@
 #include "common/Animations/ActiveHandler.h"
 #include "common/NotificationBadges/Presentation/NotificationBadgePresenter.h"
 #include "common/SceneManagement/SceneButtons.h"
+#include "common/SceneManagement/SceneRoot.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UIGradient.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/UI/UiBuild.h"
@@ -34,6 +38,51 @@ GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::str
     back.SetButton(*parts.button);
     back.SetSceneController(assets.pages);
     return parts;
+}
+
+namespace {
+
+constexpr Platform::Vector2 PageReference{540.0f, 960.0f};
+constexpr float PageTopBarHeight = 84.0f;
+constexpr float PageMargin = 20.0f;
+constexpr Platform::Color PageSkyTop = Platform::Color::FromBytes(30, 44, 84);
+constexpr Platform::Color PageSkyBottom = Platform::Color::FromBytes(10, 14, 28);
+constexpr Platform::Color PageTitle = Platform::Color::FromBytes(255, 211, 106);
+
+}  // namespace
+
+Platform::Engine::Node& BuildPageColumn(Platform::Engine::Scene& scene, std::string name) {
+    using namespace UiBuild;
+    Platform::Engine::Node& canvas = scene.CreateRoot(std::move(name));
+    canvas.AddComponent<SceneManagement::SceneRoot>();
+    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(GameScenes::PageCanvasOrder);
+    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
+    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(PageReference);
+    scaler.SetMatchWidthOrHeight(0.0f);
+    Platform::UI::RectTransform& sky = Stretch(canvas, "Backdrop");
+    AddImage(sky, Platform::Color::White, 0.0f, true);
+    auto& gradient = sky.GetNode().AddComponent<Platform::UI::UIGradient>();
+    gradient.SetColor1(PageSkyTop);
+    gradient.SetColor2(PageSkyBottom);
+    return Place(canvas, "Column", {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                 {PageReference.x, 0.0f})
+        .GetNode();
+}
+
+void BuildPageHeader(Platform::Engine::Node& column, const std::string& title,
+                     std::shared_ptr<ColorPalettes::ButtonColorPalette> back,
+                     const GamePresentationAssets& assets) {
+    using namespace UiBuild;
+    Platform::UI::RectTransform& header =
+        PlaceTopLeft(column, "Header", {PageMargin, PageTopBarHeight + 12.0f},
+                     {PageReference.x - 2.0f * PageMargin, 64.0f});
+    BuildPageBackButton(
+        PlaceTopLeft(header.GetNode(), "Back", {0.0f, 3.0f}, {112.0f, 52.0f}).GetNode(), "Back",
+        std::move(back), assets, 22.0f);
+    AddLabel(Stretch(header.GetNode(), "Title", 120.0f, 0.0f, 120.0f, 0.0f), title, 36.0f,
+             Platform::Render::HorizontalAlignment::Center, PageTitle,
+             Platform::Render::FontWeight::Bold);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
 #include "project/Presentation/ColorPalettes/ButtonColorPalette.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/UI/GameButton.h"
@@ -21,6 +22,16 @@ GameButtonParts BuildPageButton(Platform::Engine::Node& node, std::string_view s
 GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::string& text,
                                     std::shared_ptr<ColorPalettes::ButtonColorPalette> palette,
                                     const GamePresentationAssets& assets, float fontSize = 22.0f);
+
+// A page's frame, laid out for 540 x 960 at the pages' canvas order: a scene root with an opaque
+// sky backdrop that takes the taps reaching it, and the middle column the page builds in
+// (returned).
+Platform::Engine::Node& BuildPageColumn(Platform::Engine::Scene& scene, std::string name);
+// Under the top bar of a page's `column`: a back button (back one page, coloured by `back`) and
+// the page's title.
+void BuildPageHeader(Platform::Engine::Node& column, const std::string& title,
+                     std::shared_ptr<ColorPalettes::ButtonColorPalette> back,
+                     const GamePresentationAssets& assets);
 
 // The game page's row of page buttons (one per GameScenes::NavigationPages entry, right to left),
 // just over the hero's panel of `column`. A page with a badge key gets a "Badge" marker in its

@@ -6,7 +6,6 @@
 
 #include "common/Inventory/Presentation/InventoryItemPresentationConfig.h"
 #include "common/Inventory/Presentation/InventoryItemPresentationProvider.h"
-#include "common/SceneManagement/SceneRoot.h"
 #include "common/Shop/CurrencyPurchaseOption.h"
 #include "common/Shop/CurrencyPurchaseReward.h"
 #include "common/Shop/DailyPurchaseOptionRequirement.h"
@@ -20,7 +19,6 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UIGradient.h"
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
@@ -56,8 +54,6 @@ constexpr float HeadingHeight = 38.0f;
 constexpr Vector2 BuyButtonSize{150.0f, 58.0f};
 
 namespace Look {
-constexpr Color SkyTop = Color::FromBytes(30, 44, 84);
-constexpr Color SkyBottom = Color::FromBytes(10, 14, 28);
 constexpr Color Card = Color::FromBytes(40, 54, 94);
 constexpr Color CardShade = Color::FromBytes(176, 184, 208);
 constexpr Color Title = Color::FromBytes(255, 211, 106);
@@ -275,31 +271,8 @@ void GameScenes::BuildShopPage(Platform::Engine::Scene scene, const GameSceneSet
     PageParts parts;
     parts.settings = &settings;
 
-    Node& canvas = scene.CreateRoot("Shop Page");
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PageCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-
-    // The page is opaque and takes the taps that reach it.
-    RectTransform& sky = Stretch(canvas, "Backdrop");
-    AddImage(sky, Color::White, 0.0f, true);
-    auto& gradient = sky.GetNode().AddComponent<Platform::UI::UIGradient>();
-    gradient.SetColor1(Look::SkyTop);
-    gradient.SetColor2(Look::SkyBottom);
-
-    Node& column = UiBuild::Place(canvas, "Column", {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
-                                  {0.0f, 0.0f}, {Reference.x, 0.0f})
-                       .GetNode();
-    RectTransform& header =
-        PlaceTopLeft(column, "Header", {Margin, TopBarHeight + 12.0f}, {CardWidth, 64.0f});
-    BuildPageBackButton(
-        PlaceTopLeft(header.GetNode(), "Back", {0.0f, 3.0f}, {112.0f, 52.0f}).GetNode(), "Back",
-        parts.palettes.secondary, *settings.assets, 22.0f);
-    AddLabel(Stretch(header.GetNode(), "Title", 120.0f, 0.0f, 120.0f, 0.0f), "Shop", 36.0f,
-             HorizontalAlignment::Center, Look::Title, FontWeight::Bold);
+    Node& column = BuildPageColumn(scene, "Shop Page");
+    BuildPageHeader(column, "Shop", parts.palettes.secondary, *settings.assets);
 
     Node& content = PlaceTopLeft(column, "Offers", {0.0f, TopBarHeight + 88.0f},
                                  {Reference.x, Reference.y - TopBarHeight - 88.0f})
