@@ -63,6 +63,7 @@
 #include "project/Presentation/Inventory/InventoryAmountPresenter.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
+#include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
 
@@ -115,54 +116,22 @@ constexpr Color ErrorText = Color::FromBytes(255, 190, 120);
 
 // --- UI helpers ---
 
-RectTransform& Place(Node& parent, std::string name, Vector2 anchorMin, Vector2 anchorMax,
-                     Vector2 pivot, Vector2 position, Vector2 size) {
-    Node& node = parent.CreateChild(std::move(name));
-    RectTransform& rect = RectTransform::Of(node);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
+using UiBuild::AddImage;
+using UiBuild::Place;
+using UiBuild::Stretch;
 
-RectTransform& Stretch(Node& parent, std::string name, float left = 0.0f, float bottom = 0.0f,
-                       float right = 0.0f, float top = 0.0f) {
-    Node& node = parent.CreateChild(std::move(name));
-    RectTransform& rect = RectTransform::Of(node);
-    rect.StretchToParent(left, bottom, right, top);
-    return rect;
-}
-
-Image& AddImage(RectTransform& rect, const Color& color, float cornerRadius = 0.0f) {
-    Image& image = rect.GetNode().AddComponent<Image>();
-    image.SetColor(color);
-    image.SetCornerRadius(cornerRadius);
-    image.SetRaycastTarget(false);  // taps go through the page to the battle
-    return image;
-}
-
+// Labels and text views in the pages' text colour unless told otherwise.
 Label& AddLabel(RectTransform& rect, std::string text, float fontSize,
                 HorizontalAlignment horizontal = HorizontalAlignment::Center,
                 const Color& color = Palette::Text, FontWeight weight = FontWeight::Regular) {
-    Label& label = rect.GetNode().AddComponent<Label>();
-    label.SetText(std::move(text));
-    label.SetFontSize(fontSize);
-    label.SetAlignment(horizontal, VerticalAlignment::Middle);
-    label.SetColor(color);
-    label.SetWeight(weight);
-    label.SetRaycastTarget(false);
-    return label;
+    return UiBuild::AddLabel(rect, std::move(text), fontSize, horizontal, color, weight);
 }
 
 Qor::UI::TextView& AddTextView(RectTransform& rect, std::string format, float fontSize,
                                HorizontalAlignment horizontal = HorizontalAlignment::Center,
                                const Color& color = Palette::Text,
                                FontWeight weight = FontWeight::Regular) {
-    AddLabel(rect, "", fontSize, horizontal, color, weight);
-    auto& view = rect.GetNode().AddComponent<Qor::UI::TextView>();
-    view.SetFormatFromSceneData(std::move(format));
-    return view;
+    return UiBuild::AddTextView(rect, std::move(format), fontSize, horizontal, color, weight);
 }
 
 Node& AddCanvas(Platform::Engine::Scene& scene, std::string name, int sortingOrder) {
