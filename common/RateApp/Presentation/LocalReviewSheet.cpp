@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/UI/UiBuild.h"
 #include "platform/core/Color.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +25,7 @@ using Platform::Render::FontWeight;
 using Platform::Render::HorizontalAlignment;
 using Platform::Render::VerticalAlignment;
 using Platform::UI::RectTransform;
+using Qor::UI::UiBuild::PlaceTopLeft;
 
 namespace {
 
@@ -39,28 +41,11 @@ constexpr Color StarOff = Color::FromBytes(218, 220, 224);
 constexpr Color StarOn = Color::FromBytes(251, 188, 4);
 constexpr Color Disabled = Color::FromBytes(232, 234, 237);
 
-// A child placed from its parent's top-left corner (y downwards), `size` large.
-RectTransform& PlaceTopLeft(Node& parent, std::string name, Vector2 topLeft, Vector2 size) {
-    Node& node = parent.CreateChild(std::move(name));
-    auto& rect = RectTransform::Of(node);
-    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    rect.SetPivot({0.0f, 1.0f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition({topLeft.x, -topLeft.y});
-    return rect;
-}
-
 Platform::UI::Label& AddLabel(Node& node, std::string text, float fontSize, const Color& color,
                               FontWeight weight = FontWeight::Regular,
                               HorizontalAlignment horizontal = HorizontalAlignment::Left) {
-    auto& label = node.AddComponent<Platform::UI::Label>();
-    label.SetText(std::move(text));
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    label.SetWeight(weight);
-    label.SetAlignment(horizontal, VerticalAlignment::Middle);
-    label.SetRaycastTarget(false);
-    return label;
+    return Qor::UI::UiBuild::AddLabel(RectTransform::Of(node), std::move(text), fontSize,
+                                      horizontal, color, weight);
 }
 
 // A button whose face is an image (transparent for a text button) with a centred label.

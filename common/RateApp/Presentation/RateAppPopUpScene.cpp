@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/RateApp/RateAppPopUpPresenter.h"
+#include "common/UI/UiBuild.h"
 #include "platform/core/Color.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Node.h"
@@ -22,6 +23,7 @@ using Platform::Render::FontWeight;
 using Platform::Render::HorizontalAlignment;
 using Platform::Render::VerticalAlignment;
 using Platform::UI::RectTransform;
+using Qor::UI::UiBuild::PlaceTopLeft;
 
 namespace {
 
@@ -37,26 +39,11 @@ constexpr Color RateFace = Color::FromBytes(76, 175, 80);
 constexpr Color LaterFace = Color::FromBytes(70, 82, 128);
 constexpr Color Quiet = Color::FromBytes(160, 168, 200);
 
-RectTransform& PlaceTopLeft(Node& parent, std::string name, Vector2 topLeft, Vector2 size) {
-    Node& node = parent.CreateChild(std::move(name));
-    auto& rect = RectTransform::Of(node);
-    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    rect.SetPivot({0.0f, 1.0f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition({topLeft.x, -topLeft.y});
-    return rect;
-}
-
 Platform::UI::Label& AddLabel(Node& node, std::string text, float fontSize, const Color& color,
                               FontWeight weight = FontWeight::Regular) {
-    auto& label = node.AddComponent<Platform::UI::Label>();
-    label.SetText(std::move(text));
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    label.SetWeight(weight);
+    auto& label = Qor::UI::UiBuild::AddLabel(RectTransform::Of(node), std::move(text), fontSize,
+                                             HorizontalAlignment::Center, color, weight);
     label.SetWrap(true);
-    label.SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
-    label.SetRaycastTarget(false);
     return label;
 }
 

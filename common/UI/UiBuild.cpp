@@ -1,8 +1,8 @@
-#include "project/Presentation/UI/UiBuild.h"
+#include "common/UI/UiBuild.h"
 
 #include <utility>
 
-namespace Qor::Falvenor::Presentation::UiBuild {
+namespace Qor::UI::UiBuild {
 
 Platform::UI::RectTransform& Place(Platform::Engine::Node& parent, std::string name,
                                    Platform::Vector2 anchorMin, Platform::Vector2 anchorMax,
@@ -62,4 +62,4 @@ Qor::UI::TextView& AddTextView(Platform::UI::RectTransform& rect, std::string fo
     return view;
 }
 
-}  // namespace Qor::Falvenor::Presentation::UiBuild
+}  // namespace Qor::UI::UiBuild
