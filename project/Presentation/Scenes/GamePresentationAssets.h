@@ -115,8 +115,9 @@ struct GamePresentationAssets {
     // The holders the container fills, in the order above (the camera's and the selected hero's
     // are not among them): the sounds' after the flying icons', then the shop's, the page
     // controller's and the page loaders' in navigation order, the gear chest's and its pop-up's,
-    // the hero selection's, the tooltips' and the celebration's, and last the projectile
-    // service's.
+    // the hero selection's, the tooltips' and the celebration's, the projectile service's, the
+    // timed advertisements' and the income buff's, and last the idle income's and the income
+    // generator's.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 
