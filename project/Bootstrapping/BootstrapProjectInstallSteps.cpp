@@ -46,11 +46,11 @@
 #include "platform/kits/Ads/LocalAdNetwork.h"
 #include "platform/kits/CrashReporting/ICrashReporter.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
+#include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/Operators.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/ReadOnlyReactiveProperty.h"
-#include "platform/rx/SerialDisposable.h"
 #include "platform/services/IRandom.h"
 #include "platform/services/SeededRandom.h"
 #include "project/Bootstrapping/BootstrapEffects.h"
@@ -110,19 +110,22 @@ void BootstrapProjectInternal::InstallProcessingPipelines() {
     const auto global =
         Bind<BigPipeline>(std::make_shared<ProcessingPipelines::ProcessingPipeline<BigDouble>>(),
                           ProcessingPipelineIds::GlobalIncome);
+    // The handles of every source's global-income processor, in one object bound once, so that
+    // the teardown removes them all and a second source does not bind a second IDisposable under
+    // the same key.
+    auto handles = std::make_shared<Platform::Rx::CompositeDisposable>();
     for (const std::string_view sourceId : IncomeGeneratorIds::All) {
         const auto income = Bind<BigPipeline>(
             std::make_shared<ProcessingPipelines::ProcessingPipeline<BigDouble>>(),
             ProcessingPipelineIds::GetIncomeFromIncomeSourceId(sourceId));
         // Last of the source's processors: whatever the global income pipeline does.
-        auto handle = std::make_shared<Platform::Rx::SerialDisposable>();
-        handle->Set(income->AddProcessor([global](BigDouble& value) { global->Process(value); },
-                                         global->OnUpdated(),
-                                         std::numeric_limits<std::int32_t>::max()));
-        Bind<Platform::Rx::IDisposable>(handle);
+        handles->Add(income->AddProcessor([global](BigDouble& value) { global->Process(value); },
+                                          global->OnUpdated(),
+                                          std::numeric_limits<std::int32_t>::max()));
         Bind<BigPipeline>(std::make_shared<ProcessingPipelines::ProcessingPipeline<BigDouble>>(),
                           ProcessingPipelineIds::GetIncomeFrequencyFromIncomeSourceId(sourceId));
     }
+    Bind<Platform::Rx::IDisposable>(handles);
 }
 
 void BootstrapProjectInternal::InstallInventory() {

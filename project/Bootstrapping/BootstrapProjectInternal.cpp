@@ -116,6 +116,8 @@ Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectIn
     self->InstallHeroes();
     self->InstallGear();
     self->InstallNotificationBadges();
+    for (const ExtraInstallStep& step : self->extraInstallSteps)
+        step.install(*self, self->Container());
     self->InstallMetaSaveData();
     self->InstallGameSaveData();
     self->InstallStorePurchaseConfirmer();

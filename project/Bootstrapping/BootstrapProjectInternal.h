@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,7 +88,8 @@ namespace Qor::Falvenor::Bootstrapping {
 //       controller, the sound effects and the screen effects over `effects`);
 //    5. InstallProcessingPipelines: "GlobalIncome", then per income source "Income-<id>", whose
 //       last processor (priority 2147483647) runs "GlobalIncome" and follows its changes (the
-//       processor's handle bound as IDisposable, so the teardown removes it), and
+//       processors' handles in one composite bound as IDisposable, so the teardown removes
+//       them), and
 //       "IncomeFrequency-<id>", each an IProcessingPipeline<BigDouble>;
 //    6. the data folder's lock (`dataFolderLock`, taken by the first attempt that gets here when
 //       none was given, and kept through retries: another game holding the folder fails the
@@ -261,6 +263,38 @@ public:
     bool installSignIn = false;
     static constexpr const char* CloudUserIdKey = "CloudUserId";
     static constexpr const char* SignInPreferencesFileName = "signin-preferences.json";
+
+    // An install step of a feature the game's start-up leaves out, by name: it is given this
+    // bootstrapper and the attempt's container.
+    struct ExtraInstallStep {
+        std::string name;
+        std::function<void(BootstrapProjectInternal&, Qor::Bootstrapping::BootstrappingContainer&)>
+            install;
+    };
+    // Steps the run calls, in this order, after the notification badges (step 17) and before the
+    // meta and saved-game controllers (steps 18 and 19), so that their save-data controllers are
+    // written with the saved game. Empty in the game's start-up.
+    std::vector<ExtraInstallStep> extraInstallSteps;
+
+    // --- the idle features, which the game's start-up does not install; a launch that wants them
+    // calls the three in this order, as extra install steps ---
+    // For every ProcessingPipelineLevelUpgradeConfig bound by id: a ProcessingPipelineLevelUpgrade
+    // with the id, the level saved under the id (0 when none), the configuration, the IInventory
+    // and every IProcessingPipeline<BigDouble> by id, as ILevelUpgrade under the id; then a
+    // LevelUpgradesSaveDataController over the saved levels and every bound ILevelUpgrade, under
+    // its own type.
+    void InstallLevelUpgrades();
+    // For each income source of IncomeGeneratorIds::All: an IncomeGenerator with the id, the
+    // ILevelUpgrade under the id, the pipelines "Income-<id>" and "IncomeFrequency-<id>" and the
+    // IInventory, as IIncomeGenerator under the id (ticked by the tick provider of the run; one
+    // made after the run has completed is added to the running tick provider's composite).
+    void InstallIncomeGenerators();
+    // The total income per second (0, plus each bound IIncomeGenerator's income per second: 0 when
+    // the generators are not installed yet), then an IdleIncomeController over the ITimeProvider,
+    // the ISessionProvider, the loader of "s_IdlePopUp", the IdleIncomeConfig, the IInventory, the
+    // saved last claim time, the IRewardedAd "DoubleIdleIncome", that total and the frame source,
+    // as IIdleIncomeController; then its IdleIncomeSaveDataController, under its own type.
+    void InstallIdleIncome();
 
     BootstrapProjectInternal();
 

@@ -1,6 +1,7 @@
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 
 #include "common/ReactiveAssets/ReactiveAsset.h"
+#include "project/Domain/Constants/IncomeGeneratorIds.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
 
@@ -46,6 +47,9 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
         LoadAsset<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>();
     assets->timedAds = LoadAsset<TimedAdPlacements::TimedAdPlacementManagerReactiveAsset>();
     assets->incomeBuff = LoadAsset<AdPlacements::IncomeBuffAdPlacementReactiveAsset>();
+    assets->idleIncome = LoadAsset<IdleIncome::IdleIncomeControllerReactiveAsset>();
+    assets->incomeGenerator = LoadAsset<IncomeGenerators::IncomeGeneratorReactiveAsset>(
+        std::string(IncomeGeneratorIds::LemonadeStand));
     return assets;
 }
 
@@ -66,6 +70,8 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(projectiles);
     all.push_back(timedAds);
     all.push_back(incomeBuff);
+    all.push_back(idleIncome);
+    all.push_back(incomeGenerator);
     return all;
 }
 

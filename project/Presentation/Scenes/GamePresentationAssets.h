@@ -31,6 +31,8 @@
 #include "project/Presentation/ReactiveAssets/HeroSelectionControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/IncomeBuffAdPlacementReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/PhysicsWorld2DReactiveAsset.h"
+#include "project/ReactiveAssets/Domain/IdleIncome/IdleIncomeControllerReactiveAsset.h"
+#include "project/ReactiveAssets/Domain/IncomeGenerators/IncomeGeneratorReactiveAsset.h"
 
 namespace Qor::Falvenor::Presentation {
 
@@ -96,6 +98,12 @@ struct GamePresentationAssets {
     std::shared_ptr<Game::GameProjectileServiceReactiveAsset> projectiles;
     std::shared_ptr<TimedAdPlacements::TimedAdPlacementManagerReactiveAsset> timedAds;
     std::shared_ptr<AdPlacements::IncomeBuffAdPlacementReactiveAsset> incomeBuff;
+    // The idle features, which the game's start-up does not install (filled by the container when
+    // a launch installs them): the idle income controller the idle pop-up shows, and the income
+    // generator of the lemonade stand (under its income source id) the game page's upgrade panel
+    // shows.
+    std::shared_ptr<IdleIncome::IdleIncomeControllerReactiveAsset> idleIncome;
+    std::shared_ptr<IncomeGenerators::IncomeGeneratorReactiveAsset> incomeGenerator;
     std::shared_ptr<Game::Presentation::GameProjectilePresentersReactiveAsset> projectilePresenters;
     std::shared_ptr<Game::Presentation::PooledTimedObjectSpawnerReactiveAsset> timedObjects;
     std::shared_ptr<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>
@@ -107,8 +115,9 @@ struct GamePresentationAssets {
     // The holders the container fills, in the order above (the camera's and the selected hero's
     // are not among them): the sounds' after the flying icons', then the shop's, the page
     // controller's and the page loaders' in navigation order, the gear chest's and its pop-up's,
-    // the hero selection's, the tooltips' and the celebration's, and last the projectile
-    // service's.
+    // the hero selection's, the tooltips' and the celebration's, the projectile service's, the
+    // timed advertisements' and the income buff's, and last the idle income's and the income
+    // generator's.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

@@ -67,7 +67,9 @@ struct GameSceneSettings {
 // top bar with the level's name and stage and the enemies left (GameLevelTextPresenter), and at
 // the bottom the hero's panel with its health (AssignPlayerGameUnitPresenter) and a hint to tap
 // enemies. Over the hero's panel a row of page buttons (NavigationPages, right-aligned) opens the
-// other pages. Nothing else on it takes the pointer, so taps reach the battle.
+// other pages. Over the income boost, once a launch installs the income generators, the lemonade
+// stand's upgrade panel (BuildIncomeGeneratorPanel). Nothing else on it takes the pointer, so
+// taps reach the battle.
 //
 // "s_ShopPage" (canvas order 0, 540 x 960): under the top bar a header with the page's title and
 // a back button (back one page), then one section per category of the shop holder's shop, in the
@@ -161,6 +163,11 @@ public:
     static void BuildGearChestPopUp(Platform::Engine::Scene scene,
                                     const GameSceneSettings& settings);
     static void BuildRewardsPopUp(Platform::Engine::Scene scene, const GameSceneSettings& settings);
+    // "s_IdlePopUp" (canvas order 10): over a dimmed screen, "Welcome back!", the coins earned
+    // while away on a coin, the away time against the longest paid absence with its bar, and the
+    // "Double it" (advertisement) and "Collect" buttons (IdlePopUpPresenter over the idle income
+    // holder; the coins fly from the coin to the top bar's counter).
+    static void BuildIdlePopUp(Platform::Engine::Scene scene, const GameSceneSettings& settings);
     static void BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
                                           const GameSceneSettings& settings);
     static void BuildTooltipOverlay(Platform::Engine::Scene scene,
@@ -179,7 +186,7 @@ public:
         const GameSceneSettings& settings, Game::Presentation::BattlePixelSnap* snap = nullptr);
 
     // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage", "s_HeroPage",
-    // "s_GearPage", "s_GearChestPopUp", "s_RewardsPopUp", "s_ScreenEffectsOverlay",
+    // "s_GearPage", "s_GearChestPopUp", "s_RewardsPopUp", "s_IdlePopUp", "s_ScreenEffectsOverlay",
     // "s_TooltipOverlay" and, with a runner, "s_Loading" that the engine has none for yet.
     // ArgumentNullException "assets" without holders.
     static void Register(Platform::Engine::Engine& engine, GameSceneSettings settings);

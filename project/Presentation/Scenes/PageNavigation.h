@@ -46,4 +46,11 @@ void BuildNavigation(Platform::Engine::Node& column, const GamePresentationAsset
 // advertisements' manager offers it.
 void BuildAdButtons(Platform::Engine::Node& column, const GamePresentationAssets& assets);
 
+// The upgrade panel of the lemonade stand over the income boost of the game page's `column`: its
+// level, income per payout and time between payouts and the upgrade button with the next level's
+// price (IncomeGeneratorUpgradePresenter over the income generator holder of `assets`), shown
+// only while that holder holds a generator.
+void BuildIncomeGeneratorPanel(Platform::Engine::Node& column,
+                               const GamePresentationAssets& assets);
+
 }  // namespace Qor::Falvenor::Presentation
