@@ -8,6 +8,7 @@
 
 #include "common/Onboarding/OnboardingFlowController.h"
 #include "common/SceneManagement/IScene.h"
+#include "common/SceneManagement/PopUpSceneController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/rx/Subject.h"
@@ -196,6 +197,18 @@ TEST_F(OnboardingHelpersTest, TrySetActiveOnAnEmptyAnchorDoesNothing) {
     Node& node = scene.CreateRoot("Hint");
     EXPECT_TRUE(H::TrySetActive(AnchorOf(node), false).IsCompletedSuccessfully());
     EXPECT_FALSE(node.ActiveSelf());
+}
+
+TEST_F(OnboardingHelpersTest, WaitingForNoPopUpsChecksFromTheNextFramesUpdate) {
+    auto popUps = std::make_shared<SceneManagement::PopUpSceneController>(engine.Handle());
+    Task<void> waiting = H::WaitForNoPopUps(popUps, {});
+    EXPECT_FALSE(waiting.IsCompleted());
+    engine.Step(0.1f);
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+    CancellationSource source;
+    Task<void> canceled = H::WaitForNoPopUps(popUps, source.Token());
+    source.Cancel();
+    EXPECT_TRUE(canceled.IsCanceled());
 }
 
 }  // namespace
