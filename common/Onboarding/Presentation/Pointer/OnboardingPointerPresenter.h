@@ -26,14 +26,15 @@ namespace Qor::Onboarding {
 
 // Shows the pointer controller's pointers on a fixed set of views laid out in the overlay.
 //
-// Views: SetPointers pools them (the last one is taken first) and hides them. While enabled, each
-// added pointer takes a view and follows its anchor: the view is shown exactly while the anchor
-// holds an object, and then, once at once and at every late update until the view is hidden or
-// the anchor empties, it is placed beside the anchor and given the pointer's text (unless that is
-// empty). A pointer added while every view is taken fails with InvalidOperationException
-// "Stack empty." (to the caller of AddPointer, the controller still listing it); removing such a
-// pointer, never shown, changes nothing. A removed pointer's view is hidden and pooled again.
-// Disabling treats every pointer as removed; enabling again shows the active ones.
+// Views: SetPointers pools them (the last one is taken first) and hides them. While enabled, the
+// presenter follows the controller its holder held at the enable: each added pointer takes a view
+// and follows its anchor: the view is shown exactly while the anchor holds an object, and then,
+// once at once and at every late update until the view is hidden or the anchor empties, it is
+// placed beside the anchor and given the pointer's text (unless that is empty). A pointer added
+// while every view is taken fails with InvalidOperationException "Stack empty." (to the caller of
+// AddPointer, the controller still listing it); removing such a pointer, never shown, changes
+// nothing. A removed pointer's view is hidden and pooled again. Disabling treats every pointer as
+// removed; enabling again shows the active ones.
 //
 // Placement (vectors in the local units of the view's parent, products by component):
 //   u = (cos a, sin a) for the angle a; A = the anchor's rectangle size and
