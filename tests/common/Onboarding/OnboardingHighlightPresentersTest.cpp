@@ -162,6 +162,19 @@ TEST_F(OnboardingHighlightPresentersTest, ADarkOverlayLiftsTheButtonForTheTimeOf
     EXPECT_EQ(ownCanvas.SortingOrder(), 4);
 }
 
+TEST_F(OnboardingHighlightPresentersTest, AnAnchorMovingToAnotherObjectLiftsOnlyTheNewOne) {
+    const auto anchor = ButtonAt({0, 0, 50, 50}, "First");
+    Node& first = *anchor->Value().Get();
+    Node& second = PlaceButton(*game, "Second", {100, 0, 50, 50}).GetNode();
+    controller->AddHighlight(Config(anchor, false, true));
+    ASSERT_NE(first.GetComponent<Platform::UI::Canvas>(), nullptr);
+    anchor->SetValue(WeakRef<Node>(second));
+    Frame();
+    EXPECT_EQ(first.GetComponent<Platform::UI::Canvas>(), nullptr);
+    ASSERT_NE(second.GetComponent<Platform::UI::Canvas>(), nullptr);
+    EXPECT_EQ(second.GetComponent<Platform::UI::Canvas>()->SortingOrder(), 30001);
+}
+
 TEST_F(OnboardingHighlightPresentersTest, AnEmptiedAnchorHidesItsViewUntilTheObjectReturns) {
     const auto play = ButtonAt({100, 100, 120, 60}, "Play");
     controller->AddHighlight(Config(play, false, false));

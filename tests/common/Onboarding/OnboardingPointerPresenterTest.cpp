@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "common/UI/TextView.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/world/WorldCamera.h"
+#include "platform/world/WorldServices.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/support/Assertions.h"
 
@@ -201,6 +204,27 @@ TEST_F(OnboardingPointerPresenterTest, DisablingTakesTheViewsDownAndEnablingShow
     EXPECT_EQ(presenter->FreeCount(), 1u);
     EXPECT_TRUE(ViewOf(0).ActiveSelf());
     EXPECT_TRUE(blocker->RaycastTarget());
+}
+
+TEST_F(OnboardingPointerPresenterTest, APerspectiveCameraLeavesTheViewWhereItWas) {
+    Platform::World::WorldServices::Install(engine);
+    auto& camera = main.CreateRoot("UI Camera").AddComponent<Platform::World::WorldCamera>();
+    auto uiCamera = ReactiveAssets::LoadAsset<Cameras::CameraReactiveAsset>(
+        Cameras::CameraReactiveAsset::UICameraAssetName);
+    uiCamera->SetValue(WeakRef<Platform::World::WorldCamera>(camera));
+    presenter->SetActiveCamera(uiCamera);
+    const SceneAnchor anchor = ButtonAt({-100, 50});
+    controller->AddPointer(anchor, 0, {}, "", false);
+    Frame();
+    EXPECT_NEAR(ViewOf(0).LocalPosition().x, -30.0f, 1e-3f);
+
+    camera.Orthographic().SetProjection(Platform::Camera::CameraProjection::Perspective);
+    RectTransform::Of(*game->FindChild("Target")).SetAnchoredPosition({0.0f, -25.0f});
+    Platform::LogCapture log;
+    Frame();
+    EXPECT_EQ(log.Messages(Platform::LogLevel::Exception),
+              std::vector<std::string>{"Non-orthographic cameras are not supported"});
+    EXPECT_NEAR(ViewOf(0).LocalPosition().x, -30.0f, 1e-3f);
 }
 
 }  // namespace
