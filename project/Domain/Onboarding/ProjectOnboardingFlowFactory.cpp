@@ -10,14 +10,18 @@ ProjectOnboardingFlowFactory::ProjectOnboardingFlowFactory(
     std::shared_ptr<const ProjectOnboardingConfig> config)
     : config(Platform::NotNull(std::move(config), "config")) {}
 
-std::shared_ptr<Object> ProjectOnboardingFlowFactory::GetIsAutoCompleted(
-    const std::string& id) const {
+ProjectOnboardingFlowFactory::FlowList ProjectOnboardingFlowFactory::Create(
+    const Qor::Onboarding::OnboardingFlowSaveDataMap&) {
+    return {};
+}
+
+std::function<bool()> ProjectOnboardingFlowFactory::GetIsAutoCompleted(const std::string& id) {
     throw Platform::ArgumentOutOfRangeException(
         "id", "Could not find auto complete condition for id " + id);
 }
 
-std::shared_ptr<Object> ProjectOnboardingFlowFactory::GetOnboardingFlowSteps(
-    const std::string& id) const {
+std::vector<Qor::Onboarding::OnboardingStep> ProjectOnboardingFlowFactory::GetOnboardingFlowSteps(
+    const std::string& id) {
     throw Platform::ArgumentOutOfRangeException("id",
                                                 "Could not find onboarding flow for id " + id);
 }

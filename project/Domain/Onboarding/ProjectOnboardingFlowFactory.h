@@ -1,33 +1,30 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/Bootstrap/ContainerFactory.h"
-#include "common/Initalizables/Object.h"
+#include "common/Onboarding/OnboardingFlowFactory.h"
 #include "project/Domain/Onboarding/ProjectOnboardingConfig.h"
 
 namespace Qor::Falvenor::Onboarding {
 
-// The game's onboarding flows: none. No install step makes this factory; an onboarding wired
-// with it starts no flow and leaves every saved flow record alone.
+// The game's onboarding flows: none. No install step of the default start-up makes this
+// factory; an onboarding wired with it starts no flow and leaves every saved flow record alone.
 //   Create(saved records)      an empty sequence, whatever the records
 //   GetIsAutoCompleted(id)     ArgumentOutOfRangeException for "id", "Could not find auto
 //                              complete condition for id <id>"
 //   GetOnboardingFlowSteps(id) ArgumentOutOfRangeException for "id", "Could not find onboarding
 //                              flow for id <id>"
-class ProjectOnboardingFlowFactory final : public Bootstrapping::ContainerFactory {
+class ProjectOnboardingFlowFactory final : public Qor::Onboarding::OnboardingFlowFactory {
 public:
     explicit ProjectOnboardingFlowFactory(std::shared_ptr<const ProjectOnboardingConfig> config =
                                               std::make_shared<const ProjectOnboardingConfig>());
 
-    // The flows to run for the saved records (of any record map): never any.
-    template <class SavedFlows>
-    std::vector<std::shared_ptr<Object>> Create(const SavedFlows&) const {
-        return {};
-    }
-    std::shared_ptr<Object> GetIsAutoCompleted(const std::string& id) const;
-    std::shared_ptr<Object> GetOnboardingFlowSteps(const std::string& id) const;
+    FlowList Create(const Qor::Onboarding::OnboardingFlowSaveDataMap& saveData) override;
+    std::function<bool()> GetIsAutoCompleted(const std::string& id) override;
+    std::vector<Qor::Onboarding::OnboardingStep> GetOnboardingFlowSteps(
+        const std::string& id) override;
 
     const std::shared_ptr<const ProjectOnboardingConfig>& Config() const noexcept { return config; }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <memory>
 #include <string>
 
 #include "tests/support/Assertions.h"
@@ -12,8 +12,15 @@ namespace {
 
 TEST(ProjectOnboardingFlowFactory, CreatesNoFlowWhateverIsSaved) {
     ProjectOnboardingFlowFactory factory;
-    EXPECT_TRUE(factory.Create(std::map<std::string, int>{{"tutorial", 3}}).empty());
-    EXPECT_TRUE(factory.Create(std::map<std::string, int>{}).empty());
+    Qor::Onboarding::OnboardingFlowSaveDataMap saved;
+    auto record = std::make_shared<Qor::Onboarding::OnboardingFlowSaveData>();
+    record->CurrentStepIndex = 3;
+    saved.Add("tutorial", record);
+    EXPECT_TRUE(factory.Create(saved).empty());
+    EXPECT_TRUE(factory.Create({}).empty());
+    EXPECT_EQ(saved.Count(), 1u);
+    EXPECT_EQ(saved.At("tutorial")->CurrentStepIndex, 3);
+    EXPECT_EQ(factory.CreatedFlows().Count(), 0u);
 }
 
 TEST(ProjectOnboardingFlowFactory, KnowsNoFlowId) {
