@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@
 namespace Qor::Falvenor::Shop {
 struct ShopConfig;
 }
+namespace Qor::Energy {
+struct EnergySaveData;
+}
 namespace Qor::Platform::Kits::Store {
 class IPurchaseDialog;
 class IStore;
@@ -38,7 +42,11 @@ namespace Qor::Platform::Kits::CrashReporting {
 class ICrashReporter;
 }
 namespace Qor::Platform::Services {
+class IRandom;
 class JsonLinesFile;
+}  // namespace Qor::Platform::Services
+namespace Qor::LiveOpsEvents {
+class ILiveOpsEventController;
 }
 namespace Qor::Platform::Kits::Cloud {
 class LocalCloud;
@@ -49,6 +57,8 @@ class AdMediationKit;
 }
 
 namespace Qor::Falvenor::Bootstrapping {
+
+class BootstrapProjectScenes;
 
 // The game's entry bootstrapper: it creates the game's services and controllers and binds them
 // into the start-up container, and runs the nested bootstrappers of the features that need
@@ -262,6 +272,40 @@ public:
     static constexpr const char* CloudUserIdKey = "CloudUserId";
     static constexpr const char* SignInPreferencesFileName = "signin-preferences.json";
 
+    // An install step of a feature the game's start-up leaves out, by name: it is given this
+    // bootstrapper and the attempt's container.
+    struct ExtraInstallStep {
+        std::string name;
+        std::function<void(BootstrapProjectInternal&, Qor::Bootstrapping::BootstrappingContainer&)>
+            install;
+    };
+    // Steps the run calls, in this order, after the notification badges (step 17) and before the
+    // meta and saved-game controllers (steps 18 and 19), so that their save-data controllers are
+    // written with the saved game. Empty in the game's start-up.
+    std::vector<ExtraInstallStep> extraInstallSteps;
+
+    // --- install steps of features the game's start-up leaves out (none of them runs unless an
+    // extra step calls it); each looks up what it needs, failing with the container's "No value
+    // found for type {0} and key {1}" ---
+    // An EnergySystem over the bound EnergyConfig, the ITimeProvider and the record, as
+    // IEnergySystem, and its EnergySaveDataController over the record, under its own type. The
+    // saved game holds no energy record: the caller keeps it where it likes.
+    void InstallEnergy(std::shared_ptr<Energy::EnergySaveData> energySaveData);
+    // Every configured local schedule under its id; the lucky wheels, battle passes, random
+    // shops and lucky draws, in this order, each configuration wrapped in the schedule of its id;
+    // the game's factory of server events; the LiveOpsEventCollectionController over every
+    // schedule, the bound active-events request handler and that factory, as
+    // ILiveOpsEventCollectionController; the live-ops and lucky-wheel save-data controllers.
+    // Needs the bound request handler and, for a battle pass, the bound condition factory.
+    void InstallLiveOps();
+    void InstallLuckyWheel();
+    void InstallBattlePasses();
+    void InstallRandomShops();
+    void InstallLuckyDraw();
+
+    // The scenes bootstrapper (nested step 9), for a launch that binds more scenes.
+    BootstrapProjectScenes& Scenes() const;
+
     BootstrapProjectInternal();
 
     // Creates the folder when missing and takes its lock for a game, as step 6 does when no lock
@@ -328,6 +372,14 @@ private:
     void InstallHeroes();
     void InstallGear();
 
+    // The schedule of the local event `id` over `feature`, as ILiveOpsEventActiveController
+    // under the id.
+    void BindLocalSchedule(const std::string& id,
+                           std::shared_ptr<Qor::LiveOpsEvents::ILiveOpsEventController> feature);
+    // The random source of the live-ops features: one of their own, so that a spin or a shop
+    // draw does not change the battle's draws.
+    std::shared_ptr<Platform::Services::IRandom> LiveOpsRandom();
+
     // The selected hero's holder asset of the container (the runner's assets must hold one).
     std::shared_ptr<Heroes::HeroControllerReactiveAsset> SelectedHero() const;
     std::shared_ptr<Cameras::CameraReactiveAsset> BattleCamera();
@@ -351,6 +403,7 @@ private:
     bool lateBootstrappersMade = false;
 
     std::shared_ptr<Saving::GameSaveData> saveData;
+    std::shared_ptr<Platform::Services::IRandom> liveOpsRandom;
     // The data-collection consent made by DataCollectionConsent when none was given: false until
     // step 11 binds a consent kit, then that kit's answer (the crash log, made by the launch
     // before any attempt, keeps this one object through every attempt).

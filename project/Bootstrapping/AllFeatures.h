@@ -1,0 +1,116 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Bootstrap/BootstrappingContainer.h"
+#include "common/Energy/EnergyConfig.h"
+#include "common/Energy/Saving/EnergySaveData.h"
+#include "common/Initalizables/Object.h"
+#include "common/Saving/IDeserializerFromPath.h"
+#include "common/Saving/ISaveDataController.h"
+#include "common/Saving/ISerializerToPath.h"
+#include "platform/rx/Disposable.h"
+#include "platform/rx/IDisposable.h"
+#include "project/Bootstrapping/BootstrapProjectInternal.h"
+
+namespace Qor::RandomShop {
+struct RandomShopConfig;
+}
+
+namespace Qor::Falvenor::Bootstrapping {
+
+// The energy record of the game: the saved game holds none, so it lives in a file of its own,
+// "energy.save" in the data folder, written whole (through the serializer, which replaces the
+// file only once the new one is complete) every time its save-data controller signals a change.
+// Main thread only.
+class EnergySaveFile final : public virtual Object, public Platform::Rx::IDisposable {
+public:
+    static constexpr const char* FileName = "energy.save";
+
+    // The record in `path`: a new player's when there is no file yet, and, with the warning
+    // "The energy record in <path> cannot be read (<reason>); starting with a full one", also
+    // when the file cannot be decoded (energy is a convenience, not progress worth failing the
+    // start-up over).
+    static std::shared_ptr<Energy::EnergySaveData> Load(Qor::Saving::IDeserializerFromPath& reader,
+                                                        const std::filesystem::path& path);
+
+    // Writes `record` to `path` whenever `controller` signals. A failed write is logged as an
+    // error ("Could not write the energy record to <path>: <reason>"); the next change tries
+    // again.
+    EnergySaveFile(std::shared_ptr<Energy::EnergySaveData> record,
+                   std::shared_ptr<Qor::Saving::ISaveDataController> controller,
+                   std::shared_ptr<Qor::Saving::ISerializerToPath> writer,
+                   std::filesystem::path path);
+    ~EnergySaveFile() override;
+
+    // Stops following the controller.
+    void Dispose() override;
+
+    // How many writes have completed.
+    int WriteCount() const noexcept { return writes; }
+
+private:
+    void Write();
+
+    std::shared_ptr<Energy::EnergySaveData> record;
+    std::shared_ptr<Qor::Saving::ISerializerToPath> writer;
+    std::filesystem::path path;
+    Platform::Rx::Disposable subscription;
+    int writes = 0;
+};
+
+// The launch of every feature the game's start-up leaves out: after the game's own install steps
+// it runs named install steps, in dependency order (Steps()), over holder assets of its own
+// (HolderAssets()), and it signs the player in (BootstrapProjectInternal::installSignIn).
+//
+// The steps, in order:
+//   "quest conditions"  the game's quest condition factory (Quests::GameQuestConditionFactory
+//                       over the battle's events, the heroes' levels and the gear chest) as
+//                       Quests::IFulfillableConditionFactory; needs InstallGame, InstallHeroes
+//                       and InstallGear;
+//   "active events"     the local active-events request handler (no events server), as
+//                       LiveOpsEvents::GetActiveLiveOpsEventsRequestHandler;
+//   "energy"            the energy rules (DefaultEnergyConfig() unless an EnergyConfig is
+//                       bound), the energy record of EnergySaveFile, InstallEnergy and the file
+//                       that keeps the record;
+//   "live ops"          the random shop of DefaultRandomShopConfig() unless a RandomShopConfig
+//                       is bound, then InstallLiveOps; needs the two steps above it, the
+//                       inventory, the rewards pop-up and the advertisements.
+// Further steps go into the list by name (InsertAfter) where their dependencies are met.
+class AllFeatures final {
+public:
+    AllFeatures() = delete;
+
+    using Step = BootstrapProjectInternal::ExtraInstallStep;
+
+    // The scenes the features open that the game's start-up binds no loader for: the lucky
+    // wheel pop-up and the energy offer pop-up (pop-ups shown at once) and the lucky draw page.
+    static const std::vector<std::string>& PopUps();
+    static const std::vector<std::string>& Pages();
+    // The scene of the energy offer pop-up.
+    static constexpr const char* EnergyOfferPopUp = "s_EnergyOfferPopUp";
+
+    // The steps above, in order.
+    static std::vector<Step> Steps();
+    // Puts `step` right after the step named `after` (at the end when there is none).
+    static void InsertAfter(std::vector<Step>& steps, const std::string& after, Step step);
+
+    // The holders the steps fill, for the game's runner: the energy system's, the collection of
+    // live-ops events', and the active lucky wheel's, battle pass's, quest reset handler's, random
+    // shop's and lucky draw's, each with the empty id.
+    static Qor::Bootstrapping::BootstrappingContainer::AssetList HolderAssets();
+
+    // Signs the player in and appends Steps() to the project's extra install steps.
+    static void Apply(BootstrapProjectInternal& project);
+
+    // The energy of a game without energy rules of its own: 5 units, one more every 30 minutes,
+    // a new player starting full, a level costing 1.
+    static Energy::EnergyConfig DefaultEnergyConfig();
+    // The random shop of a game without one of its own: "random-shop", three offers drawn from
+    // five (one of them free), a reroll for 10 "hard-currency" or three with an advertisement.
+    static std::shared_ptr<RandomShop::RandomShopConfig> DefaultRandomShopConfig();
+};
+
+}  // namespace Qor::Falvenor::Bootstrapping
