@@ -1,6 +1,7 @@
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "project/Domain/Shop/ShopConfig.h"
 #include "project/Presentation/Ads/AdStandInDisplay.h"
+#include "project/Presentation/Energy/EnergyPresentationAssets.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
@@ -68,6 +69,10 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
             assets.push_back(std::move(holder));
     }
     state->presentation = Presentation::GamePresentationAssets::Create();
+    if (allFeatures) {
+        state->presentation->energy = Energy::Presentation::EnergyPresentationAssets::Create();
+        for (auto& holder : state->presentation->energy->All()) assets.push_back(std::move(holder));
+    }
     Presentation::TermsSceneSettings terms;
     for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets()) {
         if (auto controller = std::dynamic_pointer_cast<

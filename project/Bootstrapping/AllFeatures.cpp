@@ -6,8 +6,10 @@
 
 #include "common/BattlePass/BattlePassControllerReactiveAsset.h"
 #include "common/BattlePass/BattlePassQuestResetHandler.h"
-#include "common/Energy/EnergySystemReactiveAsset.h"
+#include "common/Energy/EnergyInventoryDecorator.h"
+#include "common/Energy/IEnergySystem.h"
 #include "common/Energy/Saving/EnergySaveDataController.h"
+#include "common/Inventory/IInventory.h"
 #include "common/Inventory/SerializableInventoryItem.h"
 #include "common/Inventory/SerializableInventoryItemCollection.h"
 #include "common/LiveOpsEvents/LiveOpsEventCollectionController.h"
@@ -21,6 +23,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
+#include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Game/IGameDamageService.h"
 #include "project/Domain/Game/IGameStageController.h"
@@ -33,21 +36,21 @@ namespace Qor::Falvenor::Bootstrapping {
 
 // --- EnergySaveFile ---
 
-std::shared_ptr<Energy::EnergySaveData> EnergySaveFile::Load(
+std::shared_ptr<Qor::Energy::EnergySaveData> EnergySaveFile::Load(
     Qor::Saving::IDeserializerFromPath& reader, const std::filesystem::path& path) {
-    auto record = std::make_shared<Energy::EnergySaveData>();
+    auto record = std::make_shared<Qor::Energy::EnergySaveData>();
     try {
         reader.TryDeserializeFrom(path.string(), record);
-        if (!record) record = std::make_shared<Energy::EnergySaveData>();
+        if (!record) record = std::make_shared<Qor::Energy::EnergySaveData>();
     } catch (const Platform::SerializationException& error) {
         Platform::Log::Warning("The energy record in " + path.string() + " cannot be read (" +
                                error.what() + "); starting with a full one");
-        record = std::make_shared<Energy::EnergySaveData>();
+        record = std::make_shared<Qor::Energy::EnergySaveData>();
     }
     return record;
 }
 
-EnergySaveFile::EnergySaveFile(std::shared_ptr<Energy::EnergySaveData> record,
+EnergySaveFile::EnergySaveFile(std::shared_ptr<Qor::Energy::EnergySaveData> record,
                                std::shared_ptr<Qor::Saving::ISaveDataController> controller,
                                std::shared_ptr<Qor::Saving::ISerializerToPath> writer,
                                std::filesystem::path path)
@@ -87,7 +90,7 @@ const std::vector<std::string>& AllFeatures::Pages() {
 }
 
 Energy::EnergyConfig AllFeatures::DefaultEnergyConfig() {
-    Energy::EnergyConfig config;
+    Qor::Energy::EnergyConfig config;
     config.NewPlayerStartingEnergy = 5;
     config.MaxEnergy = 5;
     config.EnergyRechargeTimeSeconds = 30 * 60;
@@ -147,23 +150,30 @@ std::vector<AllFeatures::Step> AllFeatures::Steps() {
                  std::make_shared<
                      Falvenor::LiveOpsEvents::LocalActiveLiveOpsEventsRequestHandler>());
          }});
-    steps.push_back({"energy", [](BootstrapProjectInternal& project,
-                                  Qor::Bootstrapping::BootstrappingContainer& container) {
-                         if (container.GetAll<Energy::EnergyConfig>().empty())
-                             container.Bind<Energy::EnergyConfig>(
-                                 std::make_shared<Energy::EnergyConfig>(DefaultEnergyConfig()));
-                         if (!project.dataFolder)
-                             throw Platform::InvalidOperationException(
-                                 "The project bootstrapper has no data folder.");
-                         const std::filesystem::path path =
-                             project.dataFolder->PathOf(EnergySaveFile::FileName);
-                         const auto record = EnergySaveFile::Load(
-                             *container.Get<Qor::Saving::IDeserializerFromPath>(), path);
-                         project.InstallEnergy(record);
-                         container.Bind<EnergySaveFile>(std::make_shared<EnergySaveFile>(
-                             record, container.Get<Energy::EnergySaveDataController>(),
-                             container.Get<Qor::Saving::ISerializerToPath>(), path));
-                     }});
+    steps.push_back(
+        {"energy", [](BootstrapProjectInternal& project,
+                      Qor::Bootstrapping::BootstrappingContainer& container) {
+             if (container.GetAll<Qor::Energy::EnergyConfig>().empty())
+                 container.Bind<Qor::Energy::EnergyConfig>(
+                     std::make_shared<Qor::Energy::EnergyConfig>(DefaultEnergyConfig()));
+             if (!project.dataFolder)
+                 throw Platform::InvalidOperationException(
+                     "The project bootstrapper has no data folder.");
+             const std::filesystem::path path =
+                 project.dataFolder->PathOf(EnergySaveFile::FileName);
+             const auto record =
+                 EnergySaveFile::Load(*container.Get<Qor::Saving::IDeserializerFromPath>(), path);
+             project.InstallEnergy(record);
+             container.Bind<Items::IInventory>(
+                 std::make_shared<Qor::Energy::EnergyInventoryDecorator>(
+                     container.Get<Items::IInventory>(),
+                     container.Get<Qor::Energy::IEnergySystem>(), EnergyItemId,
+                     InfiniteEnergyItemIdPrefix),
+                 std::string(InjectionIds::EnergyInventory));
+             container.Bind<EnergySaveFile>(std::make_shared<EnergySaveFile>(
+                 record, container.Get<Qor::Energy::EnergySaveDataController>(),
+                 container.Get<Qor::Saving::ISerializerToPath>(), path));
+         }});
     steps.push_back({"live ops", [](BootstrapProjectInternal& project,
                                     Qor::Bootstrapping::BootstrappingContainer& container) {
                          if (container.GetAll<RandomShop::RandomShopConfig>().empty()) {
@@ -184,8 +194,7 @@ void AllFeatures::InsertAfter(std::vector<Step>& steps, const std::string& after
 
 Qor::Bootstrapping::BootstrappingContainer::AssetList AllFeatures::HolderAssets() {
     using ReactiveAssets::LoadAsset;
-    return {LoadAsset<Energy::EnergySystemReactiveAsset>(""),
-            LoadAsset<Qor::LiveOpsEvents::LiveOpsEventCollectionControllerReactiveAsset>(""),
+    return {LoadAsset<Qor::LiveOpsEvents::LiveOpsEventCollectionControllerReactiveAsset>(""),
             LoadAsset<Qor::LiveOpsEvents::LuckyWheel::LuckyWheelControllerReactiveAsset>(""),
             LoadAsset<BattlePass::BattlePassControllerReactiveAsset>(""),
             LoadAsset<BattlePass::BattlePassQuestResetHandlerReactiveAsset>(""),

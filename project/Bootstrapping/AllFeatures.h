@@ -33,13 +33,13 @@ public:
     // "The energy record in <path> cannot be read (<reason>); starting with a full one", also
     // when the file cannot be decoded (energy is a convenience, not progress worth failing the
     // start-up over).
-    static std::shared_ptr<Energy::EnergySaveData> Load(Qor::Saving::IDeserializerFromPath& reader,
-                                                        const std::filesystem::path& path);
+    static std::shared_ptr<Qor::Energy::EnergySaveData> Load(
+        Qor::Saving::IDeserializerFromPath& reader, const std::filesystem::path& path);
 
     // Writes `record` to `path` whenever `controller` signals. A failed write is logged as an
     // error ("Could not write the energy record to <path>: <reason>"); the next change tries
     // again.
-    EnergySaveFile(std::shared_ptr<Energy::EnergySaveData> record,
+    EnergySaveFile(std::shared_ptr<Qor::Energy::EnergySaveData> record,
                    std::shared_ptr<Qor::Saving::ISaveDataController> controller,
                    std::shared_ptr<Qor::Saving::ISerializerToPath> writer,
                    std::filesystem::path path);
@@ -54,7 +54,7 @@ public:
 private:
     void Write();
 
-    std::shared_ptr<Energy::EnergySaveData> record;
+    std::shared_ptr<Qor::Energy::EnergySaveData> record;
     std::shared_ptr<Qor::Saving::ISerializerToPath> writer;
     std::filesystem::path path;
     Platform::Rx::Disposable subscription;
@@ -73,8 +73,11 @@ private:
 //   "active events"     the local active-events request handler (no events server), as
 //                       LiveOpsEvents::GetActiveLiveOpsEventsRequestHandler;
 //   "energy"            the energy rules (DefaultEnergyConfig() unless an EnergyConfig is
-//                       bound), the energy record of EnergySaveFile, InstallEnergy and the file
-//                       that keeps the record;
+//                       bound), the energy record of EnergySaveFile, InstallEnergy, the file
+//                       that keeps the record, and the inventory that reaches the energy system
+//                       (an EnergyInventoryDecorator over the inventory: EnergyItemId is the
+//                       energy, InfiniteEnergyItemIdPrefix and a number of seconds infinite
+//                       energy) under InjectionIds::EnergyInventory;
 //   "live ops"          the random shop of DefaultRandomShopConfig() unless a RandomShopConfig
 //                       is bound, then InstallLiveOps; needs the two steps above it, the
 //                       inventory, the rewards pop-up and the advertisements.
@@ -97,9 +100,13 @@ public:
     // Puts `step` right after the step named `after` (at the end when there is none).
     static void InsertAfter(std::vector<Step>& steps, const std::string& after, Step step);
 
-    // The holders the steps fill, for the game's runner: the energy system's, the collection of
-    // live-ops events', and the active lucky wheel's, battle pass's, quest reset handler's, random
-    // shop's and lucky draw's, each with the empty id.
+    static constexpr const char* EnergyItemId = "energy";
+    static constexpr const char* InfiniteEnergyItemIdPrefix = "infinite-energy-";
+
+    // The holders the steps fill, for the game's runner: the collection of live-ops events', and
+    // the active lucky wheel's, battle pass's, quest reset handler's, random shop's and lucky
+    // draw's, each with the empty id. (The energy's holders are the presentation's:
+    // Energy::Presentation::EnergyPresentationAssets.)
     static Qor::Bootstrapping::BootstrappingContainer::AssetList HolderAssets();
 
     // Signs the player in and appends Steps() to the project's extra install steps.
@@ -107,7 +114,7 @@ public:
 
     // The energy of a game without energy rules of its own: 5 units, one more every 30 minutes,
     // a new player starting full, a level costing 1.
-    static Energy::EnergyConfig DefaultEnergyConfig();
+    static Qor::Energy::EnergyConfig DefaultEnergyConfig();
     // The random shop of a game without one of its own: "random-shop", three offers drawn from
     // five (one of them free), a reroll for 10 "hard-currency" or three with an advertisement.
     static std::shared_ptr<RandomShop::RandomShopConfig> DefaultRandomShopConfig();

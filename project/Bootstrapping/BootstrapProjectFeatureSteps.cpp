@@ -82,17 +82,18 @@ std::shared_ptr<Record> SavedRecordOr(const Map& map, const std::string& id) {
 }  // namespace
 
 void BootstrapProjectInternal::InstallEnergy(
-    std::shared_ptr<Energy::EnergySaveData> energySaveData) {
+    std::shared_ptr<Qor::Energy::EnergySaveData> energySaveData) {
     // The rules under the empty key, else the only ones bound.
-    const auto rules = GetAll<Energy::EnergyConfig>();
-    const auto config = HasValue<Energy::EnergyConfig>() || rules.size() != 1
-                            ? Get<Energy::EnergyConfig>()
+    const auto rules = GetAll<Qor::Energy::EnergyConfig>();
+    const auto config = HasValue<Qor::Energy::EnergyConfig>() || rules.size() != 1
+                            ? Get<Qor::Energy::EnergyConfig>()
                             : rules.front();
-    const auto system = Bind<Energy::IEnergySystem>(std::make_shared<Energy::EnergySystem>(
-        *config, Get<TimeProviders::ITimeProvider>(), energySaveData->Energy,
-        energySaveData->LastEnergyRefillTime, energySaveData->InfiniteEnergyEndTime));
-    Bind<Energy::EnergySaveDataController>(
-        std::make_shared<Energy::EnergySaveDataController>(std::move(energySaveData), system));
+    const auto system =
+        Bind<Qor::Energy::IEnergySystem>(std::make_shared<Qor::Energy::EnergySystem>(
+            *config, Get<TimeProviders::ITimeProvider>(), energySaveData->Energy,
+            energySaveData->LastEnergyRefillTime, energySaveData->InfiniteEnergyEndTime));
+    Bind<Qor::Energy::EnergySaveDataController>(
+        std::make_shared<Qor::Energy::EnergySaveDataController>(std::move(energySaveData), system));
 }
 
 void BootstrapProjectInternal::InstallLiveOps() {

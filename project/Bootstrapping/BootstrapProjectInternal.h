@@ -290,7 +290,7 @@ public:
     // An EnergySystem over the bound EnergyConfig, the ITimeProvider and the record, as
     // IEnergySystem, and its EnergySaveDataController over the record, under its own type. The
     // saved game holds no energy record: the caller keeps it where it likes.
-    void InstallEnergy(std::shared_ptr<Energy::EnergySaveData> energySaveData);
+    void InstallEnergy(std::shared_ptr<Qor::Energy::EnergySaveData> energySaveData);
     // Every configured local schedule under its id; the lucky wheels, battle passes, random
     // shops and lucky draws, in this order, each configuration wrapped in the schedule of its id;
     // the game's factory of server events; the LiveOpsEventCollectionController over every

@@ -89,8 +89,8 @@ protected:
 
     GameLaunch& Launch() const { return *run->launch; }
 
-    std::shared_ptr<Energy::IEnergySystem> Energy() const {
-        return Launch().Container()->Get<Energy::IEnergySystem>();
+    std::shared_ptr<Qor::Energy::IEnergySystem> Energy() const {
+        return Launch().Container()->Get<Qor::Energy::IEnergySystem>();
     }
 
     // The ids of the live-ops events that run now, in the collection's order.
@@ -156,7 +156,7 @@ TEST_F(AllFeaturesLaunch, BindsTheScenesTheFeaturesOpen) {
 
 TEST_F(AllFeaturesLaunch, TheGamesOwnStartUpInstallsNone) {
     Start(false);
-    EXPECT_FALSE(Launch().Container()->HasValue<Energy::IEnergySystem>());
+    EXPECT_FALSE(Launch().Container()->HasValue<Qor::Energy::IEnergySystem>());
     EXPECT_FALSE(
         Launch().Container()->HasValue<Qor::LiveOpsEvents::ILiveOpsEventCollectionController>());
     EXPECT_FALSE(
