@@ -78,6 +78,26 @@ void EnergySaveFile::Write() {
 
 // --- AllFeatures ---
 
+namespace {
+
+// Empties the holders of the live-ops features when the container disposes what it bound: each
+// of those features holds its holder and is held by it, so neither would ever go otherwise.
+class HoldersReset final : public virtual Object, public Platform::Rx::IDisposable {
+public:
+    explicit HoldersReset(Qor::Bootstrapping::BootstrappingContainer::AssetList holders)
+        : holders(std::move(holders)) {}
+    void Dispose() override {
+        for (const auto& holder : holders)
+            if (holder) holder->ResetValue();
+        holders.clear();
+    }
+
+private:
+    Qor::Bootstrapping::BootstrappingContainer::AssetList holders;
+};
+
+}  // namespace
+
 const std::vector<std::string>& AllFeatures::PopUps() {
     static const std::vector<std::string> names{std::string(SceneIds::PopUps::LuckyWheelPopUp),
                                                 EnergyOfferPopUp};
@@ -174,15 +194,27 @@ std::vector<AllFeatures::Step> AllFeatures::Steps() {
                  record, container.Get<Qor::Energy::EnergySaveDataController>(),
                  container.Get<Qor::Saving::ISerializerToPath>(), path));
          }});
-    steps.push_back({"live ops", [](BootstrapProjectInternal& project,
-                                    Qor::Bootstrapping::BootstrappingContainer& container) {
-                         if (container.GetAll<RandomShop::RandomShopConfig>().empty()) {
-                             auto shop = DefaultRandomShopConfig();
-                             const std::string id = shop->Id;
-                             container.Bind<RandomShop::RandomShopConfig>(std::move(shop), id);
-                         }
-                         project.InstallLiveOps();
-                     }});
+    steps.push_back(
+        {"live ops", [](BootstrapProjectInternal& project,
+                        Qor::Bootstrapping::BootstrappingContainer& container) {
+             if (container.GetAll<RandomShop::RandomShopConfig>().empty()) {
+                 auto shop = DefaultRandomShopConfig();
+                 const std::string id = shop->Id;
+                 container.Bind<RandomShop::RandomShopConfig>(std::move(shop), id);
+             }
+             project.InstallLiveOps();
+             container.Bind<Platform::Rx::IDisposable>(
+                 std::make_shared<
+                     HoldersReset>(Qor::Bootstrapping::BootstrappingContainer::AssetList{
+                     container.GetReactiveAsset<
+                         Qor::LiveOpsEvents::LuckyWheel::LuckyWheelControllerReactiveAsset>(),
+                     container.GetReactiveAsset<BattlePass::BattlePassControllerReactiveAsset>(),
+                     container
+                         .GetReactiveAsset<BattlePass::BattlePassQuestResetHandlerReactiveAsset>(),
+                     container.GetReactiveAsset<RandomShop::RandomShopControllerReactiveAsset>(),
+                     container.GetReactiveAsset<LuckyDraw::LuckyDrawControllerReactiveAsset>()}),
+                 "LiveOpsHolders");
+         }});
     return steps;
 }
 
