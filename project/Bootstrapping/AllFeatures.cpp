@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <utility>
 
 #include "common/BattlePass/BattlePassControllerReactiveAsset.h"
@@ -16,12 +17,21 @@
 #include "common/LiveOpsEvents/LiveOpsEventCollectionControllerReactiveAsset.h"
 #include "common/LiveOpsEvents/LuckyDraw/LuckyDrawControllerReactiveAsset.h"
 #include "common/LiveOpsEvents/LuckyWheel/LuckyWheelControllerReactiveAsset.h"
+#include "common/Notifications/INotificationSettingsController.h"
+#include "common/Notifications/NotificationSettingsController.h"
+#include "common/Notifications/NotificationSettingsSaveData.h"
+#include "common/Notifications/NotificationSettingsSaveDataController.h"
 #include "common/Quests/FulfillableCondition.h"
 #include "common/RandomShop/RandomShopConfig.h"
 #include "common/RandomShop/RandomShopControllerReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAsset.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Log.h"
+#include "platform/kits/Cloud/LocalCloud.h"
+#include "platform/kits/Notifications/NotificationPermission.h"
+#include "platform/rx/IReadOnlyReactiveProperty.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/Preferences.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
@@ -34,51 +44,39 @@
 
 namespace Qor::Falvenor::Bootstrapping {
 
-// --- EnergySaveFile ---
+// --- RecordFile ---
 
-std::shared_ptr<Qor::Energy::EnergySaveData> EnergySaveFile::Load(
-    Qor::Saving::IDeserializerFromPath& reader, const std::filesystem::path& path) {
-    auto record = std::make_shared<Qor::Energy::EnergySaveData>();
-    try {
-        reader.TryDeserializeFrom(path.string(), record);
-        if (!record) record = std::make_shared<Qor::Energy::EnergySaveData>();
-    } catch (const Platform::SerializationException& error) {
-        Platform::Log::Warning("The energy record in " + path.string() + " cannot be read (" +
-                               error.what() + "); starting with a full one");
-        record = std::make_shared<Qor::Energy::EnergySaveData>();
-    }
-    return record;
+void WarnUnreadable(const std::filesystem::path& path, const std::string& reason) {
+    Platform::Log::Warning("The record in " + path.string() + " cannot be read (" + reason +
+                           "); starting with a new one");
 }
 
-EnergySaveFile::EnergySaveFile(std::shared_ptr<Qor::Energy::EnergySaveData> record,
-                               std::shared_ptr<Qor::Saving::ISaveDataController> controller,
-                               std::shared_ptr<Qor::Saving::ISerializerToPath> writer,
-                               std::filesystem::path path)
-    : record(Platform::NotNull(std::move(record), "record")),
-      writer(Platform::NotNull(std::move(writer), "writer")),
-      path(std::move(path)) {
-    subscription = Platform::NotNull(std::move(controller), "controller")
-                       ->OnSaveDataChangedAsObservable()
-                       .Subscribe([this](const Platform::Rx::Unit&) { Write(); });
-}
-
-EnergySaveFile::~EnergySaveFile() { Dispose(); }
-
-void EnergySaveFile::Dispose() { subscription = Platform::Rx::Disposable(); }
-
-void EnergySaveFile::Write() {
-    try {
-        writer->SerializeTo(record, path.string());
-        ++writes;
-    } catch (const std::exception& error) {
-        Platform::Log::Error("Could not write the energy record to " + path.string() + ": " +
-                             error.what());
-    }
+void WarnUnwritten(const std::filesystem::path& path, const std::string& reason) {
+    Platform::Log::Error("Could not write " + path.string() + ": " + reason);
 }
 
 // --- AllFeatures ---
 
 namespace {
+
+const Platform::Services::DataFolder& DataFolderOf(const BootstrapProjectInternal& project) {
+    if (!project.dataFolder)
+        throw Platform::InvalidOperationException("The project bootstrapper has no data folder.");
+    return *project.dataFolder;
+}
+
+// The notification permission of the desktop and its prompt, which nobody answers yet (the window
+// has no permission dialog): kept alive together for the settings controller.
+struct NotificationPermissionKit final : public virtual Object {
+    explicit NotificationPermissionKit(std::shared_ptr<Platform::Services::Preferences> preferences)
+        : preferences(std::move(preferences)),
+          prompt(std::make_shared<Platform::Kits::Notifications::ScriptedPermissionPrompt>()),
+          permission(*this->preferences, prompt, prompt) {}
+
+    std::shared_ptr<Platform::Services::Preferences> preferences;
+    std::shared_ptr<Platform::Kits::Notifications::ScriptedPermissionPrompt> prompt;
+    Platform::Kits::Notifications::NotificationPermission permission;
+};
 
 // Empties the holders of the live-ops features when the container disposes what it bound: each
 // of those features holds its holder and is held by it, so neither would ever go otherwise.
@@ -176,13 +174,9 @@ std::vector<AllFeatures::Step> AllFeatures::Steps() {
              if (container.GetAll<Qor::Energy::EnergyConfig>().empty())
                  container.Bind<Qor::Energy::EnergyConfig>(
                      std::make_shared<Qor::Energy::EnergyConfig>(DefaultEnergyConfig()));
-             if (!project.dataFolder)
-                 throw Platform::InvalidOperationException(
-                     "The project bootstrapper has no data folder.");
-             const std::filesystem::path path =
-                 project.dataFolder->PathOf(EnergySaveFile::FileName);
-             const auto record =
-                 EnergySaveFile::Load(*container.Get<Qor::Saving::IDeserializerFromPath>(), path);
+             const std::filesystem::path path = DataFolderOf(project).PathOf(EnergyFileName);
+             const auto record = RecordFile<Qor::Energy::EnergySaveData>::Load(
+                 *container.Get<Qor::Saving::IDeserializerFromPath>(), path);
              project.InstallEnergy(record);
              container.Bind<Items::IInventory>(
                  std::make_shared<Qor::Energy::EnergyInventoryDecorator>(
@@ -190,9 +184,37 @@ std::vector<AllFeatures::Step> AllFeatures::Steps() {
                      container.Get<Qor::Energy::IEnergySystem>(), EnergyItemId,
                      InfiniteEnergyItemIdPrefix),
                  std::string(InjectionIds::EnergyInventory));
-             container.Bind<EnergySaveFile>(std::make_shared<EnergySaveFile>(
-                 record, container.Get<Qor::Energy::EnergySaveDataController>(),
-                 container.Get<Qor::Saving::ISerializerToPath>(), path));
+             container.Bind<RecordFile<Qor::Energy::EnergySaveData>>(
+                 std::make_shared<RecordFile<Qor::Energy::EnergySaveData>>(
+                     record, container.Get<Qor::Energy::EnergySaveDataController>(),
+                     container.Get<Qor::Saving::ISerializerToPath>(), path));
+         }});
+    steps.push_back(
+        {"notification settings", [](BootstrapProjectInternal& project,
+                                     Qor::Bootstrapping::BootstrappingContainer& container) {
+             namespace Kit = Platform::Kits::Notifications;
+             const std::filesystem::path path =
+                 DataFolderOf(project).PathOf(NotificationSettingsFileName);
+             const auto record = RecordFile<Notifications::NotificationSettingsSaveData>::Load(
+                 *container.Get<Qor::Saving::IDeserializerFromPath>(), path);
+             const auto permission = container.Bind<NotificationPermissionKit>(
+                 std::make_shared<NotificationPermissionKit>(
+                     container.Get<Platform::Services::Preferences>()));
+             const auto cloud = container.Get<Platform::Kits::Cloud::LocalCloud>();
+             const auto userId =
+                 container.Get<Platform::Rx::IReadOnlyReactiveProperty<std::string>>(
+                     BootstrapProjectInternal::CloudUserIdKey);
+             const auto settings = container.Bind<Notifications::INotificationSettingsController>(
+                 std::make_shared<Notifications::NotificationSettingsController>(
+                     *record, permission->permission, cloud->Documents(), cloud->Messaging(),
+                     *userId, std::set<std::string>{}));
+             container.Bind<Notifications::NotificationSettingsSaveDataController>(
+                 std::make_shared<Notifications::NotificationSettingsSaveDataController>(record,
+                                                                                         settings));
+             container.Bind<RecordFile<Notifications::NotificationSettingsSaveData>>(
+                 std::make_shared<RecordFile<Notifications::NotificationSettingsSaveData>>(
+                     record, container.Get<Notifications::NotificationSettingsSaveDataController>(),
+                     container.Get<Qor::Saving::ISerializerToPath>(), path));
          }});
     steps.push_back(
         {"live ops", [](BootstrapProjectInternal& project,

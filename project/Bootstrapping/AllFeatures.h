@@ -21,40 +21,60 @@ struct RandomShopConfig;
 
 namespace Qor::Falvenor::Bootstrapping {
 
-// The energy record of the game: the saved game holds none, so it lives in a file of its own,
-// "energy.save" in the data folder, written whole (through the serializer, which replaces the
-// file only once the new one is complete) every time its save-data controller signals a change.
-// Main thread only.
-class EnergySaveFile final : public virtual Object, public Platform::Rx::IDisposable {
-public:
-    static constexpr const char* FileName = "energy.save";
+// The logs of RecordFile.
+void WarnUnreadable(const std::filesystem::path& path, const std::string& reason);
+void WarnUnwritten(const std::filesystem::path& path, const std::string& reason);
 
-    // The record in `path`: a new player's when there is no file yet, and, with the warning
-    // "The energy record in <path> cannot be read (<reason>); starting with a full one", also
-    // when the file cannot be decoded (energy is a convenience, not progress worth failing the
+// A feature's record that the saved game does not hold, kept in a file of its own in the data
+// folder, written whole (through the serializer, which replaces the file only once the new one
+// is complete) every time the feature's save-data controller signals a change. Main thread only.
+template <class Record>
+class RecordFile final : public virtual Object, public Platform::Rx::IDisposable {
+public:
+    // The record in `path`: a new one when there is no file yet, and, with the warning "The
+    // record in <path> cannot be read (<reason>); starting with a new one", also when the file
+    // cannot be decoded (these features are conveniences, not progress worth failing the
     // start-up over).
-    static std::shared_ptr<Qor::Energy::EnergySaveData> Load(
-        Qor::Saving::IDeserializerFromPath& reader, const std::filesystem::path& path);
+    static std::shared_ptr<Record> Load(Qor::Saving::IDeserializerFromPath& reader,
+                                        const std::filesystem::path& path) {
+        auto record = std::make_shared<Record>();
+        try {
+            reader.TryDeserializeFrom(path.string(), record);
+        } catch (const std::exception& error) {
+            WarnUnreadable(path, error.what());
+            record = nullptr;
+        }
+        return record ? record : std::make_shared<Record>();
+    }
 
     // Writes `record` to `path` whenever `controller` signals. A failed write is logged as an
-    // error ("Could not write the energy record to <path>: <reason>"); the next change tries
-    // again.
-    EnergySaveFile(std::shared_ptr<Qor::Energy::EnergySaveData> record,
-                   std::shared_ptr<Qor::Saving::ISaveDataController> controller,
-                   std::shared_ptr<Qor::Saving::ISerializerToPath> writer,
-                   std::filesystem::path path);
-    ~EnergySaveFile() override;
+    // error ("Could not write <path>: <reason>"); the next change tries again.
+    RecordFile(std::shared_ptr<Record> record,
+               std::shared_ptr<Qor::Saving::ISaveDataController> controller,
+               std::shared_ptr<Qor::Saving::ISerializerToPath> writer, std::filesystem::path path)
+        : record(std::move(record)), writer(std::move(writer)), path(std::move(path)) {
+        subscription = controller->OnSaveDataChangedAsObservable().Subscribe(
+            [this](const Platform::Rx::Unit&) { Write(); });
+    }
+    ~RecordFile() override { Dispose(); }
 
     // Stops following the controller.
-    void Dispose() override;
+    void Dispose() override { subscription = Platform::Rx::Disposable(); }
 
     // How many writes have completed.
     int WriteCount() const noexcept { return writes; }
 
 private:
-    void Write();
+    void Write() {
+        try {
+            writer->SerializeTo(record, path.string());
+            ++writes;
+        } catch (const std::exception& error) {
+            WarnUnwritten(path, error.what());
+        }
+    }
 
-    std::shared_ptr<Qor::Energy::EnergySaveData> record;
+    std::shared_ptr<Record> record;
     std::shared_ptr<Qor::Saving::ISerializerToPath> writer;
     std::filesystem::path path;
     Platform::Rx::Disposable subscription;
@@ -73,11 +93,18 @@ private:
 //   "active events"     the local active-events request handler (no events server), as
 //                       LiveOpsEvents::GetActiveLiveOpsEventsRequestHandler;
 //   "energy"            the energy rules (DefaultEnergyConfig() unless an EnergyConfig is
-//                       bound), the energy record of EnergySaveFile, InstallEnergy, the file
-//                       that keeps the record, and the inventory that reaches the energy system
-//                       (an EnergyInventoryDecorator over the inventory: EnergyItemId is the
-//                       energy, InfiniteEnergyItemIdPrefix and a number of seconds infinite
-//                       energy) under InjectionIds::EnergyInventory;
+//                       bound), the energy record of its RecordFile (EnergyFileName),
+//                       InstallEnergy, the file that keeps the record, and the inventory that
+//                       reaches the energy system (an EnergyInventoryDecorator over the inventory:
+//                       EnergyItemId is the energy, InfiniteEnergyItemIdPrefix and a number of
+//                       seconds infinite energy) under InjectionIds::EnergyInventory;
+//   "notification settings"  the notification permission over the bound preferences (with a
+//                       prompt nobody answers yet: there is no permission dialog on the
+//                       desktop), a NotificationSettingsController over the record of its
+//                       RecordFile (NotificationSettingsFileName), that permission, the cloud
+//                       kit's documents and messaging and the cloud user id of the sign-in
+//                       (CloudUserIdKey), as INotificationSettingsController, and its
+//                       NotificationSettingsSaveDataController; needs the sign-in;
 //   "live ops"          the random shop of DefaultRandomShopConfig() unless a RandomShopConfig
 //                       is bound, then InstallLiveOps; needs the two steps above it, the
 //                       inventory, the rewards pop-up and the advertisements.
@@ -100,6 +127,8 @@ public:
     // Puts `step` right after the step named `after` (at the end when there is none).
     static void InsertAfter(std::vector<Step>& steps, const std::string& after, Step step);
 
+    static constexpr const char* EnergyFileName = "energy.save";
+    static constexpr const char* NotificationSettingsFileName = "notification-settings.save";
     static constexpr const char* EnergyItemId = "energy";
     static constexpr const char* InfiniteEnergyItemIdPrefix = "infinite-energy-";
 

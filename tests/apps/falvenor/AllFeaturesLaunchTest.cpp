@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "common/Energy/IEnergySystem.h"
 #include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
 #include "common/LiveOpsEvents/ILiveOpsEventCollectionController.h"
+#include "common/Notifications/INotificationSettingsController.h"
 #include "common/SceneManagement/ISceneLoader.h"
+#include "common/SignIn/SignInService.h"
 #include "platform/core/Culture.h"
 #include "platform/core/DateTimeOffset.h"
 #include "platform/core/TimeSpan.h"
@@ -126,7 +129,7 @@ TEST_F(AllFeaturesLaunch, EnergySpentBeforeQuittingHasRefilledThreeHoursLater) {
     now = now + TimeSpan::FromSeconds(3 * 60 * 60);  // six periods of 30 minutes
     Start();
     EXPECT_EQ(Energy()->Energy().Value(), full);
-    EXPECT_TRUE(std::filesystem::exists(folder.PathOf(Bootstrapping::EnergySaveFile::FileName)));
+    EXPECT_TRUE(std::filesystem::exists(folder.PathOf(Bootstrapping::AllFeatures::EnergyFileName)));
 }
 
 TEST_F(AllFeaturesLaunch, TheLiveEventsOfTheDayRunAndComeBackAfterAQuit) {
@@ -146,6 +149,25 @@ TEST_F(AllFeaturesLaunch, TheLiveEventsOfTheDayRunAndComeBackAfterAQuit) {
               (std::vector<std::string>{"battle-pass", "random-shop", "lucky-draw"}));
 }
 
+TEST_F(AllFeaturesLaunch, ADamagedEnergyRecordStartsFull) {
+    {
+        std::ofstream damaged(folder.PathOf(Bootstrapping::AllFeatures::EnergyFileName),
+                              std::ios::binary);
+        damaged << "\x01\x7f\x7f not an energy record";
+    }
+    Start();
+    EXPECT_EQ(Energy()->Energy().Value(),
+              Bootstrapping::AllFeatures::DefaultEnergyConfig().NewPlayerStartingEnergy);
+}
+
+TEST_F(AllFeaturesLaunch, InstallsTheNotificationSettingsAndSignsThePlayerIn) {
+    Start();
+    EXPECT_TRUE(Launch().Container()->HasValue<Notifications::INotificationSettingsController>());
+    EXPECT_TRUE(Launch().Container()->HasValue<SignIn::ISignInService>());
+    EXPECT_TRUE(std::filesystem::exists(
+        folder.PathOf(Bootstrapping::AllFeatures::NotificationSettingsFileName)));
+}
+
 TEST_F(AllFeaturesLaunch, BindsTheScenesTheFeaturesOpen) {
     Start();
     for (const std::string& scene : {std::string("s_LuckyWheelPopUp"),
@@ -156,6 +178,8 @@ TEST_F(AllFeaturesLaunch, BindsTheScenesTheFeaturesOpen) {
 
 TEST_F(AllFeaturesLaunch, TheGamesOwnStartUpInstallsNone) {
     Start(false);
+    EXPECT_FALSE(Launch().Container()->HasValue<Notifications::INotificationSettingsController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<SignIn::ISignInService>());
     EXPECT_FALSE(Launch().Container()->HasValue<Qor::Energy::IEnergySystem>());
     EXPECT_FALSE(
         Launch().Container()->HasValue<Qor::LiveOpsEvents::ILiveOpsEventCollectionController>());
