@@ -10,6 +10,7 @@
 #include "common/Energy/IEnergySystem.h"
 #include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
 #include "common/LiveOpsEvents/ILiveOpsEventCollectionController.h"
+#include "common/LiveOpsEvents/LiveOpsEventLocalActiveController.h"
 #include "common/Notifications/INotificationSettingsController.h"
 #include "common/SceneManagement/ISceneLoader.h"
 #include "common/SignIn/SignInService.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
 #include "project/Bootstrapping/AllFeatures.h"
+#include "project/Domain/Saving/GameSaveData.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace Qor::Falvenor::App {
@@ -147,6 +149,30 @@ TEST_F(AllFeaturesLaunch, TheLiveEventsOfTheDayRunAndComeBackAfterAQuit) {
     Start();
     EXPECT_EQ(ActiveEvents(),
               (std::vector<std::string>{"battle-pass", "random-shop", "lucky-draw"}));
+}
+
+TEST_F(AllFeaturesLaunch, SavedEntriesOfEventsNoLongerConfiguredAreKeptAndIgnored) {
+    Start();
+    auto saved = Launch().Container()->Get<Saving::GameSaveData>();
+    saved->LiveOpsEventsSaveData->CurrentRestartCycleIndexByEventId.Set("gone", 3);
+    saved->LuckyWheelSaveData->AdSpinCountById.Set("gone", 2);
+    now = now + TimeSpan::FromSeconds(60);
+    Start();
+    // The wheel's weekly schedule began on Monday 5 January 2026: 51 windows lie behind it.
+    const auto wheel =
+        std::dynamic_pointer_cast<Qor::LiveOpsEvents::LiveOpsEventLocalActiveController>(
+            Launch().Container()->Get<Qor::LiveOpsEvents::ILiveOpsEventActiveController>(
+                "lucky-wheel"));
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->CurrentRestartCycleIndex().Value(), 51);
+    saved = Launch().Container()->Get<Saving::GameSaveData>();
+    const auto& restarts = saved->LiveOpsEventsSaveData->CurrentRestartCycleIndexByEventId;
+    ASSERT_NE(restarts.Find("gone"), nullptr);
+    EXPECT_EQ(*restarts.Find("gone"), 3);
+    ASSERT_NE(restarts.Find("lucky-wheel"), nullptr);
+    EXPECT_EQ(*restarts.Find("lucky-wheel"), 51);
+    EXPECT_EQ(ActiveEvents(),
+              (std::vector<std::string>{"lucky-wheel", "battle-pass", "random-shop"}));
 }
 
 TEST_F(AllFeaturesLaunch, ADamagedEnergyRecordStartsFull) {
