@@ -168,6 +168,7 @@ class BootstrapProjectScenes;
 //       INotificationBadgeController (which fills its holder asset), its
 //       NotificationBadgeSaveDataController over the saved record, and the game's
 //       ProjectNotificationBadgeController over the bound IInventory, each under its own type;
+//       then the extra install steps (`extraInstallSteps`, none in the game's start-up), in order;
 //   18. MetaSaveDataController over the saved meta record, the AdsWatchedCounter's count, the
 //       ad-free flag, the bound ITimeProvider and ISessionProvider (no store purchases until that
 //       feature exists), bound under its own type;
