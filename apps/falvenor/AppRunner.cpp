@@ -135,7 +135,7 @@ int RunFrames(const LaunchOptions& options, const Platform::Services::DataFolder
         engine.SetInputSource(std::make_shared<WindowInputSource>(engine, *output.window, ui));
 
     GameLaunch game(engine, dataFolder, options.configDir.value_or(DefaultConfigFolder()),
-                    options.seed);
+                    options.seed, GameLaunch::Screens::Drawn, options.allFeatures);
     // Without a window nobody can answer the consent form or accept the terms: the run goes on
     // without storing either, and the window asks at its first start.
     if (!shown) game.RunWithoutPlayer();

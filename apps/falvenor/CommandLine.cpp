@@ -25,7 +25,8 @@ enum class Option {
     Help,
     Version,
     Minutes,
-    ConfigDir
+    ConfigDir,
+    AllFeatures
 };
 
 struct OptionSpec {
@@ -45,6 +46,7 @@ constexpr OptionSpec Options[] = {
     {"--version", Option::Version, false},
     {"--minutes", Option::Minutes, true},
     {"--config-dir", Option::ConfigDir, true},
+    {"--all-features", Option::AllFeatures, false},
 };
 
 constexpr double MostMinutes = 10000.0;
@@ -89,7 +91,7 @@ std::optional<double> ParseDecimal(std::string_view text) {
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     ParsedCommandLine parsed;
-    bool seen[9] = {};
+    bool seen[10] = {};
     bool help = false;
     bool version = false;
     const auto fail = [&parsed](std::string message) {
@@ -128,6 +130,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
         switch (spec->option) {
             case Option::Headless:
                 parsed.options.headless = true;
+                break;
+            case Option::AllFeatures:
+                parsed.options.allFeatures = true;
                 break;
             case Option::Help:
                 help = true;
@@ -206,6 +211,8 @@ std::string UsageText(std::string_view program) {
         "  --minutes M         with --headless: run the seeded battle for M minutes of game\n"
         "                      time, print its summary and exit\n"
         "  --config-dir DIR    read the game's configuration assets from DIR\n"
+        "  --all-features      also start the features the game leaves out for now (sign-in,\n"
+        "                      energy, lucky wheel, lucky draw, battle pass, random shop...)\n"
         "  -h, --help          print this help and exit\n"
         "  --version           print the version and exit\n"
         "\n"

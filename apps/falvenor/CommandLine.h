@@ -26,6 +26,8 @@ struct LaunchOptions {
     std::optional<double> minutes;
     // The folder of the game's configuration assets; none uses the one built in.
     std::optional<std::filesystem::path> configDir;
+    // Also start the features the game's start-up leaves out (GameLaunch's allFeatures).
+    bool allFeatures = false;
 };
 
 enum class CommandLineAction { Run, Help, Version, Fail };
@@ -41,7 +43,7 @@ struct ParsedCommandLine {
 //   --headless, --frames N (a whole number from 1), --screenshot FILE, --data-dir DIR,
 //   --seed N (a whole number from 0 to 2^64 - 1), --minutes M (a number above 0 and at most
 //   10000, such as 10 or 2.5; needs --headless and goes with neither --frames nor --screenshot),
-//   --config-dir DIR, --help (-h), --version.
+//   --config-dir DIR, --all-features, --help (-h), --version.
 // A value may follow its option as the next argument or after "=" ("--frames=30"). The first
 // problem met ends the parse with Fail and a message such as "unknown option '--fast'", "option
 // '--frames' needs a value", "option '--frames' takes a whole number from 1, not 'ten'", "option

@@ -1,6 +1,7 @@
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "project/Domain/Shop/ShopConfig.h"
 #include "project/Presentation/Ads/AdStandInDisplay.h"
+#include "project/Presentation/Energy/EnergyPresentationAssets.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
@@ -22,6 +23,7 @@
 #include "platform/kits/Ads/LocalAdNetwork.h"
 #include "platform/sdl/SdlLinkOpener.h"
 #include "platform/tasks/Forget.h"
+#include "project/Bootstrapping/AllFeatures.h"
 #include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
 #include "project/Bootstrapping/StandInScenes.h"
@@ -46,13 +48,31 @@ struct GameLaunch::State {
 GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
                        const Platform::Services::DataFolder& dataFolder,
                        const std::filesystem::path& configFolder, std::uint64_t seed,
-                       Screens screens)
+                       Screens screens, bool allFeatures)
     : state(std::make_unique<State>()) {
     state->engine = &engine;
     // First: a second game on the folder goes no further.
     auto dataFolderLock = Bootstrapping::BootstrapProjectInternal::TakeDataFolder(dataFolder);
-    auto assets = Configuration::GameConfigurationLoader().Load(configFolder).All();
+    const auto configuration = Configuration::GameConfigurationLoader().Load(configFolder);
+    auto assets = configuration.All();
+    if (allFeatures) {
+        // The live-ops configuration, which the game's start-up does not read, and the holders
+        // of the features' controllers.
+        const auto add = [&assets](auto asset) {
+            if (asset) assets.push_back(std::move(asset));
+        };
+        add(configuration.liveOpsEvents);
+        add(configuration.luckyWheels);
+        add(configuration.luckyDraws);
+        add(configuration.battlePass);
+        for (auto& holder : Bootstrapping::AllFeatures::HolderAssets())
+            assets.push_back(std::move(holder));
+    }
     state->presentation = Presentation::GamePresentationAssets::Create();
+    if (allFeatures) {
+        state->presentation->energy = Energy::Presentation::EnergyPresentationAssets::Create();
+        for (auto& holder : state->presentation->energy->All()) assets.push_back(std::move(holder));
+    }
     Presentation::TermsSceneSettings terms;
     for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets()) {
         if (auto controller = std::dynamic_pointer_cast<
@@ -89,6 +109,8 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         project.shopConfig = std::make_shared<Shop::ShopConfig>(Shop::ShopConfig::Load(
             Platform::Services::Files(), configFolder / Shop::ShopConfig::FileName));
 
+    if (allFeatures) Bootstrapping::AllFeatures::Apply(project);
+
     Presentation::GameSceneSettings scenes;
     scenes.assets = state->presentation;
     scenes.seed = seed;
@@ -113,7 +135,14 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     // Without the battle scene's presenters, the units act as those presenters would make them.
     Game::HeadlessWorldPresenterSettings presenters;
     presenters.units = scenes.WorldPresenterConfigs();
-    Bootstrapping::StandInScenes::Register(engine, state->runner, std::move(presenters));
+    std::vector<std::string> moreScenes;
+    if (allFeatures) {
+        moreScenes = Bootstrapping::AllFeatures::Pages();
+        for (const std::string& name : Bootstrapping::AllFeatures::PopUps())
+            moreScenes.push_back(name);
+    }
+    Bootstrapping::StandInScenes::Register(engine, state->runner, std::move(presenters),
+                                           moreScenes);
     Bootstrapping::BootstrapScene::Register(engine, std::move(bootstrap));
     // The bootstrap scene starts the runner when it has loaded, at the next frame.
     Platform::Tasks::Forget(engine.LoadSingle(Qor::Bootstrapping::BootstrapSceneName));
@@ -138,6 +167,10 @@ void GameLaunch::RunWithoutPlayer() {
     auto& project = *state->runner->Project();
     project.termsOfServicePrompt = AcceptTermsOfService::TermsOfServicePrompt::NoPlayer;
     project.consentForms = nullptr;
+}
+
+void GameLaunch::UseClock(std::function<Platform::DateTimeOffset()> clock) {
+    state->runner->Project()->clock = std::move(clock);
 }
 
 void GameLaunch::UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics) {

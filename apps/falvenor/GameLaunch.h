@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "common/Bootstrap/Forward.h"
+#include "platform/core/DateTimeOffset.h"
 #include "platform/engine/Forward.h"
 #include "platform/services/DataFolder.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
@@ -48,9 +50,14 @@ public:
     // Throws what taking the data folder throws (IOException "The data folder '<folder>' is in
     // use by another game", or the folder's own error when it cannot be created) and what
     // reading the configuration throws (a missing or malformed file).
+    //
+    // With `allFeatures` the start-up also runs the install steps of the features the game's
+    // start-up leaves out (Bootstrapping::AllFeatures: sign-in, quest conditions, energy, the
+    // live-ops events...) over their holder assets and the live-ops configuration, and binds the
+    // scenes they open.
     GameLaunch(Platform::Engine::Engine& engine, const Platform::Services::DataFolder& dataFolder,
                const std::filesystem::path& configFolder, std::uint64_t seed,
-               Screens screens = Screens::Drawn);
+               Screens screens = Screens::Drawn, bool allFeatures = false);
     ~GameLaunch();
     GameLaunch(const GameLaunch&) = delete;
     GameLaunch& operator=(const GameLaunch&) = delete;
@@ -83,6 +90,10 @@ public:
     // Screens::Drawn, a pop-up), then the terms screen "s_AcceptTerms", which stays until the
     // player accepts. Call it before the first frame.
     void RunWithoutPlayer();
+    // The wall clock of the game's time provider (UTC now), for a run whose time is not the
+    // device's (a test moving the date on); none keeps the device's. Call it before the first
+    // frame.
+    void UseClock(std::function<Platform::DateTimeOffset()> clock);
     // Plays the vibration patterns on `haptics` (the window's controller rumble); without it the
     // start-up records them. Call it before the first frame.
     void UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics);

@@ -66,7 +66,7 @@ int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
         const auto realTime = std::make_shared<Platform::Tasks::ManualRealTimeClock>();
         Platform::Engine::Engine engine(realTime);
         GameLaunch launch(engine, dataFolder, configFolder, options.seed,
-                          GameLaunch::Screens::StandIns);
+                          GameLaunch::Screens::StandIns, options.allFeatures);
         launch.RunWithoutPlayer();  // no player here to accept the terms
         for (std::int64_t i = 0; i < frames && !launch.IsStarted(); ++i) Step(engine, *realTime);
         if (!launch.IsStarted()) {

@@ -79,6 +79,7 @@ Task<void> BootstrapProjectInternal::RunInternal(CancellationToken token) {
 Task<void> BootstrapProjectInternal::RunSteps(std::shared_ptr<BootstrapProjectInternal> self,
                                               CancellationToken token) {
     self->saveData = nullptr;
+    self->liveOpsRandom = nullptr;
     self->SetUpEngine();
     self->SetUpCulture();
     if (!self->lateBootstrappersMade) self->MakeLateBootstrappers();
@@ -256,6 +257,10 @@ void BootstrapProjectInternal::InstallGameSaveData() {
         Get<Qor::Saving::ISerializerToPath>(), saveData,
         GetAllOfType<Qor::Saving::ISaveDataController>(), Get<TimeProviders::ITimeProvider>(),
         nullptr, DataFolder(), applicationVersion));
+}
+
+BootstrapProjectScenes& BootstrapProjectInternal::Scenes() const {
+    return static_cast<BootstrapProjectScenes&>(*scenesBootstrapper);
 }
 
 const std::shared_ptr<Platform::Engine::EngineHandle>& BootstrapProjectInternal::GameEngine()

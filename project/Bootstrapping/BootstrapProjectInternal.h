@@ -25,6 +25,9 @@
 namespace Qor::Falvenor::Shop {
 struct ShopConfig;
 }
+namespace Qor::Energy {
+struct EnergySaveData;
+}
 namespace Qor::Platform::Kits::Store {
 class IPurchaseDialog;
 class IStore;
@@ -39,7 +42,11 @@ namespace Qor::Platform::Kits::CrashReporting {
 class ICrashReporter;
 }
 namespace Qor::Platform::Services {
+class IRandom;
 class JsonLinesFile;
+}  // namespace Qor::Platform::Services
+namespace Qor::LiveOpsEvents {
+class ILiveOpsEventController;
 }
 namespace Qor::Platform::Kits::Cloud {
 class LocalCloud;
@@ -50,6 +57,8 @@ class AdMediationKit;
 }
 
 namespace Qor::Falvenor::Bootstrapping {
+
+class BootstrapProjectScenes;
 
 // The game's entry bootstrapper: it creates the game's services and controllers and binds them
 // into the start-up container, and runs the nested bootstrappers of the features that need
@@ -160,6 +169,7 @@ namespace Qor::Falvenor::Bootstrapping {
 //       INotificationBadgeController (which fills its holder asset), its
 //       NotificationBadgeSaveDataController over the saved record, and the game's
 //       ProjectNotificationBadgeController over the bound IInventory, each under its own type;
+//       then the extra install steps (`extraInstallSteps`, none in the game's start-up), in order;
 //   18. MetaSaveDataController over the saved meta record, the AdsWatchedCounter's count, the
 //       ad-free flag, the bound ITimeProvider and ISessionProvider (no store purchases until that
 //       feature exists), bound under its own type;
@@ -295,6 +305,27 @@ public:
     // saved last claim time, the IRewardedAd "DoubleIdleIncome", that total and the frame source,
     // as IIdleIncomeController; then its IdleIncomeSaveDataController, under its own type.
     void InstallIdleIncome();
+    // --- install steps of features the game's start-up leaves out (none of them runs unless an
+    // extra step calls it); each looks up what it needs, failing with the container's "No value
+    // found for type {0} and key {1}" ---
+    // An EnergySystem over the bound EnergyConfig, the ITimeProvider and the record, as
+    // IEnergySystem, and its EnergySaveDataController over the record, under its own type. The
+    // saved game holds no energy record: the caller keeps it where it likes.
+    void InstallEnergy(std::shared_ptr<Qor::Energy::EnergySaveData> energySaveData);
+    // Every configured local schedule under its id; the lucky wheels, battle passes, random
+    // shops and lucky draws, in this order, each configuration wrapped in the schedule of its id;
+    // the game's factory of server events; the LiveOpsEventCollectionController over every
+    // schedule, the bound active-events request handler and that factory, as
+    // ILiveOpsEventCollectionController; the live-ops and lucky-wheel save-data controllers.
+    // Needs the bound request handler and, for a battle pass, the bound condition factory.
+    void InstallLiveOps();
+    void InstallLuckyWheel();
+    void InstallBattlePasses();
+    void InstallRandomShops();
+    void InstallLuckyDraw();
+
+    // The scenes bootstrapper (nested step 9), for a launch that binds more scenes.
+    BootstrapProjectScenes& Scenes() const;
 
     BootstrapProjectInternal();
 
@@ -362,6 +393,14 @@ private:
     void InstallHeroes();
     void InstallGear();
 
+    // The schedule of the local event `id` over `feature`, as ILiveOpsEventActiveController
+    // under the id.
+    void BindLocalSchedule(const std::string& id,
+                           std::shared_ptr<Qor::LiveOpsEvents::ILiveOpsEventController> feature);
+    // The random source of the live-ops features: one of their own, so that a spin or a shop
+    // draw does not change the battle's draws.
+    std::shared_ptr<Platform::Services::IRandom> LiveOpsRandom();
+
     // The selected hero's holder asset of the container (the runner's assets must hold one).
     std::shared_ptr<Heroes::HeroControllerReactiveAsset> SelectedHero() const;
     std::shared_ptr<Cameras::CameraReactiveAsset> BattleCamera();
@@ -385,6 +424,7 @@ private:
     bool lateBootstrappersMade = false;
 
     std::shared_ptr<Saving::GameSaveData> saveData;
+    std::shared_ptr<Platform::Services::IRandom> liveOpsRandom;
     // The data-collection consent made by DataCollectionConsent when none was given: false until
     // step 11 binds a consent kit, then that kit's answer (the crash log, made by the launch
     // before any attempt, keeps this one object through every attempt).

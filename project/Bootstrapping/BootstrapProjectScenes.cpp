@@ -33,6 +33,9 @@ void BootstrapProjectScenes::BindScenes(Platform::Tasks::CancellationToken) {
          {SceneIds::PopUps::SettingsPopUp, SceneIds::PopUps::RewardsPopUp,
           SceneIds::PopUps::NoAdsOfferPopUp, SceneIds::PopUps::GearChestPopUp})
         BindPopUp(std::string(name), LoadPopUpMode::Immediate, PopUpOnFirstLayer());
+    for (const std::string& name : extraPages) BindPage(name, {.CanBeClosedWithBackGesture = true});
+    for (const std::string& name : extraPopUps)
+        BindPopUp(name, LoadPopUpMode::Immediate, PopUpOnFirstLayer());
     BindPopUpBackground(std::string(SceneIds::PopUpBackground));
 
     BindScene(std::string(SceneIds::Game), initialPage->ShouldBeLoaded());

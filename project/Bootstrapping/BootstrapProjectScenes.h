@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/SceneManagement/IScene.h"
 #include "common/SceneManagement/SceneManagementBootstrapper.h"
@@ -30,6 +32,11 @@ namespace Qor::Falvenor::Bootstrapping {
 class BootstrapProjectScenes final : public SceneManagement::SceneManagementBootstrapper {
 public:
     BootstrapProjectScenes() = default;
+
+    // Further scenes a launch binds after the game's own: pages closed by the back gesture, and
+    // pop-ups shown at once (Immediate), on layer 0 like the others.
+    std::vector<std::string> extraPages;
+    std::vector<std::string> extraPopUps;
 
     // The game page of the latest run; null before the first.
     const std::shared_ptr<SceneManagement::IScene>& InitialPage() const noexcept {

@@ -56,8 +56,11 @@ const std::vector<std::string>& StandInScenes::Names() {
 
 void StandInScenes::Register(Platform::Engine::Engine& engine,
                              std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner,
-                             Game::HeadlessWorldPresenterSettings presenters) {
-    for (const std::string& name : Names()) {
+                             Game::HeadlessWorldPresenterSettings presenters,
+                             const std::vector<std::string>& moreScenes) {
+    std::vector<std::string> names = Names();
+    names.insert(names.end(), moreScenes.begin(), moreScenes.end());
+    for (const std::string& name : names) {
         if (engine.IsSceneRegistered(name)) continue;
         engine.RegisterScene(name, [name, runner, presenters](Platform::Engine::Scene scene) {
             Platform::Engine::Node& root = scene.CreateRoot(name + " Root");

@@ -57,11 +57,13 @@ public:
     // The scenes, in the order the start-up binds them.
     static const std::vector<std::string>& Names();
 
-    // Registers a stand-in for every scene of Names(), and for "s_Loading" and "s_AcceptTerms",
-    // that the engine has no builder for yet; the battle's headless presenters get `presenters`.
+    // Registers a stand-in for every scene of Names() and of `moreScenes` (a launch's further
+    // pages and pop-ups), and for "s_Loading" and "s_AcceptTerms", that the engine has no
+    // builder for yet; the battle's headless presenters get `presenters`.
     static void Register(Platform::Engine::Engine& engine,
                          std::weak_ptr<Qor::Bootstrapping::BootstrapRunner> runner,
-                         Game::HeadlessWorldPresenterSettings presenters = {});
+                         Game::HeadlessWorldPresenterSettings presenters = {},
+                         const std::vector<std::string>& moreScenes = {});
 };
 
 }  // namespace Qor::Falvenor::Bootstrapping

@@ -11,6 +11,8 @@ struct AdIds final {
     static constexpr std::string_view IncomeBuff = "IncomeBuff";
     static constexpr std::string_view DoubleIdleIncome = "DoubleIdleIncome";
     static constexpr std::string_view RandomShopReroll = "RandomShopReroll";
+    // The energy offer's free refill (only where the energy system runs).
+    static constexpr std::string_view EnergyRefill = "EnergyRefill";
 };
 
 }  // namespace Qor::Falvenor

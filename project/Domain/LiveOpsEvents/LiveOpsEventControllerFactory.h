@@ -10,7 +10,7 @@ namespace Qor::Falvenor::LiveOpsEvents {
 // The game's factory of server-announced live-ops events. The game has no server event types:
 // every Create is an ArgumentException "Unknown event type: " followed by the type id.
 class LiveOpsEventControllerFactory final
-    : public Bootstrapping::ContainerFactory,
+    : public Qor::Bootstrapping::ContainerFactory,
       public Qor::LiveOpsEvents::ILiveOpsEventControllerFactory {
 public:
     std::shared_ptr<Qor::LiveOpsEvents::ILiveOpsEventController> Create(

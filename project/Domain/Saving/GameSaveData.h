@@ -35,11 +35,11 @@ struct GameSaveData {
     std::shared_ptr<Inventory::InventorySaveData> InventorySaveData;
     std::shared_ptr<DailyLoginRewards::DailyLoginRewardsSaveData> DailyLoginRewardsSaveData;
     std::shared_ptr<LevelUpgrades::LevelUpgradesSaveData> LevelUpgradesSaveData;
-    std::shared_ptr<LiveOpsEvents::LiveOpsEventsSaveData> LiveOpsEventsSaveData;
+    std::shared_ptr<Qor::LiveOpsEvents::LiveOpsEventsSaveData> LiveOpsEventsSaveData;
     std::shared_ptr<LuckyDraw::LuckyDrawSaveData> LuckyDrawSaveData;
     std::shared_ptr<BattlePass::BattlePassSaveDataCollection> BattlePassSaveDataCollection;
     std::shared_ptr<RandomShop::RandomShopSaveDataCollection> RandomShopSaveDataCollection;
-    std::shared_ptr<LiveOpsEvents::LuckyWheel::LuckyWheelSaveData> LuckyWheelSaveData;
+    std::shared_ptr<Qor::LiveOpsEvents::LuckyWheel::LuckyWheelSaveData> LuckyWheelSaveData;
     std::shared_ptr<NotificationBadges::NotificationBadgeSaveData> NotificationBadgeSaveData;
 
     // Gives every absent record a new empty one, member by member in order (a new MetaSaveData

@@ -34,6 +34,10 @@
 #include "project/ReactiveAssets/Domain/IdleIncome/IdleIncomeControllerReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/IncomeGenerators/IncomeGeneratorReactiveAsset.h"
 
+namespace Qor::Falvenor::Energy::Presentation {
+struct EnergyPresentationAssets;
+}
+
 namespace Qor::Falvenor::Presentation {
 
 class StorePurchaseRequests;
@@ -108,6 +112,10 @@ struct GamePresentationAssets {
     std::shared_ptr<Game::Presentation::PooledTimedObjectSpawnerReactiveAsset> timedObjects;
     std::shared_ptr<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>
         floatingTexts;
+
+    // The energy's holders, for a game whose start-up installs the energy system; null (the
+    // game's own start-up): no energy is shown. Not among All(): the launch gives them.
+    std::shared_ptr<Energy::Presentation::EnergyPresentationAssets> energy;
 
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();

@@ -385,9 +385,10 @@ FlyingIcons::Presentation::FlyingIconsPresenter& BuildFlyingIcons(
 // A pill of the top bar: an icon drawn by `icon` and the count of `itemId`, which counts up as
 // the loot's icons land on it.
 void BuildCounter(Node& bar, std::string name, float x, std::string_view itemId,
-                  const GameSceneSettings& settings, void (*icon)(RectTransform&)) {
+                  const GameSceneSettings& settings, void (*icon)(RectTransform&),
+                  float width = 158.0f) {
     RectTransform& pill = Place(bar, std::move(name), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                                {x, 0.0f}, {158.0f, 48.0f});
+                                {x, 0.0f}, {width, 48.0f});
     AddImage(pill, Palette::Panel, 24.0f);
     RectTransform& iconRect = Place(pill.GetNode(), "Icon", {0.0f, 0.5f}, {0.0f, 0.5f},
                                     {0.5f, 0.5f}, {26.0f, 0.0f}, {38.0f, 38.0f});
@@ -917,11 +918,21 @@ void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSetti
                                 {0.0f, 0.0f}, {0.0f, TopBarHeight});
     AddImage(band, Color{0.03f, 0.05f, 0.09f, 0.55f});
     Node& column = Column(band.GetNode());
-    BuildCounter(column, "Soft Currency", 14.0f, ItemIds::Currencies::SoftCurrency, settings,
-                 &CoinIcon);
-    BuildCounter(column, "Hard Currency", 191.0f, ItemIds::Currencies::HardCurrency, settings,
-                 &GemIcon);
-    BuildCounter(column, "Keys", 368.0f, ItemIds::GearChestKeys, settings, &KeyIcon);
+    if (settings.assets->energy) {
+        // Four narrower pills: the counters, then the energy.
+        BuildCounter(column, "Soft Currency", 10.0f, ItemIds::Currencies::SoftCurrency, settings,
+                     &CoinIcon, 122.0f);
+        BuildCounter(column, "Hard Currency", 140.0f, ItemIds::Currencies::HardCurrency, settings,
+                     &GemIcon, 122.0f);
+        BuildCounter(column, "Keys", 270.0f, ItemIds::GearChestKeys, settings, &KeyIcon, 122.0f);
+        BuildTopBarEnergy(column, settings);
+    } else {
+        BuildCounter(column, "Soft Currency", 14.0f, ItemIds::Currencies::SoftCurrency, settings,
+                     &CoinIcon);
+        BuildCounter(column, "Hard Currency", 191.0f, ItemIds::Currencies::HardCurrency, settings,
+                     &GemIcon);
+        BuildCounter(column, "Keys", 368.0f, ItemIds::GearChestKeys, settings, &KeyIcon);
+    }
     auto& effects = canvas.AddComponent<GameEffectsPresenter>();
     effects.loot = settings.assets->loot;
     effects.damageService = settings.assets->damageService;
@@ -1021,6 +1032,9 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     add(SceneIds::PopUps::GearChestPopUp, &GameScenes::BuildGearChestPopUp);
     add(SceneIds::PopUps::RewardsPopUp, &GameScenes::BuildRewardsPopUp);
     add(SceneIds::PopUps::IdlePopUp, &GameScenes::BuildIdlePopUp);
+    if (shared->assets->energy)
+        add(Energy::Presentation::EnergyPresentationAssets::OfferPopUpSceneId,
+            &GameScenes::BuildEnergyOfferPopUp);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
     add(SceneIds::TooltipOverlay, &GameScenes::BuildTooltipOverlay);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);

@@ -168,6 +168,14 @@ public:
     // "Double it" (advertisement) and "Collect" buttons (IdlePopUpPresenter over the idle income
     // holder; the coins fly from the coin to the top bar's counter).
     static void BuildIdlePopUp(Platform::Engine::Scene scene, const GameSceneSettings& settings);
+    // With the energy's holders (GamePresentationAssets::energy): the energy pill under the top
+    // bar's counters (EnergyTopBarPresenter; a tap opens the offer), and the energy offer pop-up
+    // "s_EnergyOfferPopUp" (canvas order 10; EnergyOfferPopUp, a refill for 10 hard currency or
+    // an advertisement, and "Not now"). ArgumentNullException "assets" without those holders.
+    static void BuildTopBarEnergy(Platform::Engine::Node& topBar,
+                                  const GameSceneSettings& settings);
+    static void BuildEnergyOfferPopUp(Platform::Engine::Scene scene,
+                                      const GameSceneSettings& settings);
     static void BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
                                           const GameSceneSettings& settings);
     static void BuildTooltipOverlay(Platform::Engine::Scene scene,

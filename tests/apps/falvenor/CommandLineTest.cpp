@@ -202,7 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "option '--minutes' takes a number above 0 and at most 10000, not '.5'"},
         FailCase{"EmptyConfigDir",
                  {"--config-dir="},
-                 "option '--config-dir' needs a non-empty folder name"}),
+                 "option '--config-dir' needs a non-empty folder name"},
+        FailCase{"AllFeaturesTwice",
+                 {"--all-features", "--headless", "--all-features"},
+                 "option '--all-features' given twice"},
+        FailCase{"AllFeaturesWithAValue",
+                 {"--all-features=yes"},
+                 "option '--all-features' takes no value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ActionCase {
@@ -232,12 +238,21 @@ INSTANTIATE_TEST_SUITE_P(
             "HelpWinsOverRunning", {"--headless", "--frames", "3", "-h"}, CommandLineAction::Help}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CommandLineAllFeatures, IsOffUnlessGivenAndGoesWithABattleRun) {
+    EXPECT_FALSE(ParseCommandLine(std::vector<std::string>{"--headless"}).options.allFeatures);
+    const ParsedCommandLine parsed = ParseCommandLine(
+        std::vector<std::string>{"--headless", "--all-features", "--minutes", "1"});
+    ASSERT_EQ(parsed.action, CommandLineAction::Run) << parsed.error;
+    EXPECT_TRUE(parsed.options.allFeatures);
+    EXPECT_EQ(parsed.options.minutes, 1.0);
+}
+
 TEST(CommandLineUsage, NamesTheProgramAndEveryOption) {
     const std::string usage = UsageText("falvenor");
     EXPECT_TRUE(usage.starts_with("Usage: falvenor [options]\n"));
     for (const char* option :
          {"--headless", "--frames N", "--screenshot FILE", "--data-dir DIR", "--seed N",
-          "--minutes M", "--config-dir DIR", "-h, --help", "--version"})
+          "--minutes M", "--config-dir DIR", "--all-features", "-h, --help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_TRUE(usage.ends_with("\n"));
 }

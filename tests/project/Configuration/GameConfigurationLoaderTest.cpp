@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpoilCase{"AMissingField", "actions.json", "/0/Cooldown", std::nullopt,
                   "[0].Cooldown: missing"},
-        SpoilCase{"ARepeatedScheduleId", "live-ops-events.json", "/Events/1/Id", "\"LuckyWheel\"",
-                  "Events[1].Id: another entry has the id 'LuckyWheel' too"},
+        SpoilCase{"ARepeatedScheduleId", "live-ops-events.json", "/Events/1/Id", "\"lucky-wheel\"",
+                  "Events[1].Id: another entry has the id 'lucky-wheel' too"},
         SpoilCase{"AFractionalTimestamp", "live-ops-events.json",
                   "/Events/0/StartTimestampInSeconds", "1.5",
                   "Events[0].StartTimestampInSeconds: expected a whole number of 64 bits, found "
