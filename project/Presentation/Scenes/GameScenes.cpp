@@ -43,6 +43,7 @@
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Game/GameUnitSpawner.h"
 #include "project/Presentation/Effects/GameEffectsPresenter.h"
+#include "project/Presentation/Energy/EnergyPresentationAssets.h"
 #include "project/Presentation/FloatingNumbers/FloatingTextsPresenter.h"
 #include "project/Presentation/Game/AssignGameUnitWorldPresenters.h"
 #include "project/Presentation/Game/AssignPlayerGameUnitPresenter.h"
