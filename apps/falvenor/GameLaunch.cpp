@@ -4,6 +4,7 @@
 #include "project/Presentation/Energy/EnergyPresentationAssets.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/Scenes/OnboardingOverlayScene.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
 #include "project/Presentation/Terms/TermsScenes.h"
 // (first: their headers name the framework's Bootstrapping namespace relative to Qor::Falvenor)
@@ -21,12 +22,15 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/Ads/LocalAdNetwork.h"
+#include "platform/rx/Disposable.h"
 #include "platform/sdl/SdlLinkOpener.h"
 #include "platform/tasks/Forget.h"
 #include "project/Bootstrapping/AllFeatures.h"
+#include "project/Bootstrapping/BootstrapOnboarding.h"
 #include "project/Bootstrapping/BootstrapScene.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
 #include "project/Bootstrapping/StandInScenes.h"
+#include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 
 #ifndef QOR_VERSION
@@ -43,6 +47,9 @@ struct GameLaunch::State {
     Platform::Engine::Engine* engine = nullptr;
     std::shared_ptr<Presentation::GamePresentationAssets> presentation;
     std::shared_ptr<Bootstrapping::ProjectBootstrapRunner> runner;
+    // With every feature: the onboarding, wired into the container once the start-up is done.
+    std::shared_ptr<Bootstrapping::OnboardingInstallation> onboarding;
+    Platform::Rx::Disposable startedSubscription;
 };
 
 GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
@@ -143,13 +150,34 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     }
     Bootstrapping::StandInScenes::Register(engine, state->runner, std::move(presenters),
                                            moreScenes);
+    if (allFeatures) StartOnboardingWhenStarted(screens);
     Bootstrapping::BootstrapScene::Register(engine, std::move(bootstrap));
     // The bootstrap scene starts the runner when it has loaded, at the next frame.
     Platform::Tasks::Forget(engine.LoadSingle(Qor::Bootstrapping::BootstrapSceneName));
 }
 
+void GameLaunch::StartOnboardingWhenStarted(Screens screens) {
+    State* launch = state.get();
+    state->startedSubscription =
+        state->runner->IsBootstrapped().Subscribe([launch, screens](const bool& started) {
+            if (!started || launch->onboarding) return;
+            launch->onboarding = Bootstrapping::InstallOnboarding(*launch->runner->GetContainer());
+            if (screens == Screens::Drawn) {
+                Presentation::OnboardingOverlayScene::Register(
+                    *launch->engine,
+                    {launch->onboarding->pointerAsset, launch->onboarding->highlightAsset,
+                     launch->onboarding->dialogueAsset, nullptr});
+                Platform::Tasks::Forget(
+                    launch->engine->LoadAdditive(std::string(SceneIds::OnboardingOverlay)));
+            }
+            launch->onboarding->Start();
+        });
+}
+
 GameLaunch::~GameLaunch() {
     try {
+        state->startedSubscription = Platform::Rx::Disposable();
+        if (state->onboarding) state->onboarding->Dispose();
         state->runner->Reset();
     } catch (...) {
         Platform::Log::Exception(std::current_exception(), "game shutdown");

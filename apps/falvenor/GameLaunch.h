@@ -54,7 +54,8 @@ public:
     // With `allFeatures` the start-up also runs the install steps of the features the game's
     // start-up leaves out (Bootstrapping::AllFeatures: sign-in, quest conditions, energy, the
     // live-ops events...) over their holder assets and the live-ops configuration, and binds the
-    // scenes they open.
+    // scenes they open; once the start-up is done it wires and starts the onboarding (the game
+    // has no flows of its own), with its overlay scene in the window.
     GameLaunch(Platform::Engine::Engine& engine, const Platform::Services::DataFolder& dataFolder,
                const std::filesystem::path& configFolder, std::uint64_t seed,
                Screens screens = Screens::Drawn, bool allFeatures = false);
@@ -99,6 +100,10 @@ public:
     void UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics);
 
 private:
+    // Once the start-up is done: wires the onboarding into its container (with the overlay scene
+    // in the window) and starts it; it is stopped before the container goes.
+    void StartOnboardingWhenStarted(Screens screens);
+
     struct State;
     std::unique_ptr<State> state;
 };
