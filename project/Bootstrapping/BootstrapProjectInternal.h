@@ -285,6 +285,13 @@ public:
     // The saved game of the current attempt (null before step 6).
     const std::shared_ptr<Saving::GameSaveData>& SaveData() const noexcept { return saveData; }
 
+    // Not part of the start-up: from the next run on, the shop bootstrapper installs the ad-free
+    // offer (BootstrapShop::InstallNoAdsOffer), available while `isAdFree` is not true. Call it
+    // before the run (the shop's offers are fixed when it is made); the run then also needs the
+    // ad-free product bound as InAppPurchases::IInAppPurchase under the configured ad-free
+    // offer's id and a bound Platform::Services::Preferences before the shop runs.
+    void IncludeNoAdsOfferInShop();
+
 protected:
     using Qor::Bootstrapping::Bootstrapper::Run;
     Platform::Tasks::Task<void> RunInternal(Platform::Tasks::CancellationToken token) override;
