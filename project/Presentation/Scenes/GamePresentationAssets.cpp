@@ -1,6 +1,7 @@
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 
 #include "common/ReactiveAssets/ReactiveAsset.h"
+#include "project/Domain/Constants/SceneIds.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
 
@@ -46,6 +47,9 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
         LoadAsset<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>();
     assets->timedAds = LoadAsset<TimedAdPlacements::TimedAdPlacementManagerReactiveAsset>();
     assets->incomeBuff = LoadAsset<AdPlacements::IncomeBuffAdPlacementReactiveAsset>();
+    assets->offerHighlights = LoadAsset<Shop::OfferHighlightControllerReactiveAsset>();
+    assets->noAdsOfferPopUp = LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(
+        std::string(SceneIds::PopUps::NoAdsOfferPopUp));
     return assets;
 }
 
@@ -66,6 +70,8 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(projectiles);
     all.push_back(timedAds);
     all.push_back(incomeBuff);
+    all.push_back(offerHighlights);
+    all.push_back(noAdsOfferPopUp);
     return all;
 }
 

@@ -30,6 +30,7 @@
 #include "project/Presentation/ReactiveAssets/GearChestPopUpControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/HeroSelectionControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/IncomeBuffAdPlacementReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/OfferHighlightControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/PhysicsWorld2DReactiveAsset.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -90,7 +91,7 @@ struct GamePresentationAssets {
     std::shared_ptr<Tooltips::TooltipControllerReactiveAsset> tooltips;
     std::shared_ptr<ScreenEffects::ScreenEffectReactiveAsset> celebrationEffect;
 
-    // The projectile service (filled by the container, the last of All()), and the holders the
+    // The projectile service (filled by the container), and the holders the
     // battle scene's projectile presenters, timed effects and floating texts publish themselves
     // into (not for the container).
     std::shared_ptr<Game::GameProjectileServiceReactiveAsset> projectiles;
@@ -101,14 +102,20 @@ struct GamePresentationAssets {
     std::shared_ptr<FloatingNumbers::Presentation::FloatingTextsPresenterReactiveAsset>
         floatingTexts;
 
+    // The special offers' highlights and the loader of the ad-free offer's pop-up (under its
+    // scene id), filled by the container like the holders above.
+    std::shared_ptr<Shop::OfferHighlightControllerReactiveAsset> offerHighlights;
+    std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset> noAdsOfferPopUp;
+
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
 
     // The holders the container fills, in the order above (the camera's and the selected hero's
     // are not among them): the sounds' after the flying icons', then the shop's, the page
     // controller's and the page loaders' in navigation order, the gear chest's and its pop-up's,
-    // the hero selection's, the tooltips' and the celebration's, and last the projectile
-    // service's.
+    // the hero selection's, the tooltips' and the celebration's, then the projectile
+    // service's, the timed ads' and the income buff's, then the highlights' and the ad-free
+    // pop-up loader's.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 
