@@ -49,6 +49,7 @@ BootstrapProjectInternal::BootstrapProjectInternal()
       shopBootstrapper(std::make_shared<BootstrapShop>()) {}
 
 void BootstrapProjectInternal::IncludeNoAdsOfferInShop() {
+    includesNoAdsOffer = true;
     std::static_pointer_cast<BootstrapShop>(shopBootstrapper)->IncludeNoAdsOffer(isAdFree);
 }
 

@@ -59,7 +59,12 @@ void BootstrapShop::InstallNoAdsOffer(
         throw Platform::InvalidOperationException(
             "The shop has no configuration to take the ad-free offer from.");
     const auto& offer = Get<Shop::ShopConfig>()->NoAdsOffer;
-    const auto product = Get<InAppPurchases::IInAppPurchase>(offer.Id);
+    // A product bound for the offer, else the one the in-app purchases made from the catalogue.
+    std::shared_ptr<InAppPurchases::IInAppPurchase> product;
+    if (HasValue<InAppPurchases::IInAppPurchase>(offer.Id))
+        product = Get<InAppPurchases::IInAppPurchase>(offer.Id);
+    else
+        product = Get<InAppPurchases::ConsumableInAppPurchase>(offer.Id);
 
     std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> available;
     if (isAdFree)

@@ -43,8 +43,9 @@ public:
     bool IncludesNoAdsOffer() const noexcept { return includesNoAdsOffer; }
 
     // The ad-free offer, in the current run's container. The key is the id of the configured
-    // ad-free offer (Shop::ShopConfig::NoAdsOffer, whose store product is bound as
-    // InAppPurchases::IInAppPurchase under that id): an in-app purchase option over that product,
+    // ad-free offer (Shop::ShopConfig::NoAdsOffer), whose store product is the
+    // InAppPurchases::IInAppPurchase bound under that id, else the
+    // InAppPurchases::ConsumableInAppPurchase bound under it: an in-app purchase option over it,
     // available while the player has not the ad-free mode, bound as
     // Qor::Shop::InAppPurchasePurchaseOption under the key; the offer (the id, the configured
     // title, category "SpecialOffers", index 0, no rewards, that option), bound as
