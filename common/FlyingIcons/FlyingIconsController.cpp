@@ -16,8 +16,9 @@ namespace Qor::FlyingIcons {
 
 Platform::UI::Sprite IFlyingIconsConsumer::IconOf(
     std::string_view typeId, Items::IInventoryItemPresentationProvider& provider) {
-    const auto& config = provider.GetConfig(typeId);
-    return config.Sprite() ? config.Sprite()->GetSprite(IconPixelSize) : Platform::UI::Sprite{};
+    const auto* config = provider.FindConfig(typeId);
+    return config != nullptr && config->Sprite() ? config->Sprite()->GetSprite(IconPixelSize)
+                                                 : Platform::UI::Sprite{};
 }
 
 void IFlyingIconsConsumer::Show(const Platform::Vector3& source, const Items::IInventoryItem& item,

@@ -25,7 +25,8 @@ public:
     void Show(const Platform::Vector3& source, const Items::IInventoryItem& item,
               Items::IInventoryItemPresentationProvider& presentationProvider);
 
-    // The item type's icon at IconPixelSize (invalid when it has none).
+    // The item type's icon at IconPixelSize (invalid when it has none, or the provider has no
+    // configuration of the type: the consumer's own icon flies).
     static Platform::UI::Sprite IconOf(std::string_view typeId,
                                        Items::IInventoryItemPresentationProvider& provider);
 

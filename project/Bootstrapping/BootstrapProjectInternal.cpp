@@ -48,6 +48,11 @@ BootstrapProjectInternal::BootstrapProjectInternal()
           std::string(SceneIds::IapRequestOverlay))),
       shopBootstrapper(std::make_shared<BootstrapShop>()) {}
 
+void BootstrapProjectInternal::IncludeNoAdsOfferInShop() {
+    includesNoAdsOffer = true;
+    std::static_pointer_cast<BootstrapShop>(shopBootstrapper)->IncludeNoAdsOffer(isAdFree);
+}
+
 std::vector<std::shared_ptr<IBootstrapper>> BootstrapProjectInternal::GetNestedBootstrappers()
     const {
     return {scenesBootstrapper,     mediationBootstrapper, termsBootstrapper,

@@ -131,7 +131,7 @@ class BootstrapProjectScenes;
 //       `termsOfServicePrompt` says);
 //   12. InstallStore (the shop configuration when given, `crashReporter` (a LoggingCrashReporter
 //       when none) as ICrashReporter, `store` or the local store as IStore, the packs' product
-//       ids as the
+//       ids (and the ad-free offer's after IncludeNoAdsOfferInShop) as the
 //       ConsumableProductCatalogue), then awaits the in-app purchases;
 //   13. binds the mediation kit (`adMediation`, or the local ad network) as
 //       Platform::Kits::Ads::AdMediationKit, then starts the cloud platform check, the shop and the
@@ -350,6 +350,14 @@ public:
     // The saved game of the current attempt (null before step 6).
     const std::shared_ptr<Saving::GameSaveData>& SaveData() const noexcept { return saveData; }
 
+    // Not part of the start-up: from the next run on, the store's catalogues also hold the
+    // configured ad-free offer's product (its id and price, so the in-app purchases bootstrapper
+    // makes it), and the shop bootstrapper installs the ad-free offer
+    // (BootstrapShop::InstallNoAdsOffer), available while `isAdFree` is not true. Call it before
+    // the run: the shop's offers are fixed when it is made. The offer's controller needs the
+    // stored preferences (`effects.storePreferences`).
+    void IncludeNoAdsOfferInShop();
+
 protected:
     using Qor::Bootstrapping::Bootstrapper::Run;
     Platform::Tasks::Task<void> RunInternal(Platform::Tasks::CancellationToken token) override;
@@ -416,6 +424,7 @@ private:
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> termsBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> purchasesBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> shopBootstrapper;
+    bool includesNoAdsOffer = false;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> cloudPlatformBootstrapper;
     std::shared_ptr<Qor::Bootstrapping::IBootstrapper> attributionBootstrapper;
     std::shared_ptr<Platform::Kits::Cloud::LocalCloud> cloudPlatform;

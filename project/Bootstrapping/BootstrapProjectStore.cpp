@@ -27,6 +27,10 @@ void BootstrapProjectInternal::InstallStore() {
             productIds.push_back(pack.Id);
             settings.Catalogue.push_back({pack.Id, pack.Price});
         }
+        if (includesNoAdsOffer) {
+            productIds.push_back(shopConfig->NoAdsOffer.Id);
+            settings.Catalogue.push_back({shopConfig->NoAdsOffer.Id, shopConfig->NoAdsOffer.Price});
+        }
     }
     Bind<Platform::Kits::CrashReporting::ICrashReporter>(
         crashReporter ? crashReporter

@@ -1,5 +1,13 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "common/Bootstrap/Bootstrapper.h"
+#include "platform/rx/IReadOnlyReactiveProperty.h"
+
+namespace Qor::Shop {
+class ShopOfferController;
+}
 
 namespace Qor::Falvenor::Bootstrapping {
 
@@ -18,14 +26,44 @@ namespace Qor::Falvenor::Bootstrapping {
 // start-up) as Shop::IOfferHighlightController. Without a bound saved game the run fails with the
 // container's KeyNotFoundException "No value found for type Qor.Falvenor.Saving.GameSaveData and
 // key ".
+//
+// With IncludeNoAdsOffer the run installs the ad-free offer (InstallNoAdsOffer) after the packs,
+// before the shop is made, so the shop and the highlights hold it; the start-up does not ask for
+// it.
 class BootstrapShop final : public Qor::Bootstrapping::Bootstrapper {
 public:
     static constexpr const char* HardCurrencyOffersCategoryId = "HardCurrencyOffers";
+    static constexpr const char* SpecialOffersCategoryId = "SpecialOffers";
 
     BootstrapShop() = default;
 
+    // Later runs install the ad-free offer; `isAdFree` is true while the player has the ad-free
+    // mode (null: never), and the offer can be bought exactly while it is false.
+    void IncludeNoAdsOffer(std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> isAdFree);
+    bool IncludesNoAdsOffer() const noexcept { return includesNoAdsOffer; }
+
+    // The ad-free offer, in the current run's container. The key is the id of the configured
+    // ad-free offer (Shop::ShopConfig::NoAdsOffer), whose store product is the
+    // InAppPurchases::IInAppPurchase bound under that id, else the
+    // InAppPurchases::ConsumableInAppPurchase bound under it: an in-app purchase option over it,
+    // available while the player has not the ad-free mode, bound as
+    // Qor::Shop::InAppPurchasePurchaseOption under the key; the offer (the id, the configured
+    // title, category "SpecialOffers", index 0, no rewards, that option), bound as
+    // Qor::Shop::ShopOfferController under the key and appended to `shopOffers`; and the
+    // Shop::NoAdsOfferController over the loader of "s_NoAdsOfferPopUp", the ISessionProvider,
+    // the should-be-loaded flag of the scene "s_GamePage", the option's availability and the
+    // bound Platform::Services::Preferences, bound under its own type. Anything missing is the
+    // container's KeyNotFoundException; without a bound configuration an InvalidOperationException
+    // "The shop has no configuration to take the ad-free offer from."
+    void InstallNoAdsOffer(
+        std::vector<std::shared_ptr<Qor::Shop::ShopOfferController>>& shopOffers);
+
 protected:
     Platform::Tasks::Task<void> RunInternal(Platform::Tasks::CancellationToken token) override;
+
+private:
+    bool includesNoAdsOffer = false;
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> isAdFree;
 };
 
 }  // namespace Qor::Falvenor::Bootstrapping

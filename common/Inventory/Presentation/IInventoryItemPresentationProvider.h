@@ -117,6 +117,11 @@ public:
 
     // The configuration of the type id.
     virtual const InventoryItemPresentationConfig& GetConfig(std::string_view typeId) const = 0;
+    // The configuration of the type id, or null when the provider has none for it; by default
+    // GetConfig's (and its failure).
+    virtual const InventoryItemPresentationConfig* FindConfig(std::string_view typeId) const {
+        return &GetConfig(typeId);
+    }
 
     const InventoryItemPresentationConfig& GetConfig(const IInventoryItem& item) const {
         return GetConfig(item.TypeId());

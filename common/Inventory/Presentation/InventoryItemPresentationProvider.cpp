@@ -71,4 +71,10 @@ const InventoryItemPresentationConfig& InventoryItemPresentationProvider::GetCon
     return *configs.At(typeId);
 }
 
+const InventoryItemPresentationConfig* InventoryItemPresentationProvider::FindConfig(
+    std::string_view typeId) const {
+    const auto* found = configs.Find(typeId);
+    return found != nullptr ? found->get() : nullptr;
+}
+
 }  // namespace Qor::Items

@@ -38,6 +38,7 @@ public:
     Platform::Rx::Disposable Present(std::string_view typeId, const Graphics* primary,
                                      const Graphics* secondary) override;
     const InventoryItemPresentationConfig& GetConfig(std::string_view typeId) const override;
+    const InventoryItemPresentationConfig* FindConfig(std::string_view typeId) const override;
 
 private:
     Platform::OrderedMap<std::string, std::shared_ptr<InventoryItemPresentationConfig>> configs;

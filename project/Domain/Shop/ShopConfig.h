@@ -15,6 +15,8 @@ struct ShopConfig {
     struct OfferConfig {
         std::string Title;
         std::string Id;
+        // The localized price the local store shows for the product; may be empty.
+        std::string Price;
     };
     struct InventoryItemOfferConfig {
         std::string Title;
@@ -29,7 +31,7 @@ struct ShopConfig {
     std::vector<InventoryItemOfferConfig> HardCurrencyOffers;
 
     // Reads the configuration from JSON text:
-    //   {"NoAdsOffer": {"Title", "Id"},
+    //   {"NoAdsOffer": {"Title", "Id", "Price" (optional)},
     //    "HardCurrencyOffers": [{"Id", "Title" (optional), "Price",
     //                            "Rewards": [{"UniqueId", "Amount"}, ...]}, ...]}
     // Amounts are a number or a text in BigDouble's form. Refusals are a FormatException

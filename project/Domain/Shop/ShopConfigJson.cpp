@@ -64,6 +64,7 @@ ShopConfig ShopConfig::Parse(std::string_view json, std::string_view source) {
     const Json& noAds = Field(document, "NoAdsOffer", source, "");
     config.NoAdsOffer.Title = Text(noAds, "Title", source, "NoAdsOffer");
     config.NoAdsOffer.Id = Text(noAds, "Id", source, "NoAdsOffer");
+    config.NoAdsOffer.Price = Text(noAds, "Price", source, "NoAdsOffer", true);
     if (config.NoAdsOffer.Id.empty()) Refuse(source, "NoAdsOffer.Id", "empty");
     const Json& offers = Field(document, "HardCurrencyOffers", source, "");
     if (!offers.is_array()) Refuse(source, "HardCurrencyOffers", "not a list");

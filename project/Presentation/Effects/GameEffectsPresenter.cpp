@@ -5,8 +5,6 @@
 #include <string>
 
 #include "common/BigNumbers/BigDouble.h"
-#include "common/BigNumbers/BigDoubleVexloExtensions.h"
-#include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/Inventory/IInventoryItem.h"
 #include "common/UI/TextView.h"
 #include "platform/ui/UISystem.h"
@@ -39,15 +37,7 @@ void GameEffectsPresenter::OnEnable() {
                 presenter->lootEvents.Set(controller->OnItemDropped().Subscribe(
                     [self](const Game::IGameUnitLootController::ItemDrop& drop) {
                         auto* target = self.Get();
-                        if (!target || !drop.second) return;
-                        if (target->flyingIcons && target->flyingIcons->HasValue() &&
-                            target->flyingIcons->Value())
-                            // The counters draw their own tokens: the key and the amount are
-                            // enough.
-                            target->flyingIcons->Value()->Show(
-                                drop.first, drop.second->TypeId(),
-                                BigDoubleVexloExtensions::FloorToInt(drop.second->Amount()));
-                        if (!target->sounds) return;
+                        if (!target || !drop.second || !target->sounds) return;
                         const bool chest = drop.second->TypeId() == ItemIds::GearChestKeys;
                         Play(chest ? target->sounds->chest : target->sounds->coin, drop.first);
                     }));

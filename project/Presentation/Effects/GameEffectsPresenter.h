@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/Audio/PlaybackHandle.h"
-#include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
 #include "common/FlyingIcons/Presentation/FlyingIconsPresenter.h"
 #include "common/Inventory/IInventory.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/ReactiveAssetReferenceComponent.h"
@@ -23,17 +22,16 @@ class TextView;
 
 namespace Qor::Falvenor::Presentation {
 
-// What makes the battle heard and its loot seen, while enabled: every item the loot pays flies
-// from the fallen enemy to its counter (through the flying-icons controller) with the coin or
-// chest sound, every defeat plays the kill sound, every hit the hit sound, every level the
-// selected hero gains the level-up sound, every click on a button of the UI system the button
-// sound, and the music loop plays. The holders are followed as they fill (the hero selection and
-// the selected hero too); an empty one does nothing.
+// What makes the battle heard, while enabled: every item the loot pays plays the coin or chest
+// sound where it fell (the battle scene's GameUnitLootPresenter flies it), every defeat plays the
+// kill sound, every hit the hit sound, every level the selected hero gains the level-up sound,
+// every click on a button of the UI system the button sound, and the music loop plays. The holders
+// are followed as they fill (the hero selection and the selected hero too); an empty one does
+// nothing.
 class GameEffectsPresenter final : public Platform::Engine::Component {
 public:
     std::shared_ptr<Game::GameUnitLootControllerReactiveAsset> loot;
     std::shared_ptr<Game::GameDamageServiceReactiveAsset> damageService;
-    std::shared_ptr<FlyingIcons::FlyingIconsControllerReactiveAsset> flyingIcons;
     std::shared_ptr<GameSounds> sounds;
     std::shared_ptr<Heroes::HeroSelectionControllerReactiveAsset> heroSelection;
 

@@ -2,6 +2,7 @@
 
 #include "common/ReactiveAssets/ReactiveAsset.h"
 #include "project/Domain/Constants/IncomeGeneratorIds.h"
+#include "project/Domain/Constants/SceneIds.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
 
@@ -50,6 +51,9 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->idleIncome = LoadAsset<IdleIncome::IdleIncomeControllerReactiveAsset>();
     assets->incomeGenerator = LoadAsset<IncomeGenerators::IncomeGeneratorReactiveAsset>(
         std::string(IncomeGeneratorIds::LemonadeStand));
+    assets->offerHighlights = LoadAsset<Shop::OfferHighlightControllerReactiveAsset>();
+    assets->noAdsOfferPopUp = LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(
+        std::string(SceneIds::PopUps::NoAdsOfferPopUp));
     return assets;
 }
 
@@ -72,6 +76,8 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(incomeBuff);
     all.push_back(idleIncome);
     all.push_back(incomeGenerator);
+    all.push_back(offerHighlights);
+    all.push_back(noAdsOfferPopUp);
     return all;
 }
 

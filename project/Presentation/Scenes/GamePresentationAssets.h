@@ -30,6 +30,7 @@
 #include "project/Presentation/ReactiveAssets/GearChestPopUpControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/HeroSelectionControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/IncomeBuffAdPlacementReactiveAsset.h"
+#include "project/Presentation/ReactiveAssets/OfferHighlightControllerReactiveAsset.h"
 #include "project/Presentation/ReactiveAssets/PhysicsWorld2DReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/IdleIncome/IdleIncomeControllerReactiveAsset.h"
 #include "project/ReactiveAssets/Domain/IncomeGenerators/IncomeGeneratorReactiveAsset.h"
@@ -96,7 +97,7 @@ struct GamePresentationAssets {
     std::shared_ptr<Tooltips::TooltipControllerReactiveAsset> tooltips;
     std::shared_ptr<ScreenEffects::ScreenEffectReactiveAsset> celebrationEffect;
 
-    // The projectile service (filled by the container, the last of All()), and the holders the
+    // The projectile service (filled by the container), and the holders the
     // battle scene's projectile presenters, timed effects and floating texts publish themselves
     // into (not for the container).
     std::shared_ptr<Game::GameProjectileServiceReactiveAsset> projectiles;
@@ -116,6 +117,10 @@ struct GamePresentationAssets {
     // The energy's holders, for a game whose start-up installs the energy system; null (the
     // game's own start-up): no energy is shown. Not among All(): the launch gives them.
     std::shared_ptr<Energy::Presentation::EnergyPresentationAssets> energy;
+    // The special offers' highlights and the loader of the ad-free offer's pop-up (under its
+    // scene id), filled by the container like the holders above.
+    std::shared_ptr<Shop::OfferHighlightControllerReactiveAsset> offerHighlights;
+    std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset> noAdsOfferPopUp;
 
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
@@ -124,8 +129,8 @@ struct GamePresentationAssets {
     // are not among them): the sounds' after the flying icons', then the shop's, the page
     // controller's and the page loaders' in navigation order, the gear chest's and its pop-up's,
     // the hero selection's, the tooltips' and the celebration's, the projectile service's, the
-    // timed advertisements' and the income buff's, and last the idle income's and the income
-    // generator's.
+    // timed advertisements' and the income buff's, the idle income's and the income
+    // generator's, and last the highlights' and the ad-free pop-up loader's.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

@@ -62,6 +62,8 @@
 #include "project/Presentation/Game/GameUnitsDamageNumberPresenter.h"
 #include "project/Presentation/Game/PooledTimedObjectSpawner.h"
 #include "project/Presentation/Inventory/InventoryAmountPresenter.h"
+#include "project/Presentation/Scenes/ActionBar.h"
+#include "project/Presentation/Scenes/OfferBubbles.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
 #include "project/Presentation/UI/UiBuild.h"
@@ -319,12 +321,12 @@ void BuildHeroPanel(Node& column, const GameSceneSettings& settings) {
     AddLabel(Stretch(badgeInner.GetNode(), "Glyph"), "\xe2\x9a\x94", 34.0f,
              HorizontalAlignment::Center, Color::White, FontWeight::Bold);  // crossed swords
 
-    AddLabel(Place(panel.GetNode(), "Name", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f},
-                   {96.0f, -12.0f}, {-110.0f, 28.0f}),
+    AddLabel(Place(panel.GetNode(), "Name", {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f},
+                   {96.0f, -8.0f}, {130.0f, 28.0f}),
              "Knight", 22.0f, HorizontalAlignment::Left, Palette::Text, FontWeight::Bold);
-    AddLabel(Place(panel.GetNode(), "Hint", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f},
-                   {96.0f, -12.0f}, {-110.0f, 28.0f}),
-             "Tap enemies to strike!", 16.0f, HorizontalAlignment::Right, Palette::Gold);
+    AddLabel(Place(panel.GetNode(), "Hint", {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f},
+                   {96.0f, -34.0f}, {150.0f, 16.0f}),
+             "Tap enemies to strike!", 13.0f, HorizontalAlignment::Left, Palette::Gold);
 
     // The hero's health: a bar that the player's unit fills.
     RectTransform& bar = Place(panel.GetNode(), "Health", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f},
@@ -343,6 +345,11 @@ void BuildHeroPanel(Node& column, const GameSceneSettings& settings) {
              Color::White, FontWeight::Bold);
 
     auto& unitPresenter = panel.GetNode().AddComponent<Game::Presentation::GameUnitPresenter>();
+    // The hero's actions, right of its name, each filling up as it gets ready again.
+    Node& actions = Place(panel.GetNode(), "Actions", {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f},
+                          {-14.0f, -6.0f}, {250.0f, ActionTileSize.y})
+                        .GetNode();
+    BuildActionBar(actions, unitPresenter, *settings.assets);
     auto& health = panel.GetNode().AddComponent<Game::Presentation::GameUnitHealthPresenter>();
     health.HealthSliders().push_back(Platform::Engine::WeakRef<Platform::UI::Slider>(slider));
     unitPresenter.HealthPresenters().push_back(
@@ -899,6 +906,12 @@ void GameScenes::BuildGame(Platform::Engine::Scene scene, const GameSceneSetting
     assign.FallbackPresenters() =
         presenters(UnitTemplate("fallback", GameUnitLooks::Fallback(), settings, &snap));
     BuildBattleEffects(scene, camera, settings);
+    // Each drop of the loot flies once, from where it fell to its counter on the top bar (whose
+    // effects play its sound).
+    auto& loot =
+        world.CreateChild("Loot").AddComponent<Game::Presentation::GameUnitLootPresenter>();
+    loot.SetFlyingIconsController(settings.assets->flyingIcons);
+    loot.Model().AssignAsset(settings.assets->loot);
 }
 
 void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
@@ -910,6 +923,7 @@ void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSet
     BuildNavigation(column, *settings.assets);
     BuildAdButtons(column, *settings.assets);
     BuildIncomeGeneratorPanel(column, *settings.assets);
+    BuildOfferBubbles(column, *settings.assets);
 }
 
 void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
@@ -937,7 +951,6 @@ void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSetti
     auto& effects = canvas.AddComponent<GameEffectsPresenter>();
     effects.loot = settings.assets->loot;
     effects.damageService = settings.assets->damageService;
-    effects.flyingIcons = settings.assets->flyingIcons;
     effects.sounds = settings.assets->sounds;
     effects.heroSelection = settings.assets->heroSelection;
     if (settings.assets->storeDialog)
@@ -1036,6 +1049,7 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     if (shared->assets->energy)
         add(Energy::Presentation::EnergyPresentationAssets::OfferPopUpSceneId,
             &GameScenes::BuildEnergyOfferPopUp);
+    add(SceneIds::PopUps::NoAdsOfferPopUp, &GameScenes::BuildNoAdsOfferPopUp);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
     add(SceneIds::TooltipOverlay, &GameScenes::BuildTooltipOverlay);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);

@@ -62,14 +62,19 @@ struct GameSceneSettings {
 // bolts from staves, stones otherwise), blows and venom flash where they land (a pooled timed
 // spawner), a poisoned unit turns green, and the damage each enemy takes rises over it in white
 // (GameUnitsDamageNumberPresenter on a canvas over the camera's view, FloatingTextsCanvasOrder).
+// Each item the loot drops flies once from where it fell to its counter on the top bar
+// (GameUnitLootPresenter over the loot holder, through the flying-icons holder).
 //
 // "s_GamePage" (canvas order 0, laid out for 540 x 960, matching the width): a banner under the
 // top bar with the level's name and stage and the enemies left (GameLevelTextPresenter), and at
-// the bottom the hero's panel with its health (AssignPlayerGameUnitPresenter) and a hint to tap
-// enemies. Over the hero's panel a row of page buttons (NavigationPages, right-aligned) opens the
-// other pages. Over the income boost, once a launch installs the income generators, the lemonade
-// stand's upgrade panel (BuildIncomeGeneratorPanel). Nothing else on it takes the pointer, so
-// taps reach the battle.
+// the bottom the hero's panel with its health (AssignPlayerGameUnitPresenter), a hint to tap
+// enemies and the hero's action bar (a tile per action with an icon that may be used
+// automatically, its name over a fill that rises as the action gets ready again). Over the hero's
+// panel a row of page buttons (NavigationPages, right-aligned) opens the other pages; under the
+// banner on the left the special offers' bubbles (BuildOfferBubbles: the "No Ads" bubble while the
+// offer highlights highlight the ad-free offer, which opens its pop-up). Over the income boost,
+// once a launch installs the income generators, the lemonade stand's upgrade panel
+// (BuildIncomeGeneratorPanel). Nothing else on it takes the pointer, so taps reach the battle.
 //
 // "s_ShopPage" (canvas order 0, 540 x 960): under the top bar a header with the page's title and
 // a back button (back one page), then one section per category of the shop holder's shop, in the
@@ -77,13 +82,18 @@ struct GameSceneSettings {
 // amount), the countdowns of its first option's daily and timed requirements, and a buy button of
 // the option's kind (an in-app purchase shows the store's localized price; a currency purchase
 // its cost; a free one "Claim"), which buys through the offer. Each card finds its offer by
-// category and index when it is created. Without a shop the page says so.
+// category and index when it is created. A hard-currency pack's card shows its gems through
+// HardCurrencyShopOfferPresenter, which flies them to the counter when that pack is bought. The
+// ad-free offer (category "SpecialOffers") has its own section last, "Special Offers", shown
+// while the offer can be bought (NoAdsShopOfferPresenter; hidden, with one warning, when the shop
+// has none, as in the start-up). Without a shop the page says so.
 //
 // "s_HeroPage" (canvas order 0, 540 x 960): under the top bar a header with the title "Hero" and a
 // back button, then the selected hero's card (HeroPresenter over the selected hero's holder): its
 // level ("Level {0}", HeroLevelPresenter), the experience bar towards the next level and the
-// support skill's charge bar, which taps that hit enemies fill (HeroSupportSkillPresenter over
-// the tap damage holder).
+// support skill's charge bar, which taps that hit enemies fill, with the support skill's name
+// while the level has one (HeroSupportSkillPresenter over the tap damage holder, its action
+// shown by an action tile).
 //
 // "s_GearPage" (canvas order 0, 540 x 960): a header ("Gear", back) and the gear chest card: a
 // drawn chest, the gear-chest key count of the inventory and the "Open chest" button, which opens
@@ -98,6 +108,11 @@ struct GameSceneSettings {
 // tiles (each the item's icon, amount and name) in a grid of up to eight, or in a list that
 // scrolls when there are more, and the "Collect" button that closes it (RewardsPopUpPresenter
 // over the rewards pop-up holder; the tiles come from the shared pool).
+//
+// "s_NoAdsOfferPopUp" (canvas order 10): over a dimmed screen, "No Ads", the offer's emblem and
+// lines, a buy button with the store's price for the ad-free offer of the shop holder's shop, and
+// "Not now" and a close cross, which close it (NoAdsOfferPopUpPresenter; a purchase plays the
+// celebration and closes it too).
 //
 // "s_TopBar" (canvas order 20): the soft-currency, hard-currency and gear-chest key counts of
 // the inventory holder, each on a pill with its icon. With the holders' store questions it also
@@ -176,6 +191,8 @@ public:
                                   const GameSceneSettings& settings);
     static void BuildEnergyOfferPopUp(Platform::Engine::Scene scene,
                                       const GameSceneSettings& settings);
+    static void BuildNoAdsOfferPopUp(Platform::Engine::Scene scene,
+                                     const GameSceneSettings& settings);
     static void BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
                                           const GameSceneSettings& settings);
     static void BuildTooltipOverlay(Platform::Engine::Scene scene,
@@ -194,8 +211,9 @@ public:
         const GameSceneSettings& settings, Game::Presentation::BattlePixelSnap* snap = nullptr);
 
     // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage", "s_HeroPage",
-    // "s_GearPage", "s_GearChestPopUp", "s_RewardsPopUp", "s_IdlePopUp", "s_ScreenEffectsOverlay",
-    // "s_TooltipOverlay" and, with a runner, "s_Loading" that the engine has none for yet.
+    // "s_GearPage", "s_GearChestPopUp", "s_RewardsPopUp", "s_IdlePopUp", "s_NoAdsOfferPopUp",
+    // "s_ScreenEffectsOverlay", "s_TooltipOverlay" and, with a runner, "s_Loading" that the engine
+    // has none for yet (with the energy's holders also "s_EnergyOfferPopUp").
     // ArgumentNullException "assets" without holders.
     static void Register(Platform::Engine::Engine& engine, GameSceneSettings settings);
 };

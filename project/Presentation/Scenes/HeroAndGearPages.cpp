@@ -15,6 +15,7 @@
 #include "platform/ui/UIGradient.h"
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
+#include "project/Presentation/Game/GameUnitActionPresenter.h"
 #include "project/Presentation/Gear/GearChestOpenButton.h"
 #include "project/Presentation/Gear/GearChestPopUpPresenter.h"
 #include "project/Presentation/Gear/GearConfigPresenter.h"
@@ -23,6 +24,7 @@
 #include "project/Presentation/Heroes/HeroPresenter.h"
 #include "project/Presentation/Heroes/HeroSupportSkillPresenter.h"
 #include "project/Presentation/Inventory/InventoryAmountPresenter.h"
+#include "project/Presentation/Scenes/ActionBar.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
@@ -164,6 +166,11 @@ void GameScenes::BuildHeroPage(Platform::Engine::Scene scene, const GameSceneSet
     auto& experience =
         Bar(face, "Experience", "Experience to the next level", 150.0f, Look::Experience);
     auto& charge = Bar(face, "Support Skill", "Support skill", 250.0f, Look::Charge);
+    // The support skill's name, right of its caption.
+    Node& supportTile =
+        PlaceTopLeft(face, "Support Action", {CardWidth - 24.0f - 140.0f, 247.0f}, {140.0f, 30.0f})
+            .GetNode();
+    auto& supportAction = BuildActionTile(supportTile);
     AddLabel(PlaceTopLeft(face, "Hint", {24.0f, 330.0f}, {CardWidth - 48.0f, 56.0f}),
              "Each tap that hits an enemy charges the support skill; when the bar is full it "
              "strikes.",
@@ -177,6 +184,8 @@ void GameScenes::BuildHeroPage(Platform::Engine::Scene scene, const GameSceneSet
     auto& skill = card.GetNode().AddComponent<Heroes::Presentation::HeroSupportSkillPresenter>();
     skill.SetTapDamageController(settings.assets->tapDamage);
     skill.SetCooldownSlider(Platform::Engine::WeakRef<Platform::UI::Slider>(charge));
+    skill.SetActionPresenter(
+        Heroes::Presentation::HeroSupportSkillPresenter::ActionPresenter(supportAction));
     hero.LevelPresenters().emplace_back(levelPresenter);
     hero.LevelPresenters().emplace_back(skill);
     if (settings.assets->selectedHero) hero.Model().AssignAsset(settings.assets->selectedHero);

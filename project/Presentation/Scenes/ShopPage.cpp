@@ -25,6 +25,7 @@
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/Shop/ShopOfferCard.h"
+#include "project/Presentation/Shop/ShopOfferPresenters.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -66,6 +67,7 @@ constexpr Color Coin = Color::FromBytes(255, 206, 64);
 constexpr Color CoinDeep = Color::FromBytes(150, 100, 20);
 constexpr Color Key = Color::FromBytes(238, 190, 60);
 constexpr Color Well = Color::FromBytes(16, 22, 40);
+constexpr Color NoAds = Color::FromBytes(232, 72, 72);
 }  // namespace Look
 
 // The names the page's texts give the game's currencies.
@@ -93,8 +95,11 @@ std::shared_ptr<Items::InventoryItemPresentationProvider> ItemLooks() {
                 .Build()});
 }
 
+using Shop::Presentation::ShopCategories;
+
 std::string HeadingOf(std::string_view categoryId) {
-    if (categoryId == "HardCurrencyOffers") return "Gems";
+    if (categoryId == ShopCategories::HardCurrencyOffers) return "Gems";
+    if (categoryId == ShopCategories::SpecialOffers) return "Special Offers";
     return std::string(categoryId);
 }
 
@@ -189,10 +194,27 @@ void OfferCard(Node& content, const PageParts& parts, const std::string& categor
     Badge(card, FirstRewardItem(offer));
 
     auto& presenter = card.AddComponent<ShopOfferCardPresenter>();
+    // A pack's first reward is its hard currency, shown and flown by the pack's own presenter.
+    const bool pack = categoryId == ShopCategories::HardCurrencyOffers;
+    Shop::Presentation::HardCurrencyShopOfferPresenter* packPresenter = nullptr;
     int rewards = 0;
-    for (const auto& reward : offer.PurchaseRewards())
+    if (pack) {
+        packPresenter = &card.AddComponent<Shop::Presentation::HardCurrencyShopOfferPresenter>();
+        packPresenter->index = index;
+        packPresenter->flyingIconsController = parts.settings->assets->flyingIcons;
+        packPresenter->amountText = &AddTextView(
+            PlaceTopLeft(card, "Reward 1", {104.0f, 14.0f},
+                         {CardWidth - 104.0f - BuyButtonSize.x - 24.0f, 38.0f}),
+            "{0} Gems", 28.0f, HorizontalAlignment::Left, Look::Text, FontWeight::Bold);
+        presenter.skipFirstReward = true;
+        rewards = 1;
+    }
+    int shown = 0;
+    for (const auto& reward : offer.PurchaseRewards()) {
+        if (pack && shown++ == 0) continue;
         if (std::dynamic_pointer_cast<ShopKit::CurrencyPurchaseReward>(reward) && rewards < 3)
             presenter.rewardLines.push_back(&RewardLine(card, parts, rewards++));
+    }
 
     const auto& palettes = parts.palettes;
     RectTransform& buy = PlaceTopLeft(
@@ -209,7 +231,10 @@ void OfferCard(Node& content, const PageParts& parts, const std::string& categor
                     ShopKit::Presentation::ShopOfferInAppPurchasePurchaseOptionPresenter>();
         kind.SetButton(button.button);
         kind.SetCostText(&cost);
-        presenter.inAppPurchaseButton = &kind;
+        if (packPresenter)
+            packPresenter->inAppPurchasePurchaseOptionPresenter = &kind;
+        else
+            presenter.inAppPurchaseButton = &kind;
     } else if (std::dynamic_pointer_cast<ShopKit::CurrencyPurchaseOption>(option)) {
         GameButtonParts button = BuildGameButton(buy.GetNode(), "", palettes.primary, 22.0f);
         auto& cost = button.label->GetNode().AddComponent<UI::TextView>();
@@ -261,7 +286,61 @@ void OfferCard(Node& content, const PageParts& parts, const std::string& categor
     finder.SetCategoryId(categoryId);
     finder.SetIndexInCategory(index);
     finder.SetShopOfferPresenter(presenter);
+    if (packPresenter) packPresenter->Model().AssignAsset(parts.settings->assets->shop);
     card.SetActive(true);
+}
+
+// The ad-free offer's section: its heading and card, shown while the offer can be bought (the
+// entry presenter on the always-active holder node hides it when the shop has no such offer).
+void NoAdsSection(Node& content, const PageParts& parts, float top) {
+    Node& holder = PlaceTopLeft(content, "No Ads Offer", {0.0f, top},
+                                {Reference.x, HeadingHeight + CardHeight})
+                       .GetNode();
+    Node& section = Stretch(holder, "Section").GetNode();
+    AddLabel(
+        PlaceTopLeft(section, "Heading", {Margin + 4.0f, 0.0f}, {CardWidth, HeadingHeight - 8.0f}),
+        HeadingOf(ShopCategories::SpecialOffers), 22.0f, HorizontalAlignment::Left, Look::Muted,
+        FontWeight::Bold);
+    Node& card =
+        PlaceTopLeft(section, "Card", {Margin, HeadingHeight}, {CardWidth, CardHeight}).GetNode();
+    AddImage(RectTransform::Of(card), Look::Card, 20.0f);
+    auto& shade = card.AddComponent<Platform::UI::UIGradient>();
+    shade.SetColor1(Color::White);
+    shade.SetColor2(Look::CardShade);
+    // The badge: "AD" struck through with a red bar.
+    RectTransform& badge = PlaceTopLeft(card, "Badge", {16.0f, 16.0f}, {72.0f, 72.0f});
+    AddImage(badge, Look::Well, 36.0f);
+    AddLabel(Stretch(badge.GetNode(), "Ad"), "AD", 28.0f, HorizontalAlignment::Center, Look::Text,
+             FontWeight::Bold);
+    RectTransform& bar = UiBuild::Place(badge.GetNode(), "Bar", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 7.0f});
+    AddImage(bar, Look::NoAds, 3.0f);
+
+    const float textWidth = CardWidth - 104.0f - BuyButtonSize.x - 24.0f;
+    auto& title =
+        AddTextView(PlaceTopLeft(card, "Title", {104.0f, 14.0f}, {textWidth, 38.0f}), "{0}", 28.0f,
+                    HorizontalAlignment::Left, Look::Text, FontWeight::Bold);
+    title.Set("No Ads");
+    AddLabel(PlaceTopLeft(card, "Line", {104.0f, 52.0f}, {textWidth, 24.0f}), "Play without ads",
+             18.0f, HorizontalAlignment::Left, Look::Muted);
+
+    RectTransform& buy = PlaceTopLeft(
+        card, "Buy",
+        {CardWidth - BuyButtonSize.x - 16.0f, (CardHeight - BuyButtonSize.y) * 0.5f - 3.0f},
+        BuyButtonSize);
+    GameButtonParts button = BuildGameButton(buy.GetNode(), "", parts.palettes.premium, 24.0f);
+    auto& cost = button.label->GetNode().AddComponent<UI::TextView>();
+    auto& kind =
+        buy.GetNode()
+            .AddComponent<ShopKit::Presentation::ShopOfferInAppPurchasePurchaseOptionPresenter>();
+    kind.SetButton(button.button);
+    kind.SetCostText(&cost);
+
+    auto& entry = holder.AddComponent<Shop::Presentation::NoAdsShopOfferPresenter>();
+    entry.inAppPurchasePurchaseOptionPresenter = &kind;
+    entry.offerObject = Platform::Engine::WeakRef<Node>(section);
+    entry.titleText = &title;
+    entry.Model().AssignAsset(parts.settings->assets->shop);
 }
 
 }  // namespace
@@ -288,6 +367,7 @@ void GameScenes::BuildShopPage(Platform::Engine::Scene scene, const GameSceneSet
     }
     float top = 0.0f;
     for (const auto& [categoryId, offers] : shop->ShopOffersByCategoryId()) {
+        if (categoryId == ShopCategories::SpecialOffers) continue;
         AddLabel(PlaceTopLeft(content, "Heading " + categoryId, {Margin + 4.0f, top},
                               {CardWidth, HeadingHeight - 8.0f}),
                  HeadingOf(categoryId), 22.0f, HorizontalAlignment::Left, Look::Muted,
@@ -299,6 +379,7 @@ void GameScenes::BuildShopPage(Platform::Engine::Scene scene, const GameSceneSet
         }
         top += 6.0f;
     }
+    NoAdsSection(content, parts, top);
 }
 
 }  // namespace Qor::Falvenor::Presentation

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/Shop/AdPurchaseOption.h"
@@ -59,7 +60,9 @@ void ShopOfferCardPresenter::OnModelChanged(
     const std::shared_ptr<ShopKit::ShopOfferController>& offer) {
     if (title && !offer->DisplayTitle().empty()) title->Set(offer->DisplayTitle());
     std::size_t line = 0;
+    bool first = true;
     for (const auto& reward : offer->PurchaseRewards()) {
+        if (std::exchange(first, false) && skipFirstReward) continue;
         auto currency = std::dynamic_pointer_cast<ShopKit::CurrencyPurchaseReward>(reward);
         if (!currency || line >= rewardLines.size()) continue;
         rewardLines[line]->GetNode().SetActive(true);

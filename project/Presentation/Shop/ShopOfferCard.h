@@ -36,7 +36,8 @@ protected:
 // offer's first option it sets up the card's buy-button presenter of that option's kind (the
 // others stay inert) and the countdowns of its first daily and first timed requirement; each
 // currency reward of the offer, in order, goes to the next reward line (lines left over hide).
-// The card is made for one offer: a later model sets the presenters up again.
+// The card is made for one offer: a later model sets the presenters up again. A buy-button
+// presenter the card is not given stays with whoever set it up.
 class ShopOfferCardPresenter final : public ReactiveAssets::ReactiveAssetReferenceComponent<
                                          std::shared_ptr<Qor::Shop::ShopOfferController>> {
 public:
@@ -50,6 +51,9 @@ public:
     std::vector<ShopRewardLinePresenter*> rewardLines;
     // Shows the offer's title when it has one.
     UI::TextView* title = nullptr;
+    // The offer's first reward is shown by another presenter: the reward lines take the later
+    // currency rewards.
+    bool skipFirstReward = false;
 
 protected:
     void OnModelChanged(const std::shared_ptr<Qor::Shop::ShopOfferController>& offer) override;

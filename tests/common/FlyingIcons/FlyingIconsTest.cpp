@@ -103,6 +103,17 @@ TEST(FlyingIconsController, AnInventoryItemFliesWithItsIconAndFlooredAmount) {
     EXPECT_TRUE(other.shown.empty());
 }
 
+TEST(FlyingIconsController, AnItemOfATypeWithoutPresentationFliesWithTheConsumersOwnIcon) {
+    FlyingIconsController controller(Provider());
+    RecordingConsumer keys;
+    controller.AddConsumer("gear-chest-keys", keys);
+    const Items::InventoryItem item("gear-chest-keys", "gear-chest-keys", BigDouble(2));
+    EXPECT_NO_THROW(controller.Show({5, 6, 0}, item));
+    ASSERT_EQ(keys.shown.size(), 1u);
+    EXPECT_EQ(keys.shown[0].amount, 2);
+    EXPECT_FALSE(keys.shown[0].icon.IsValid());
+}
+
 class FlyingIconsPresenterTest : public ::testing::Test {
 protected:
     FlyingIconsPresenterTest() {

@@ -11,14 +11,20 @@
 #include "common/Inventory/InventoryItemCollectionExtensions.h"
 #include "common/ProcessingPipelines/IProcessingPipeline.h"
 #include "common/SessionManagement/ISessionProvider.h"
+#include "common/Shop/IShopController.h"
+#include "common/Shop/InAppPurchasePurchaseOption.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/rx/Observer.h"
 #include "platform/rx/Operators.h"
+#include "platform/rx/ReactiveProperty.h"
 #include "platform/serialization/BinarySerializer.h"
+#include "platform/services/Files.h"
 #include "project/Domain/Inventory/StartingInventoryConfig.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
+#include "project/Domain/Shop/OfferHighlights.h"
+#include "project/Domain/Shop/ShopConfig.h"
 #include "tests/project/Bootstrapping/ProjectStartupSupport.h"
 
 namespace Qor::Falvenor::Bootstrapping {
@@ -339,6 +345,45 @@ TEST_F(ProjectStartup, EachIncomeSourceAppliesTheGlobalIncomeAfterItsOwnProcesso
     plusOne.Dispose();
     EXPECT_EQ(incomeUpdates, 3);
     EXPECT_EQ(income->ProcessValue(BigDouble(10)), BigDouble(20));
+}
+
+TEST_F(ProjectStartup, TheShopHasNoAdFreeOfferUnlessTheLaunchIncludesIt) {
+    const auto config = std::make_shared<Shop::ShopConfig>(
+        Shop::ShopConfig::Load(Platform::Services::Files(),
+                               Testing::SourceDir() / "assets/shop" / Shop::ShopConfig::FileName));
+    {
+        Launch launch(dataFolder);
+        launch.Project().shopConfig = config;
+        launch.Start();
+        ASSERT_TRUE(launch.runner->IsBootstrapped().Value());
+        const auto shop = launch.Container().Get<Qor::Shop::IShopController>();
+        EXPECT_FALSE(shop->ShopOffersByCategoryId().ContainsKey(std::string("SpecialOffers")));
+        EXPECT_FALSE(launch.Container().HasValue<Shop::NoAdsOfferController>());
+    }
+    Launch launch(dataFolder);
+    launch.Project().shopConfig = config;
+    auto adFree = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false);
+    launch.Project().isAdFree = adFree;
+    launch.Project().IncludeNoAdsOfferInShop();
+    launch.Start();
+    ASSERT_TRUE(launch.runner->IsBootstrapped().Value());
+    const auto shop = launch.Container().Get<Qor::Shop::IShopController>();
+    const auto offer = shop->ShopOffersByCategoryId().At(std::string("SpecialOffers")).At(0);
+    EXPECT_EQ(offer->Id(), "com.qor.falvenor.noads");
+    const auto option = launch.Container().Get<Qor::Shop::InAppPurchasePurchaseOption>(
+        std::string("com.qor.falvenor.noads"));
+    // The store answers once it has initialised.
+    launch.engine.RunUntil([&] { return option->IsAvailable().Value(); }, 1.0f / 60.0f, 600);
+    EXPECT_EQ(option->LocalizedPrice(), "$2.99");
+    EXPECT_TRUE(option->IsAvailable().Value());
+    adFree->Set(true);
+    EXPECT_FALSE(option->IsAvailable().Value());
+    const auto highlights = launch.Container().Get<Shop::IOfferHighlightController>();
+    EXPECT_TRUE(highlights->HighlightedOfferBubbles().empty());
+    adFree->Set(false);
+    ASSERT_EQ(highlights->HighlightedOfferBubbles().size(), 1u);
+    EXPECT_EQ(highlights->HighlightedOfferBubbles()[0],
+              launch.Container().Get<Shop::NoAdsOfferController>());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "common/BigNumbers/BigDouble.h"
 #include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/Inventory/InventoryItem.h"
+#include "common/UI/TextView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/rx/Subject.h"
@@ -20,6 +21,7 @@
 #include "project/Domain/Game/IGameUnitLootController.h"
 #include "project/Presentation/FloatingNumbers/FloatingTextsPresenter.h"
 #include "project/Presentation/Game/GameProjectilePresenters.h"
+#include "project/Presentation/Game/GameUnitActionConfigPresenter.h"
 #include "project/Presentation/Game/GameUnitActionHitEffectPresenter.h"
 #include "project/Presentation/Game/GameUnitActionPresenter.h"
 #include "project/Presentation/Game/GameUnitColorEffects.h"
@@ -118,6 +120,46 @@ INSTANTIATE_TEST_SUITE_P(
                       CooldownCase{"NoCooldownButTimeLeft", true, 0.0f, 2.0f, 1.0f},
                       CooldownCase{"NoConfig", false, 4.0f, 0.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct IconLabelCase {
+    const char* icon;
+    const char* label;
+};
+
+class GameUnitActionIconLabel : public ::testing::TestWithParam<IconLabelCase> {};
+
+TEST_P(GameUnitActionIconLabel, NamesTheIconsWordsWithCapitals) {
+    EXPECT_EQ(Game::Presentation::GameUnitActionConfigPresenter::IconLabel(GetParam().icon),
+              GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, GameUnitActionIconLabel,
+                         ::testing::Values(IconLabelCase{"icon_slash", "Slash"},
+                                           IconLabelCase{"icon_cultist_miasma", "Cultist Miasma"},
+                                           IconLabelCase{"bolt", "Bolt"},
+                                           IconLabelCase{"icon_", ""}, IconLabelCase{"", ""},
+                                           IconLabelCase{"icon__double__gap_", "Double Gap"}));
+
+TEST(GameUnitActionConfigPresenter, ShowsTheIconsNameAndItsObjectsWhileItHasAConfig) {
+    Platform::Engine::Engine engine;
+    Platform::Engine::Scene scene = engine.CreateScene("Icon");
+    Node& root = scene.CreateRoot("Icon");
+    Node& shown = root.CreateChild("Shown");
+    shown.AddComponent<Platform::UI::Label>();
+    auto& text = shown.AddComponent<Qor::UI::TextView>();
+    auto& presenter = root.AddComponent<Game::Presentation::GameUnitActionConfigPresenter>();
+    presenter.IconTexts().emplace_back(text);
+    presenter.ShownWithConfig().emplace_back(shown);
+    auto config =
+        std::make_shared<Game::GameUnitActionConfig>(Action("slash", "Attack", 1, 1, {1}));
+    config->Icon = "icon_poison_ray";
+    presenter.Model().Set(config);
+    EXPECT_TRUE(shown.ActiveSelf());
+    EXPECT_EQ(shown.GetComponent<Platform::UI::Label>()->Text(), "Poison Ray");
+    presenter.Model().Set(nullptr);
+    EXPECT_FALSE(shown.ActiveSelf());
+    EXPECT_EQ(shown.GetComponent<Platform::UI::Label>()->Text(), "Poison Ray");
+}
 
 // --- The unit's parts ---
 

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "common/Audio/ISoundFX.h"
+#include "common/FlyingIcons/IFlyingIconsController.h"
+#include "common/Inventory/InventoryItem.h"
 #include "common/SceneManagement/SceneRoot.h"
 #include "common/ScreenEffects/ScreenEffect.h"
 #include "common/Tooltips/TooltipController.h"
+#include "platform/core/Format.h"
 #include "platform/engine/Node.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/world/SpriteShape.h"
+#include "project/Domain/Game/IGameUnitLootController.h"
 #include "project/Domain/Heroes/IHeroController.h"
 #include "project/Domain/Heroes/IHeroLevelController.h"
 #include "project/Domain/Heroes/IHeroSelectionController.h"
@@ -27,6 +31,7 @@
 #include "project/Presentation/Game/GameUnitColorEffects.h"
 #include "project/Presentation/Game/GameUnitWorldPresenter.h"
 #include "project/Presentation/Inventory/InventoryAmountPresenter.h"
+#include "project/Presentation/Scenes/ActionBar.h"
 #include "tests/project/Presentation/GameStage.h"
 #include "tests/support/Assertions.h"
 
@@ -328,6 +333,79 @@ TEST_F(GameScenesTest, TheCelebrationEffectFlashesTheScreenAndCompletes) {
     EXPECT_TRUE(played.IsCompleted());
     EXPECT_FALSE(effect->IsPlaying().Value());
     EXPECT_NEAR(flash.Alpha(), 0.0f, 1e-4f);
+}
+
+TEST_F(GameScenesTest, TheHerosPanelShowsItsActionsFillingUpAsTheyGetReady) {
+    stage.battle.engine.RunFrames(1);
+    Platform::Engine::Node& actions =
+        Find(engine, SceneIds::Pages::Game, {"Game Page", "Column", "Hero Panel", "Actions"});
+    std::vector<Platform::Engine::Node*> shown;
+    for (Platform::Engine::Node* child : actions.Children())
+        if (child->ActiveSelf()) shown.push_back(child);
+    ASSERT_EQ(shown.size(), 1u);
+    // The bar's grid lays the tile out in its cell.
+    EXPECT_EQ(Platform::UI::RectTransform::Of(*shown[0]).Size(), ActionTileSize);
+    Platform::Engine::Node& frame = *shown[0]->FindChild("Frame");
+    EXPECT_TRUE(frame.ActiveSelf());
+    EXPECT_EQ(frame.FindChild("Name")->GetComponent<Platform::UI::Label>()->Text(), "Slash");
+    auto* slider = frame.FindChild("Well")->GetComponent<Platform::UI::Slider>();
+    const auto& slash = stage.game->PlayerUnit().Value()->Actions().Items()[0];
+    // A fresh unit's action waits a second; the bar fills as the wait runs down.
+    stage.battle.engine.RunFrames(10);
+    const float remaining = slash->CooldownRemaining().Value();
+    ASSERT_LT(remaining, 0.9f);
+    ASSERT_GT(remaining, 0.0f);
+    EXPECT_NEAR(slider->Value(), 1.0f - remaining / 0.9f, 1e-4f);
+    // Many swings later the tile still shows the action.
+    stage.battle.engine.RunFrames(600);
+    EXPECT_TRUE(frame.ActiveSelf());
+    EXPECT_TRUE(shown[0]->ActiveSelf());
+}
+
+class RecordingFlyingIcons final : public FlyingIcons::IFlyingIconsController {
+public:
+    using FlyingIcons::IFlyingIconsController::Show;
+    void Show(const Platform::Vector3&, const std::string& key, std::int32_t amount,
+              const Platform::UI::Sprite&) override {
+        shown.push_back(Platform::Format("key {0} {1}", key, amount));
+    }
+    void Show(const Platform::Vector3& source, const Items::IInventoryItem& item,
+              const std::optional<std::string>&, std::optional<std::int32_t>) override {
+        shown.push_back(Platform::Format("{0} {1} from {2},{3}", item.TypeId(),
+                                         item.Amount().ToDouble(), source.x, source.y));
+    }
+    void AddConsumer(const std::string&, FlyingIcons::IFlyingIconsConsumer&) override {}
+    void RemoveConsumer(const std::string&, FlyingIcons::IFlyingIconsConsumer&) override {}
+    std::vector<std::string> shown;
+};
+
+class ScriptedLoot final : public Game::IGameUnitLootController {
+public:
+    const std::shared_ptr<Game::GameUnitLootConfig>& Config() const override { return config; }
+    Platform::Rx::Observable<ItemDrop> OnItemDropped() override { return drops; }
+    std::shared_ptr<Game::GameUnitLootConfig> config;
+    Platform::Rx::Subject<ItemDrop> drops;
+};
+
+TEST_F(GameScenesTest, EachDropFliesOnceFromWhereItFellWithItsSound) {
+    const auto flying = std::make_shared<RecordingFlyingIcons>();
+    const auto coin = std::make_shared<CountingSound>();
+    const auto chest = std::make_shared<CountingSound>();
+    stage.assets->sounds->coin->SetValue(coin);
+    stage.assets->sounds->chest->SetValue(chest);
+    stage.assets->flyingIcons->SetValue(flying);
+    const auto loot = std::make_shared<ScriptedLoot>();
+    stage.assets->loot->SetValue(loot);
+    loot->drops.OnNext({{4, 5, 0},
+                        std::make_shared<const Items::InventoryItem>(
+                            "soft-currency", "soft-currency", BigDouble(7.6))});
+    loot->drops.OnNext({{6, 2, 0},
+                        std::make_shared<const Items::InventoryItem>(
+                            "gear-chest-keys", "gear-chest-keys", BigDouble(1))});
+    EXPECT_EQ(flying->shown, (std::vector<std::string>{"soft-currency 7.6 from 4,5",
+                                                       "gear-chest-keys 1 from 6,2"}));
+    EXPECT_EQ(coin->plays, 1);
+    EXPECT_EQ(chest->plays, 1);
 }
 
 }  // namespace

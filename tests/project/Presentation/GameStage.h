@@ -103,8 +103,7 @@ class GameStage {
 public:
     // `adjust`, when given, changes the scenes' settings before they are registered.
     GameStage(std::shared_ptr<Platform::Render::IRenderBackend> backend, int enemies,
-              std::uint64_t seed = 1,
-              const std::function<void(GameSceneSettings&)>& adjust = {})
+              std::uint64_t seed = 1, const std::function<void(GameSceneSettings&)>& adjust = {})
         : battle(Battle::WithoutGame{}),
           services(Platform::World::WorldServices::Install(battle.engine)),
           ui(battle.engine, std::move(backend)) {
@@ -250,7 +249,10 @@ public:
     }
 
     void BindActions() {
-        battle.Bind(Action("knight-slash", "Attack", 1.6f, 0.9f, {0.9}));
+        // The hero's action carries its icon, as the game's table gives it, for the action bar.
+        auto slash = Action("knight-slash", "Attack", 1.6f, 0.9f, {0.9});
+        slash.Icon = "icon_slash";
+        battle.Bind(slash);
         battle.Bind(Action("goblin-stab", "Attack", 1.2f, 1.5f, {0.4}));
         battle.Bind(Action("archer-arrow", "ProjectileAttack", 6, 2.4f, {0.3, 9}));
         battle.Bind(Action("shaman-bolt", "ProjectileAttack", 5, 3, {0.3, 6}));

@@ -249,6 +249,22 @@ TEST(HeroPage, ShowsTheSelectedHerosLevelExperienceAndCharge) {
                     0.0f);
 }
 
+TEST(HeroPage, NamesTheSupportSkillWhileTheLevelHasOne) {
+    PagesStage s(std::make_shared<Platform::Render::NullRenderBackend>());
+    s.Load(SceneIds::Pages::Hero);
+    Node& tile =
+        *s.Find(SceneIds::Pages::Hero, {"Hero Page", "Column", "Hero", "Face", "Support Action"})
+             .FindChild("Frame");
+    EXPECT_FALSE(tile.ActiveSelf());  // level 1 has no support action
+    s.stage.battle.engine.RunFrames(1);
+    const auto action = s.stage.game->PlayerUnit().Value()->Actions().Items()[0];
+    s.level->supportAction.Set(action);
+    EXPECT_TRUE(tile.ActiveSelf());
+    EXPECT_EQ(s.TextOf(*tile.FindChild("Name")), "Slash");
+    s.level->supportAction.Set(nullptr);
+    EXPECT_FALSE(tile.ActiveSelf());
+}
+
 TEST(GearChestPopUp, ShowsTheNewPieceAgainstTheWornOneAndAnswersThePopUp) {
     PagesStage s(std::make_shared<Platform::Render::NullRenderBackend>());
     s.popUp->current.Set(std::make_shared<FixedGear>(

@@ -1,29 +1,38 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/FlyingIcons/IFlyingIconsController.h"
 #include "common/InAppPurchases/IInAppPurchase.h"
+#include "common/Inventory/IInventoryItem.h"
 #include "common/SceneManagement/IPageSceneController.h"
 #include "common/SceneManagement/ISceneLoader.h"
 #include "common/SceneManagement/SceneRoot.h"
+#include "common/SessionManagement/ISessionProvider.h"
+#include "common/Shop/BoolPurchaseOptionRequirement.h"
 #include "common/Shop/CurrencyPurchaseReward.h"
 #include "common/Shop/DailyPurchaseOptionRequirement.h"
 #include "common/Shop/FreePurchaseOption.h"
 #include "common/Shop/InAppPurchasePurchaseOption.h"
 #include "common/Shop/ShopController.h"
 #include "common/TimeProvider/FakeTimeProvider.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/sdl/DesktopWindow.h"
 #include "platform/services/Files.h"
+#include "platform/services/Preferences.h"
 #include "platform/tasks/CompletionSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopConfig.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "tests/project/Presentation/GameStage.h"
@@ -67,9 +76,10 @@ private:
 class RecordingLoader final : public SceneManagement::ISceneLoader {
 public:
     void Load(std::optional<std::string>) override { ++loads; }
-    void Unload() override {}
+    void Unload() override { ++unloads; }
     const std::shared_ptr<SceneManagement::IScene>& Scene() const override { return scene; }
     int loads = 0;
+    int unloads = 0;
 
 private:
     std::shared_ptr<SceneManagement::IScene> scene;
@@ -91,7 +101,7 @@ public:
 // device clock reads 23:58:30.
 struct ShopPageStage {
     explicit ShopPageStage(std::shared_ptr<Platform::Render::IRenderBackend> backend,
-                           bool withDailyGift = false)
+                           bool withDailyGift = false, bool withNoAds = false)
         : stage(std::move(backend), 0, 2, [](GameSceneSettings& settings) {
               settings.deviceClock = [] {
                   return DateTimeOffset::Parse("2024-07-01T23:58:30+02:00");
@@ -126,6 +136,19 @@ struct ShopPageStage {
             offers.push_back(std::make_shared<Qor::Shop::ShopOfferController>(
                 pack.Id, "", "HardCurrencyOffers", index++, std::move(rewards),
                 std::make_shared<Qor::Shop::InAppPurchasePurchaseOption>(product)));
+        }
+        if (withNoAds) {
+            // As the shop's install step makes the ad-free offer: one store option, available
+            // while the player does not have the ad-free mode.
+            noAdsProduct = std::make_shared<AnsweredProduct>(config.NoAdsOffer.Id, "$3.99");
+            noAdsOption = std::make_shared<Qor::Shop::InAppPurchasePurchaseOption>(
+                noAdsProduct,
+                Qor::Shop::RequirementList{
+                    std::make_shared<Qor::Shop::BoolPurchaseOptionRequirement>(notAdFree)});
+            noAdsOption->Initialize();
+            offers.push_back(std::make_shared<Qor::Shop::ShopOfferController>(
+                config.NoAdsOffer.Id, config.NoAdsOffer.Title, "SpecialOffers", 0,
+                std::vector<Qor::Shop::ShopOfferController::RewardPointer>{}, noAdsOption));
         }
         shop = std::make_shared<Qor::Shop::ShopController>(std::move(offers));
         stage.assets->shop->SetValue(shop);
@@ -163,6 +186,10 @@ struct ShopPageStage {
         std::make_shared<TimeProviders::FakeTimeProvider>();
     std::shared_ptr<Qor::Shop::DailyPurchaseOptionRequirement> dailyRequirement;
     std::vector<std::shared_ptr<AnsweredProduct>> products;
+    std::shared_ptr<Platform::Rx::ReactiveProperty<bool>> notAdFree =
+        std::make_shared<Platform::Rx::ReactiveProperty<bool>>(true);
+    std::shared_ptr<AnsweredProduct> noAdsProduct;
+    std::shared_ptr<Qor::Shop::InAppPurchasePurchaseOption> noAdsOption;
     std::shared_ptr<Qor::Shop::ShopController> shop;
     std::shared_ptr<RecordingPages> pages = std::make_shared<RecordingPages>();
     std::shared_ptr<RecordingLoader> shopLoader = std::make_shared<RecordingLoader>();
@@ -237,6 +264,128 @@ TEST(ShopPage, ABuyButtonBuysOnceThroughTheShopAndTheRewardsArrive) {
     subscription.Dispose();
 }
 
+// Records what flies, by item and amount.
+class RecordingFlyingIcons final : public FlyingIcons::IFlyingIconsController {
+public:
+    using FlyingIcons::IFlyingIconsController::Show;
+    void Show(const Platform::Vector3&, const std::string& key, std::int32_t amount,
+              const Platform::UI::Sprite&) override {
+        shown.push_back(Platform::Format("{0} {1}", key, amount));
+    }
+    void Show(const Platform::Vector3&, const Items::IInventoryItem& item,
+              const std::optional<std::string>&, std::optional<std::int32_t>) override {
+        shown.push_back(Platform::Format("{0} {1}", item.TypeId(), item.Amount().ToDouble()));
+    }
+    void AddConsumer(const std::string&, FlyingIcons::IFlyingIconsConsumer&) override {}
+    void RemoveConsumer(const std::string&, FlyingIcons::IFlyingIconsConsumer&) override {}
+    std::vector<std::string> shown;
+};
+
+TEST(ShopPage, OnlyTheBoughtPacksIconsFlyOncePerReward) {
+    ShopPageStage s(std::make_shared<Platform::Render::NullRenderBackend>());
+    auto flying = std::make_shared<RecordingFlyingIcons>();
+    s.stage.assets->flyingIcons->SetValue(flying);
+    s.BuyButton("com.qor.falvenor.gems2").InvokeClick();
+    s.products[1]->answers[0].SetResult(InAppPurchases::PurchaseResultState::Success);
+    EXPECT_EQ(flying->shown, (std::vector<std::string>{"hard-currency 500"}));
+    s.BuyButton("com.qor.falvenor.gems3").InvokeClick();
+    s.products[2]->answers[0].SetResult(InAppPurchases::PurchaseResultState::Success);
+    EXPECT_EQ(flying->shown, (std::vector<std::string>{"hard-currency 500", "gear-chest-keys 3",
+                                                       "hard-currency 1200"}));
+}
+
+TEST(ShopPage, WithoutAnAdFreeOfferItsEntryIsHiddenWithOneWarning) {
+    Platform::LogCapture log;
+    ShopPageStage s(std::make_shared<Platform::Render::NullRenderBackend>());
+    Node& entry = s.Find(SceneIds::Pages::Shop, {"Shop Page", "Column", "Offers", "No Ads Offer"});
+    EXPECT_TRUE(entry.ActiveSelf());
+    EXPECT_FALSE(entry.FindChild("Section")->ActiveSelf());
+    EXPECT_EQ(log.Messages(Platform::LogLevel::Warning),
+              (std::vector<std::string>{"The shop has no ad-free offer."}));
+}
+
+TEST(ShopPage, TheAdFreeOfferShowsItsEntryUntilThePlayerHasTheAdFreeMode) {
+    Platform::LogCapture log;
+    ShopPageStage s(std::make_shared<Platform::Render::NullRenderBackend>(), false, true);
+    Node& section =
+        *s.Find(SceneIds::Pages::Shop, {"Shop Page", "Column", "Offers", "No Ads Offer"})
+             .FindChild("Section");
+    EXPECT_TRUE(section.ActiveSelf());
+    Node& card = *section.FindChild("Card");
+    EXPECT_EQ(s.TextOf(*card.FindChild("Title")), "No Ads");
+    EXPECT_EQ(s.TextOf(*card.FindChild("Buy")->FindChild("Face")->FindChild("Label")), "$3.99");
+    EXPECT_EQ(s.TextOf(*section.FindChild("Heading")), "Special Offers");
+    // The ad-free offer has no card of the generic kind.
+    EXPECT_THROW(s.Card("com.qor.falvenor.noads"), Platform::InvalidOperationException);
+    card.FindChild("Buy")->GetComponent<Platform::UI::Button>()->InvokeClick();
+    ASSERT_EQ(s.noAdsProduct->answers.size(), 1u);
+    s.noAdsProduct->answers[0].SetResult(InAppPurchases::PurchaseResultState::Success);
+    s.notAdFree->Set(false);  // the store granted the ad-free mode
+    EXPECT_FALSE(section.ActiveSelf());
+    EXPECT_TRUE(log.Messages(Platform::LogLevel::Warning).empty());
+    s.noAdsOption->Dispose();
+}
+
+TEST(NoAdsOfferPopUp, ShowsTheOffersPriceAndEachCloseButtonClosesIt) {
+    ShopPageStage s(std::make_shared<Platform::Render::NullRenderBackend>(), false, true);
+    auto loader = std::make_shared<RecordingLoader>();
+    s.stage.assets->noAdsOfferPopUp->SetValue(loader);
+    Platform::Tasks::Forget(
+        s.stage.battle.engine.LoadAdditive(std::string(SceneIds::PopUps::NoAdsOfferPopUp)));
+    s.stage.battle.engine.Step(0.0f);
+    const std::string popUp(SceneIds::PopUps::NoAdsOfferPopUp);
+    EXPECT_EQ(
+        s.TextOf(s.Find(popUp, {"No Ads Offer Pop-Up", "Panel", "Face", "Buy", "Face", "Label"})),
+        "$3.99");
+    s.Find(popUp, {"No Ads Offer Pop-Up", "Panel", "Face", "Not Now"})
+        .GetComponent<Platform::UI::Button>()
+        ->InvokeClick();
+    s.Find(popUp, {"No Ads Offer Pop-Up", "Panel", "Face", "Close"})
+        .GetComponent<Platform::UI::Button>()
+        ->InvokeClick();
+    EXPECT_EQ(loader->unloads, 2);
+    s.noAdsOption->Dispose();
+}
+
+class Sessions final : public SessionManagement::ISessionProvider {
+public:
+    Platform::Rx::IReadOnlyReactiveProperty<std::int32_t>& SessionCount() override { return count; }
+    Platform::Rx::IReadOnlyReactiveProperty<DateTimeOffset>& SessionStartTimestamp() override {
+        return start;
+    }
+    bool IsFirstSessionOfTheDay() const override { return false; }
+    Platform::Rx::ReactiveProperty<std::int32_t> count{1};
+    Platform::Rx::ReactiveProperty<DateTimeOffset> start;
+};
+
+TEST(GamePageOfferBubbles, TheAdFreeBubbleShowsWhileHighlightedAndOpensItsPopUp) {
+    ShopPageStage s(std::make_shared<Platform::Render::NullRenderBackend>());
+    Node& bubble =
+        s.Find(SceneIds::Pages::Game, {"Game Page", "Column", "Offer Bubbles", "No Ads"});
+    EXPECT_FALSE(bubble.ActiveSelf());  // no highlights: the start-up installs no offer
+
+    const auto folder = std::filesystem::temp_directory_path() / "qor-shop-page-bubbles";
+    auto available = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(true);
+    auto offer = std::make_shared<Shop::NoAdsOfferController>(
+        std::make_shared<RecordingLoader>(), std::make_shared<Sessions>(),
+        std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false), available,
+        std::make_shared<Platform::Services::Preferences>(Platform::Services::Files(),
+                                                          folder / "preferences.json"));
+    auto highlights = std::make_shared<Shop::OfferHighlightController>(
+        std::vector<std::shared_ptr<Shop::IHighlightableOffer>>{offer});
+    highlights->EarlyInitialize();
+    s.stage.assets->offerHighlights->SetValue(highlights);
+    EXPECT_TRUE(bubble.ActiveSelf());
+    auto popUp = std::make_shared<RecordingLoader>();
+    s.stage.assets->noAdsOfferPopUp->SetValue(popUp);
+    bubble.GetComponent<Platform::UI::Button>()->InvokeClick();
+    EXPECT_EQ(popUp->loads, 1);
+    available->Set(false);
+    EXPECT_FALSE(bubble.ActiveSelf());
+    highlights->Dispose();
+    std::filesystem::remove_all(folder);
+}
+
 class BerlinShopPage : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -289,6 +438,46 @@ TEST(ShopPageScreenshot, TheShopPageOfTheGamesConfigurationLooksAsItsGolden) {
         s.stage.battle.engine.RunFrames(10);
         const Platform::Render::Image actual = window->RenderToImage(s.stage.ui.FrameDrawList());
         ExpectMatchesGolden(actual, SourceDir(), "shop-page", 8);
+    }
+}
+
+TEST(ShopPageScreenshot, TheShopPageWithTheAdFreeOfferLooksAsItsGolden) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Platform::Sdl::WindowOptions options;
+    options.visible = false;
+    options.renderer = Platform::Sdl::RendererKind::Software;
+    options.vsync = false;
+    auto window = std::make_shared<Platform::Sdl::DesktopWindow>(options);
+    ASSERT_TRUE(window->IsSoftwareRenderer());
+    {
+        ShopPageStage s(window, false, true);
+        s.Find(SceneIds::Pages::Game, {"Game Page"}).SetActive(false);
+        s.stage.battle.engine.RunFrames(10);
+        const Platform::Render::Image actual = window->RenderToImage(s.stage.ui.FrameDrawList());
+        ExpectMatchesGolden(actual, SourceDir(), "shop-page-no-ads", 8);
+        s.noAdsOption->Dispose();
+    }
+}
+
+TEST(NoAdsOfferPopUpScreenshot, TheAdFreeOffersPopUpOverTheGamePageLooksAsItsGolden) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Platform::Sdl::WindowOptions options;
+    options.visible = false;
+    options.renderer = Platform::Sdl::RendererKind::Software;
+    options.vsync = false;
+    auto window = std::make_shared<Platform::Sdl::DesktopWindow>(options);
+    ASSERT_TRUE(window->IsSoftwareRenderer());
+    {
+        ShopPageStage s(window, false, true);
+        s.Find(SceneIds::Pages::Shop, {"Shop Page"}).SetActive(false);
+        Platform::Tasks::Forget(
+            s.stage.battle.engine.LoadAdditive(std::string(SceneIds::PopUps::NoAdsOfferPopUp)));
+        s.stage.battle.engine.RunFrames(10);
+        const Platform::Render::Image actual = window->RenderToImage(s.stage.ui.FrameDrawList());
+        ExpectMatchesGolden(actual, SourceDir(), "no-ads-offer-pop-up", 8);
+        s.noAdsOption->Dispose();
     }
 }
 

@@ -19,9 +19,10 @@ std::filesystem::path SourceDir() {
 }
 
 TEST(ShopConfig, TheGamesShopSharesTheAdFreeProductIdWithTheSavedShopRecord) {
-    const ShopConfig config = ShopConfig::Load(
-        Platform::Services::Files(), SourceDir() / "assets/shop" / ShopConfig::FileName);
+    const ShopConfig config = ShopConfig::Load(Platform::Services::Files(),
+                                               SourceDir() / "assets/shop" / ShopConfig::FileName);
     EXPECT_EQ(config.NoAdsOffer.Id, ShopSaveData::AdFreeOfferProductId);
+    EXPECT_EQ(config.NoAdsOffer.Price, "$2.99");
     ASSERT_EQ(config.HardCurrencyOffers.size(), 3u);
     EXPECT_EQ(config.HardCurrencyOffers[0].Id, "com.qor.falvenor.gems1");
     EXPECT_EQ(config.HardCurrencyOffers[0].Price, "$0.99");
