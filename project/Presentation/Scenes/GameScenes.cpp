@@ -907,6 +907,7 @@ void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSet
     BuildHeroPanel(column, settings);
     BuildNavigation(column, *settings.assets);
     BuildAdButtons(column, *settings.assets);
+    BuildFeatureNavigation(column, *settings.assets);
 }
 
 void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
@@ -1019,6 +1020,8 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     add(SceneIds::Pages::Gear, &GameScenes::BuildGearPage);
     add(SceneIds::PopUps::GearChestPopUp, &GameScenes::BuildGearChestPopUp);
     add(SceneIds::PopUps::RewardsPopUp, &GameScenes::BuildRewardsPopUp);
+    add(SceneIds::Pages::LuckyDrawPage, &GameScenes::BuildLuckyDrawPage);
+    add(SceneIds::Pages::BattlePassPage, &GameScenes::BuildBattlePassPage);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
     add(SceneIds::TooltipOverlay, &GameScenes::BuildTooltipOverlay);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);
