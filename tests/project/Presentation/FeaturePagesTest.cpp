@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "project/Presentation/BattlePass/BattlePassPresenters.h"
 #include "project/Presentation/LuckyDraw/LuckyDrawPresenters.h"
+#include "project/Presentation/UI/UiBuild.h"
 #include "tests/project/Presentation/FeaturePagesStage.h"
 #include "tests/project/Presentation/GoldenImage.h"
 
@@ -306,6 +307,122 @@ TEST(BattlePassQuestSelection, SortsCollectibleFirstThenByProgressThenByShowOrde
     auto done = std::make_shared<TestQuest>("done", Reset::Daily, QuestState::Collected, 10, 10);
     EXPECT_EQ(Ids(BattlePassPagePresenter::SelectQuests({done, high, low, near, ready})),
               (std::vector<std::string>{"ready", "near", "low", "high", "done"}));
+}
+
+// --- the progress displays on their own ------------------------------------------------------
+
+// Nodes for a display under a persistent root of the stage's engine.
+struct DisplayNodes {
+    explicit DisplayNodes(FeatureStage& s)
+        : root(s.stage.battle.engine.CreateNode("Displays",
+                                                s.stage.battle.engine.PersistentScene())) {
+        Platform::UI::RectTransform::Of(root);
+        root.SetActive(false);
+    }
+    // Shows the display, once its settings are made.
+    void Show(FeatureStage& s) {
+        root.SetActive(true);
+        s.stage.battle.engine.Step(0.0f);
+    }
+    Qor::UI::TextView& Text(const std::string& name, const std::string& format) {
+        return UiBuild::AddTextView(
+            UiBuild::PlaceTopLeft(root, name, {0.0f, 0.0f}, {200.0f, 20.0f}), format, 12.0f);
+    }
+    Platform::UI::Slider& Slider(const std::string& name) {
+        return UiBuild::PlaceTopLeft(root, name, {0.0f, 0.0f}, {200.0f, 20.0f})
+            .GetNode()
+            .AddComponent<Platform::UI::Slider>();
+    }
+    Node& Object(const std::string& name) {
+        return UiBuild::PlaceTopLeft(root, name, {0.0f, 0.0f}, {20.0f, 20.0f}).GetNode();
+    }
+    Node& root;
+};
+
+TEST(BattlePassDisplays, TheNextLevelDisplayHoldsBackThePointsStillInFlight) {
+    auto s = Stage();
+    s->MakePass(4, 30);  // requirements 0, 10, 25, 45
+    DisplayNodes nodes(*s);
+    auto& level = nodes.Text("Next", "Level {0}");
+    auto& count = nodes.Text("Count", "{0} of {1}");
+    auto& bar = nodes.Slider("Bar");
+    auto flying = std::make_shared<Platform::Rx::ReactiveProperty<float>>(10.0f);
+    auto& display =
+        nodes.root.AddComponent<BattlePass::Presentation::BattlePassNextLevelProgressPresenter>();
+    display.nextLevelView = level;
+    display.progressText = count;
+    display.progressToNextLevelSlider = bar;
+    display.inFlight = flying;
+    display.Model().AssignAsset(s->stage.assets->battlePass);
+    nodes.Show(*s);
+    EXPECT_EQ(FeatureStage::TextOf(level.GetNode()), "Level 2");
+    EXPECT_EQ(FeatureStage::TextOf(count.GetNode()), "20 of 25");
+    EXPECT_NEAR(bar.Value(), 10.0f / 15.0f, 1e-6f);
+    flying->Set(0.0f);
+    EXPECT_EQ(FeatureStage::TextOf(level.GetNode()), "Level 3");
+    EXPECT_EQ(FeatureStage::TextOf(count.GetNode()), "30 of 45");
+    s->pass->AddProgress(15);
+    EXPECT_EQ(FeatureStage::TextOf(level.GetNode()), "Level MAX");
+    EXPECT_FALSE(count.GetNode().ActiveSelf());
+    EXPECT_FLOAT_EQ(bar.Value(), 1.0f);
+}
+
+TEST(BattlePassDisplays, TheRepeatableRewardIsClaimedFromItsButtonWhileEarned) {
+    auto s = Stage();
+    s->MakePass(4, 45 + 40);  // two repeatable rewards earned
+    DisplayNodes nodes(*s);
+    auto& bar = nodes.Slider("Bar");
+    auto& required = nodes.Text("Required", "Every {0} points");
+    Node& locked = nodes.Object("Locked");
+    Node& claimable = nodes.Object("Claimable");
+    Node& claim = nodes.Object("Claim");
+    auto& button = claim.AddComponent<Platform::UI::Button>();
+    auto& display =
+        nodes.root.AddComponent<BattlePass::Presentation::BattlePassRepeatableRewardsPresenter>();
+    display.progressSlider = bar;
+    display.requiredProgressText = required;
+    display.lockedIndicator = locked;
+    display.claimableIndicator = claimable;
+    display.claimButton = button;
+    display.Model().AssignAsset(s->stage.assets->battlePass);
+    nodes.Show(*s);
+    EXPECT_EQ(FeatureStage::TextOf(required.GetNode()), "Every 20 points");
+    EXPECT_TRUE(claimable.ActiveSelf());
+    EXPECT_FALSE(locked.ActiveSelf());
+    EXPECT_FLOAT_EQ(bar.Value(), 1.0f);
+    button.InvokeClick();
+    button.InvokeClick();
+    EXPECT_EQ(s->pass->RepeatableRewardsClaimedCount().Value(), 2);
+    EXPECT_EQ(s->inventory->GetItemAmount("hard-currency").Value(), BigDouble(10.0));
+    EXPECT_TRUE(locked.ActiveSelf());
+    EXPECT_FALSE(claimable.ActiveSelf());
+    EXPECT_FLOAT_EQ(bar.Value(), 0.0f);
+    button.InvokeClick();  // nothing earned: ignored
+    EXPECT_EQ(s->pass->RepeatableRewardsClaimedCount().Value(), 2);
+    s->pass->AddProgress(10);
+    EXPECT_FLOAT_EQ(bar.Value(), 0.5f);
+}
+
+TEST(BattlePassDisplays, ThePageButtonWaitsForItsFlowAndADisabledHandlerLeavesItAsItIs) {
+    auto s = Stage();
+    s->MakePass(4, 0);
+    DisplayNodes nodes(*s);
+    Node& button = nodes.Object("Button");
+    auto completed = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false);
+    Node& holder = nodes.Object("Handler");
+    auto& handler =
+        holder.AddComponent<BattlePass::Presentation::OpenBattlePassButtonActiveHandler>();
+    handler.liveOpsEventCollectionController = s->stage.assets->liveOpsEvents;
+    handler.battlePassController = s->stage.assets->battlePass;
+    handler.flowCompleted = completed;
+    handler.battlePassButtonPresenter = button;
+    nodes.Show(*s);
+    EXPECT_FALSE(button.ActiveSelf());
+    completed->Set(true);
+    EXPECT_TRUE(button.ActiveSelf());
+    holder.SetActive(false);
+    s->passWindow->active.Set(false);
+    EXPECT_TRUE(button.ActiveSelf());
 }
 
 // --- the game page's feature buttons ---------------------------------------------------------
