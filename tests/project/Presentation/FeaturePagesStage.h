@@ -198,6 +198,14 @@ struct FeatureStage {
         }
     }
 
+    // The pass holds its holder, which holds the pass: empty the holders so both go.
+    ~FeatureStage() {
+        stage.assets->battlePass->SetValue(nullptr);
+        stage.assets->luckyDraw->SetValue(nullptr);
+    }
+    FeatureStage(const FeatureStage&) = delete;
+    FeatureStage& operator=(const FeatureStage&) = delete;
+
     CountingLoader& LoaderOf(std::string_view scene) {
         for (auto& [id, loader] : loaders)
             if (id == scene) return *loader;
