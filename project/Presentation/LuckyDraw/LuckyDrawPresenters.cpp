@@ -256,20 +256,7 @@ void LuckyDrawUIPresenter::OnModelChanged(const DrawPointer& model) {
         }));
     if (auto* button = spinButton.Get()) {
         const std::function<Platform::Tasks::Task<void>(const Platform::Rx::Unit&)> spin =
-            [self](const Platform::Rx::Unit&) -> Platform::Tasks::Task<void> {
-            auto* page = self.Get();
-            if (page == nullptr || page->isSpinning || !page->draw) co_return;
-            const auto target = page->draw;
-            const Qor::LuckyDraw::ILuckyDrawController::SpinAction action =
-                [self](std::int32_t slot) -> Platform::Tasks::Task<void> {
-                auto* live = self.Get();
-                if (live == nullptr) co_return;
-                auto animation = live->AnimateSelection(slot);
-                co_await animation;
-            };
-            auto spinning = target->TrySpin(action);
-            co_await spinning;
-        };
+            [self](const Platform::Rx::Unit&) { return Spin(self); };
         ModelSubscriptions().Add(
             SceneManagement::SceneManagementExtensions::SubscribeWhereSceneIsInteractable<
                 Platform::Rx::Unit>(button->OnClick(), *this, spin, true));
@@ -307,6 +294,20 @@ void LuckyDrawUIPresenter::OnModelChanged(const DrawPointer& model) {
             icons->Show(entry->GetNode().Position(), *reward);
     }));
     UpdateButtons();
+}
+
+Platform::Tasks::Task<void> LuckyDrawUIPresenter::Spin(
+    Platform::Engine::WeakRef<LuckyDrawUIPresenter> self) {
+    auto* page = self.Get();
+    if (page == nullptr || page->isSpinning || !page->draw) co_return;
+    const auto target = page->draw;
+    // The spin's action holds the page weakly: a page gone by then plays nothing.
+    const Qor::LuckyDraw::ILuckyDrawController::SpinAction action = [self](std::int32_t slot) {
+        auto* live = self.Get();
+        return live != nullptr ? live->AnimateSelection(slot) : Platform::Tasks::CompletedTask();
+    };
+    auto spinning = target->TrySpin(action);
+    co_await spinning;
 }
 
 Platform::Tasks::Task<void> LuckyDrawUIPresenter::CloseWhenIdle(

@@ -196,6 +196,7 @@ protected:
 private:
     static Platform::Tasks::Task<void> Animate(Platform::Engine::WeakRef<LuckyDrawUIPresenter> self,
                                                std::int32_t resultSlot);
+    static Platform::Tasks::Task<void> Spin(Platform::Engine::WeakRef<LuckyDrawUIPresenter> self);
     static Platform::Tasks::Task<void> CloseWhenIdle(
         Platform::Engine::WeakRef<LuckyDrawUIPresenter> self);
     void Close();
