@@ -425,6 +425,47 @@ TEST(BattlePassDisplays, ThePageButtonWaitsForItsFlowAndADisabledHandlerLeavesIt
     EXPECT_TRUE(button.ActiveSelf());
 }
 
+TEST(BattlePassDisplays, ThePremiumOfferListsEveryLevelsFirstRewardOfItsTrack) {
+    auto s = Stage();
+    s->MakePass(4, 0);
+    DisplayNodes nodes(*s);
+    Node& list =
+        s->stage.battle.engine.CreateNode("Offer Levels", s->stage.battle.engine.PersistentScene());
+    const auto assets = s->stage.assets;
+    const auto looks = std::make_shared<Items::InventoryItemPresentationProvider>(
+        std::vector<std::shared_ptr<Items::InventoryItemPresentationConfig>>{
+            Items::InventoryItemPresentationConfig::Builder().SetTypeId("hard-currency").Build()});
+    Platform::Engine::Template entry("Offer Level", [assets, looks](Node& root) {
+        auto& reward =
+            root.AddComponent<BattlePass::Presentation::BattlePassLevelRewardPresenter>();
+        reward.battlePassController = assets->battlePass;
+        reward.trackIndex = 1;
+        auto& item = root.AddComponent<Items::InventoryItemPresenter>();
+        item.Presenter().presentationProvider = looks;
+        reward.rewardPresenter = item;
+    });
+    using Entries = BattlePass::Presentation::PremiumBattlePassOfferPopUpPresenter::Entries;
+    Entries::Template made(std::move(entry));
+    made.SetActive(false);
+    auto& offer =
+        nodes.root.AddComponent<BattlePass::Presentation::PremiumBattlePassOfferPopUpPresenter>();
+    offer.entries = Entries(assets->pooledComponents, std::move(made), list);
+    offer.Model().AssignAsset(assets->battlePass);
+    nodes.Show(*s);
+    const auto shown = offer.entries.FilledActiveComponents();
+    EXPECT_EQ(offer.entries.FilledCount(), 3u);
+    ASSERT_EQ(shown.size(), 3u);
+    std::vector<std::string> rewards;
+    for (auto* level : shown) {
+        const auto& item = level->rewardPresenter.Get()->Model().Value();
+        rewards.push_back(item ? item->UniqueId() + ":" + item->Amount().ToString() : "none");
+    }
+    EXPECT_EQ(rewards, (std::vector<std::string>{"hard-currency:10", "hard-currency:20",
+                                                 "hard-currency:30"}));
+    s->stage.assets->battlePass->SetValue(nullptr);
+    EXPECT_EQ(offer.entries.FilledCount(), 0u);
+}
+
 // --- the game page's feature buttons ---------------------------------------------------------
 
 TEST(FeatureNavigation, NeitherButtonShowsWithoutItsFeature) {
