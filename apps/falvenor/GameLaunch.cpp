@@ -72,13 +72,32 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         add(configuration.luckyWheels);
         add(configuration.luckyDraws);
         add(configuration.battlePass);
-        for (auto& holder : Bootstrapping::AllFeatures::HolderAssets())
-            assets.push_back(std::move(holder));
     }
     state->presentation = Presentation::GamePresentationAssets::Create();
     if (allFeatures) {
-        state->presentation->energy = Energy::Presentation::EnergyPresentationAssets::Create();
-        for (auto& holder : state->presentation->energy->All()) assets.push_back(std::move(holder));
+        // The feature pages and the game page's feature buttons show what the features' steps
+        // put into these holders.
+        auto& presentation = *state->presentation;
+        for (auto& holder : Bootstrapping::AllFeatures::HolderAssets()) {
+            using std::dynamic_pointer_cast;
+            if (auto draw =
+                    dynamic_pointer_cast<Qor::LuckyDraw::LuckyDrawControllerReactiveAsset>(holder))
+                presentation.luckyDraw = std::move(draw);
+            if (auto pass =
+                    dynamic_pointer_cast<Qor::BattlePass::BattlePassControllerReactiveAsset>(
+                        holder))
+                presentation.battlePass = std::move(pass);
+            if (auto resets =
+                    dynamic_pointer_cast<Qor::BattlePass::BattlePassQuestResetHandlerReactiveAsset>(
+                        holder))
+                presentation.battlePassQuestResetHandler = std::move(resets);
+            if (auto events = dynamic_pointer_cast<
+                    Qor::LiveOpsEvents::LiveOpsEventCollectionControllerReactiveAsset>(holder))
+                presentation.liveOpsEvents = std::move(events);
+            assets.push_back(std::move(holder));
+        }
+        presentation.energy = Energy::Presentation::EnergyPresentationAssets::Create();
+        for (auto& holder : presentation.energy->All()) assets.push_back(std::move(holder));
     }
     Presentation::TermsSceneSettings terms;
     for (auto& holder : Bootstrapping::ProjectBootstrapRunner::HolderAssets()) {

@@ -104,7 +104,8 @@ const std::vector<std::string>& AllFeatures::PopUps() {
 }
 
 const std::vector<std::string>& AllFeatures::Pages() {
-    static const std::vector<std::string> names{std::string(SceneIds::Pages::LuckyDrawPage)};
+    static const std::vector<std::string> names{std::string(SceneIds::Pages::LuckyDrawPage),
+                                                std::string(SceneIds::Pages::BattlePassPage)};
     return names;
 }
 

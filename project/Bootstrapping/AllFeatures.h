@@ -119,7 +119,8 @@ public:
     using Step = BootstrapProjectInternal::ExtraInstallStep;
 
     // The scenes the features open that the game's start-up binds no loader for: the lucky
-    // wheel pop-up and the energy offer pop-up (pop-ups shown at once) and the lucky draw page.
+    // wheel pop-up and the energy offer pop-up (pop-ups shown at once), the lucky draw page and
+    // the battle pass page.
     static const std::vector<std::string>& PopUps();
     static const std::vector<std::string>& Pages();
     // The scene of the energy offer pop-up.
@@ -137,8 +138,8 @@ public:
 
     // The holders the steps fill, for the game's runner: the collection of live-ops events', and
     // the active lucky wheel's, battle pass's, quest reset handler's, random shop's and lucky
-    // draw's, each with the empty id, and the idle income's configuration. (The energy's holders are the presentation's:
-    // Energy::Presentation::EnergyPresentationAssets.)
+    // draw's, each with the empty id, and the idle income's configuration. (The energy's holders
+    // are the presentation's: Energy::Presentation::EnergyPresentationAssets.)
     static Qor::Bootstrapping::BootstrappingContainer::AssetList HolderAssets();
 
     // Signs the player in and appends Steps() to the project's extra install steps.

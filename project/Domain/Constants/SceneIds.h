@@ -33,6 +33,7 @@ struct SceneIds final {
         static constexpr std::string_view Hero = "s_HeroPage";
         static constexpr std::string_view Gear = "s_GearPage";
         static constexpr std::string_view LuckyDrawPage = "s_LuckyDrawPage";
+        static constexpr std::string_view BattlePassPage = "s_BattlePassPage";
     };
 
     struct PopUps final {

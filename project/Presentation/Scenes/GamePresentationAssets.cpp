@@ -36,6 +36,16 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
         assets->pageLoaders.Add(
             std::string(page.sceneId),
             LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(std::string(page.sceneId)));
+    for (const auto page : {SceneIds::Pages::LuckyDrawPage, SceneIds::Pages::BattlePassPage})
+        assets->pageLoaders.Add(
+            std::string(page),
+            LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(std::string(page)));
+    assets->luckyDraw = LoadAsset<Qor::LuckyDraw::LuckyDrawControllerReactiveAsset>();
+    assets->battlePass = LoadAsset<Qor::BattlePass::BattlePassControllerReactiveAsset>();
+    assets->battlePassQuestResetHandler =
+        LoadAsset<Qor::BattlePass::BattlePassQuestResetHandlerReactiveAsset>();
+    assets->liveOpsEvents =
+        LoadAsset<LiveOpsEvents::LiveOpsEventCollectionControllerReactiveAsset>();
     assets->heroSelection = LoadAsset<Heroes::HeroSelectionControllerReactiveAsset>();
     assets->tooltips = LoadAsset<Tooltips::TooltipControllerReactiveAsset>();
     assets->celebrationEffect =

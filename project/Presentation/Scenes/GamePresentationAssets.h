@@ -2,11 +2,15 @@
 #include <memory>
 
 #include "common/Ads/TimedAdPlacements/TimedAdPlacementManager.h"
+#include "common/BattlePass/BattlePassControllerReactiveAsset.h"
+#include "common/BattlePass/BattlePassQuestResetHandler.h"
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
 #include "common/Inventory/InventoryReactiveAsset.h"
 #include "common/Inventory/RewardsPopUp/RewardsPopUpControllerReactiveAsset.h"
+#include "common/LiveOpsEvents/LiveOpsEventCollectionControllerReactiveAsset.h"
+#include "common/LiveOpsEvents/LuckyDraw/LuckyDrawControllerReactiveAsset.h"
 #include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
 #include "common/SceneManagement/PageSceneControllerReactiveAsset.h"
@@ -73,7 +77,8 @@ struct GamePresentationAssets {
     std::shared_ptr<FlyingIcons::FlyingIconsControllerReactiveAsset> flyingIcons;
     std::shared_ptr<GameSounds> sounds;
     // The shop, the page controller and the loader of every page the game page's navigation
-    // opens (GameScenes::NavigationPages), each loader's holder under its page's scene id.
+    // opens (GameScenes::NavigationPages, then "s_LuckyDrawPage" and "s_BattlePassPage"), each
+    // loader's holder under its page's scene id.
     std::shared_ptr<Qor::Shop::ShopControllerReactiveAsset> shop;
     std::shared_ptr<SceneManagement::PageSceneControllerReactiveAsset> pages;
     Platform::OrderedMap<std::string, std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset>>
@@ -96,6 +101,16 @@ struct GamePresentationAssets {
     std::shared_ptr<Heroes::HeroSelectionControllerReactiveAsset> heroSelection;
     std::shared_ptr<Tooltips::TooltipControllerReactiveAsset> tooltips;
     std::shared_ptr<ScreenEffects::ScreenEffectReactiveAsset> celebrationEffect;
+    // The optional features the game page's feature buttons and their pages show: the lucky
+    // draw, the active battle pass with its quest reset handler, and the event collection whose
+    // windows they follow. Not for the container (empty until the game gives the holders its
+    // feature install steps use); their pages' loaders are in pageLoaders under
+    // "s_LuckyDrawPage" and "s_BattlePassPage".
+    std::shared_ptr<Qor::LuckyDraw::LuckyDrawControllerReactiveAsset> luckyDraw;
+    std::shared_ptr<Qor::BattlePass::BattlePassControllerReactiveAsset> battlePass;
+    std::shared_ptr<Qor::BattlePass::BattlePassQuestResetHandlerReactiveAsset>
+        battlePassQuestResetHandler;
+    std::shared_ptr<LiveOpsEvents::LiveOpsEventCollectionControllerReactiveAsset> liveOpsEvents;
 
     // The projectile service (filled by the container), and the holders the
     // battle scene's projectile presenters, timed effects and floating texts publish themselves

@@ -924,6 +924,7 @@ void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSet
     BuildAdButtons(column, *settings.assets);
     BuildIncomeGeneratorPanel(column, *settings.assets);
     BuildOfferBubbles(column, *settings.assets);
+    BuildFeatureNavigation(column, *settings.assets);
 }
 
 void GameScenes::BuildTopBar(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
@@ -1050,6 +1051,8 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
         add(Energy::Presentation::EnergyPresentationAssets::OfferPopUpSceneId,
             &GameScenes::BuildEnergyOfferPopUp);
     add(SceneIds::PopUps::NoAdsOfferPopUp, &GameScenes::BuildNoAdsOfferPopUp);
+    add(SceneIds::Pages::LuckyDrawPage, &GameScenes::BuildLuckyDrawPage);
+    add(SceneIds::Pages::BattlePassPage, &GameScenes::BuildBattlePassPage);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
     add(SceneIds::TooltipOverlay, &GameScenes::BuildTooltipOverlay);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);

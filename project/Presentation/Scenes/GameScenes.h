@@ -113,6 +113,20 @@ struct GameSceneSettings {
 // lines, a buy button with the store's price for the ad-free offer of the shop holder's shop, and
 // "Not now" and a close cross, which close it (NoAdsOfferPopUpPresenter; a purchase plays the
 // celebration and closes it too).
+// "s_LuckyDrawPage" (canvas order 0, 540 x 960): a header ("Lucky Draw", a back button that
+// closes the page unless a spin runs), the time left in the draw's event, the main prize, a board
+// of nine slots (each its first reward's icon, amount and a "Won" overlay once won), the "Spin"
+// button with the next spin's cost and the "Odds" button, which opens the odds pop-up over the
+// page (every slot's chance, highest first; won slots marked "Won"). Every slot won: "Every prize
+// is won!" instead of the buttons. It shows the lucky draw holder's draw (LuckyDrawUIPresenter).
+//
+// "s_BattlePassPage" (canvas order 0, 540 x 960): a header ("Battle Pass", back), the time left
+// in the pass's event and the reached level ("Level {0}"), the progress panel (towards the next
+// level; past the last level the bonus reward's cycle), the "Rewards", "Daily" and "Weekly" tabs
+// with claimable markers; the rewards tab lists the levels (a pooled entry per level with the
+// free and premium rewards and their Claim buttons) over "Claim all" and the premium unlock
+// button (its store price), the quest tabs the quests with their renewal countdowns. It shows the
+// battle pass holder's pass (BattlePassPagePresenter).
 //
 // "s_TopBar" (canvas order 20): the soft-currency, hard-currency and gear-chest key counts of
 // the inventory holder, each on a pill with its icon. With the holders' store questions it also
@@ -193,6 +207,10 @@ public:
                                       const GameSceneSettings& settings);
     static void BuildNoAdsOfferPopUp(Platform::Engine::Scene scene,
                                      const GameSceneSettings& settings);
+    static void BuildLuckyDrawPage(Platform::Engine::Scene scene,
+                                   const GameSceneSettings& settings);
+    static void BuildBattlePassPage(Platform::Engine::Scene scene,
+                                    const GameSceneSettings& settings);
     static void BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
                                           const GameSceneSettings& settings);
     static void BuildTooltipOverlay(Platform::Engine::Scene scene,
@@ -212,8 +230,9 @@ public:
 
     // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage", "s_HeroPage",
     // "s_GearPage", "s_GearChestPopUp", "s_RewardsPopUp", "s_IdlePopUp", "s_NoAdsOfferPopUp",
-    // "s_ScreenEffectsOverlay", "s_TooltipOverlay" and, with a runner, "s_Loading" that the engine
-    // has none for yet (with the energy's holders also "s_EnergyOfferPopUp").
+    // "s_LuckyDrawPage", "s_BattlePassPage", "s_ScreenEffectsOverlay", "s_TooltipOverlay" and,
+    // with a runner, "s_Loading" that the engine has none for yet (with the energy's holders also
+    // "s_EnergyOfferPopUp").
     // ArgumentNullException "assets" without holders.
     static void Register(Platform::Engine::Engine& engine, GameSceneSettings settings);
 };

@@ -52,5 +52,10 @@ void BuildAdButtons(Platform::Engine::Node& column, const GamePresentationAssets
 // only while that holder holds a generator.
 void BuildIncomeGeneratorPanel(Platform::Engine::Node& column,
                                const GamePresentationAssets& assets);
+// The game page's entries to the optional features, on the left under the banner: "Battle Pass"
+// (opens "s_BattlePassPage", with a marker while a quest is collectible or a reward claimable)
+// and "Lucky Draw" (opens the draw). Each shows only while its holder in `assets` has its feature
+// and the feature's event runs, so a start-up that installs neither shows neither.
+void BuildFeatureNavigation(Platform::Engine::Node& column, const GamePresentationAssets& assets);
 
 }  // namespace Qor::Falvenor::Presentation

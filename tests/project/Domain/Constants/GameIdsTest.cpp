@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdCase{SceneIds::GameHud, "s_GameHud"}, IdCase{SceneIds::Loading, "s_Loading"},
         IdCase{SceneIds::Pages::Game, "s_GamePage"}, IdCase{SceneIds::Pages::Shop, "s_ShopPage"},
         IdCase{SceneIds::Pages::LuckyDrawPage, "s_LuckyDrawPage"},
+        IdCase{SceneIds::Pages::BattlePassPage, "s_BattlePassPage"},
         IdCase{SceneIds::PopUps::SettingsPopUp, "s_SettingsPopUp"},
         IdCase{SceneIds::PopUps::IdlePopUp, "s_IdlePopUp"},
         IdCase{SceneIds::PopUps::RewardsPopUp, "s_RewardsPopUp"},
