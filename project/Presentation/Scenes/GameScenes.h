@@ -71,7 +71,7 @@ struct GameSceneSettings {
 // enemies and the hero's action bar (a tile per action with an icon that may be used
 // automatically, its name over a fill that rises as the action gets ready again). Over the hero's
 // panel a row of page buttons (NavigationPages, right-aligned) opens the other pages; under the
-// banner on the left the special offers' bubbles (BuildOfferBubbles: the "No Ads" bubble while the
+// banner on the right the special offers' bubbles (BuildOfferBubbles: the "No Ads" bubble while the
 // offer highlights highlight the ad-free offer, which opens its pop-up). Over the income boost,
 // once a launch installs the income generators, the lemonade stand's upgrade panel
 // (BuildIncomeGeneratorPanel). Nothing else on it takes the pointer, so taps reach the battle.

@@ -22,8 +22,8 @@ constexpr Platform::Vector2 BubbleSize{112.0f, 52.0f};
 void BuildOfferBubbles(Platform::Engine::Node& column, const GamePresentationAssets& assets) {
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
     Platform::Engine::Node& bubbles =
-        UiBuild::Place(column, "Offer Bubbles", {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f},
-                       {Side, -Top}, {BubbleSize.x, BubbleSize.y + GameButtonBevel})
+        UiBuild::Place(column, "Offer Bubbles", {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f},
+                       {-Side, -Top}, {BubbleSize.x, BubbleSize.y + GameButtonBevel})
             .GetNode();
     Platform::Engine::Node& noAds = UiBuild::Stretch(bubbles, "No Ads").GetNode();
     GameButtonParts button = BuildGameButton(noAds, "No Ads", palettes.danger, 22.0f);
