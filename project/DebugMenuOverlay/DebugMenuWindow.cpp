@@ -1,4 +1,4 @@
-#include "project/DebugMenu/DebugMenuWindow.h"
+#include "project/DebugMenuOverlay/DebugMenuWindow.h"
 
 #if QOR_DEBUG_MENU
 #include <imgui.h>
@@ -153,20 +153,12 @@ void DrawSystem(DebugMenu& menu) {
 
 }  // namespace
 
-bool DebugMenu::IsOpen() const {
-    const Platform::Engine::Engine* running = engine ? engine->TryGet() : nullptr;
-    if (!running) return false;
-    const Platform::Engine::Scene scene = running->GetScene(SceneIds::DebugMenu);
-    return scene.IsValid() && scene.IsLoaded();
-}
-
-void RegisterDebugMenuScene(Platform::Engine::Engine& engine) {
-    engine.RegisterScene(
-        std::string(SceneIds::DebugMenu),
-        [&engine](Platform::Engine::Scene scene) { engine.CreateNode("DebugMenu", scene); });
-}
-
 void DrawDebugMenu(DebugMenu& menu) {
+    // Big enough for every section without scrolling, the first time the menu shows.
+    if (!menu.sized) {
+        ImGui::SetWindowSize(ImVec2(440, 400), ImGuiCond_Always);
+        menu.sized = true;
+    }
     if (!menu.enabled) Enable(menu);
     DrawTime(menu);
     DrawInventory(menu);

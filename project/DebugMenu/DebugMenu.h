@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,10 +7,6 @@
 #include "project/DebugMenu/DebugMenuInventory.h"
 #include "project/DebugMenu/DebugMenuSystem.h"
 #include "project/DebugMenu/DebugMenuTime.h"
-
-namespace Qor::Platform::Sdl {
-class DeveloperOverlay;
-}
 
 namespace Qor::Falvenor::DebugControls {
 
@@ -29,6 +24,7 @@ struct DebugMenu {
     // The message of the last action that failed, shown until the next action ("" for none).
     std::string lastFailure;
     bool enabled = false;
+    bool sized = false;
 
     // Whether "s_DebugMenu" is loaded.
     bool IsOpen() const;
@@ -37,16 +33,5 @@ struct DebugMenu {
 // Registers the scene "s_DebugMenu" (an empty root "DebugMenu"; the window shows while it is
 // loaded). The engine's ArgumentException when the name is registered already.
 void RegisterDebugMenuScene(Platform::Engine::Engine& engine);
-
-// Draws the menu into the current ImGui window: the time section (the now texts, the hours and
-// scale fields with their apply buttons), the inventory section (the amount field, an add and a
-// remove button per item id) and the system section (the offline switch, the log level, the
-// resets, close and quit). An action's failure is shown under the sections.
-void DrawDebugMenu(DebugMenu& menu);
-
-// Adds the panel "Debug menu" to the developer overlay. `current` gives the installed menu (none:
-// the panel says so); while "s_DebugMenu" is not loaded the panel offers to open it.
-void AddDebugMenuPanel(Platform::Sdl::DeveloperOverlay& overlay,
-                       std::function<std::shared_ptr<DebugMenu>()> current);
 
 }  // namespace Qor::Falvenor::DebugControls
