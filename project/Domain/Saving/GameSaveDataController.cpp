@@ -413,6 +413,7 @@ Task<void> GameSaveDataController::LoadAndApply(std::shared_ptr<State> state) {
     std::function<bool()> isUserKnown = [signIn] { return !signIn->UserId().Value().empty(); };
     Task<void> waitForUser = Platform::Tasks::WaitUntil(std::move(isUserKnown));
     co_await std::move(waitForUser);
+    if (!state->owner) co_return;
 
     const std::string userId = signIn->UserId().Value();
     const Platform::Kits::Cloud::DocumentReference document =
@@ -420,6 +421,8 @@ Task<void> GameSaveDataController::LoadAndApply(std::shared_ptr<State> state) {
     Task<Platform::Kits::Cloud::DocumentSnapshot> fetch =
         CloudHelpers::DocumentStoreExtensions::GetSnapshotAsyncExtended(document);
     const Platform::Kits::Cloud::DocumentSnapshot snapshot = co_await std::move(fetch);
+    // A controller destroyed meanwhile (a start-up retry, the game's end) decides nothing.
+    if (!state->owner) co_return;
 
     if (!snapshot.Exists()) {
         state->hasCloudSaveBeenLoaded = true;

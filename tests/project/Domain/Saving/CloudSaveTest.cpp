@@ -263,6 +263,20 @@ TEST_F(CloudSaves, WaitsForAUserIdAndFetchesNothingMeanwhile) {
     EXPECT_TRUE(controller->HasCloudSaveBeenLoaded());
 }
 
+TEST_F(CloudSaves, AControllerDestroyedWhileWaitingFetchesAndDecidesNothing) {
+    PutCloudCopy(4.99, 99999, /*forced=*/true, 55);
+    Task<void> task = controller->LoadAndApplyCloudSave();
+    Frame();
+    controller->Dispose();
+    controller.reset();
+    signIn->userId.Set("u1");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(backend->reads, 0);
+    EXPECT_TRUE(restarts.empty());
+    EXPECT_EQ(Soft(*game), 10);
+}
+
 TEST_F(CloudSaves, NothingIsUploadedBeforeTheCloudCopyHasBeenRead) {
     signIn->userId.Set("u1");
     PutCloudCopy(99, 99999, false, 77);
