@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/Cloud/CloudErrors.h"
 #include "platform/rx/ReactiveProperty.h"
+#include "platform/tasks/Forget.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "tests/project/Domain/Saving/SaveTestSupport.h"
 #include "tests/support/Assertions.h"
@@ -406,8 +407,8 @@ TEST_F(CloudSaves, LoadingBeforeConnectingIsRefused) {
     auto unconnected = std::make_shared<GameSaveDataController>(
         serializer, game, std::vector<std::shared_ptr<Qor::Saving::ISaveDataController>>{}, time,
         purchases, dataFolder, "1.0");
-    EXPECT_THROW_MESSAGE(unconnected->LoadAndApplyCloudSave(), Platform::InvalidOperationException,
-                         "The cloud save is not connected.");
+    EXPECT_THROW_MESSAGE(Platform::Tasks::Forget(unconnected->LoadAndApplyCloudSave()),
+                         Platform::InvalidOperationException, "The cloud save is not connected.");
 }
 
 }  // namespace
