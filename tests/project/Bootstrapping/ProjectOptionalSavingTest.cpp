@@ -10,7 +10,9 @@
 #include "common/Inventory/IInventory.h"
 #include "common/SignIn/ISignInService.h"
 #include "platform/core/Culture.h"
+#include "platform/kits/Cloud/LocalCloud.h"
 #include "platform/tasks/Forget.h"
+#include "project/Bootstrapping/BootstrapScene.h"
 #include "project/DebugMenu/DebugMenu.h"
 #include "project/Domain/Saving/BackupSaveDataController.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
@@ -70,6 +72,46 @@ TEST_F(ProjectOptionalSaving, TheCloudSaveUploadsTheGameOnceTheSignedInCopyHasBe
     ASSERT_NE(text, nullptr);
     const auto copy = Saving::GameSaveDataController::DecodeCloudSave(text->AsText(), id);
     EXPECT_EQ(copy->MetaSaveData->SDKUserId, launch.Project().SaveData()->MetaSaveData->SDKUserId);
+}
+
+TEST_F(ProjectOptionalSaving, ACloudCopyWithMorePlayTimeStartsTheGameAgainOnIt) {
+    Launch launch(dataFolder);
+    launch.Project().installSignIn = true;
+    BootstrapSceneSettings bootstrap;
+    bootstrap.runner = launch.runner;
+    bootstrap.unloadLoadingSceneDelayInSeconds = 0;
+    BootstrapScene::Register(launch.engine, bootstrap);
+    launch.Start();
+    const std::string id = launch.Container().Get<SignIn::ISignInService>()->UserId().Value();
+    ASSERT_FALSE(id.empty());
+    Saving::GameSaveData copy;
+    copy.CreateIfNull();
+    copy.MetaSaveData->TotalPlaytimeSeconds = 1e6;
+    copy.MetaSaveData->SessionCount = 5;  // not a first launch: no starting inventory
+    copy.InventorySaveData->ItemAmountsPerUniqueId.Add("soft-currency", BigDouble(777));
+    const auto cloud = launch.Container().Get<Platform::Kits::Cloud::LocalCloud>();
+    Platform::Tasks::Forget(
+        cloud->ServerDocuments()
+            .Collection("cloud-saves")
+            .Document(id)
+            .SetAsync({{"json", Platform::Kits::Cloud::CloudValue(
+                                    Saving::GameSaveDataController::EncodeCloudSave(copy))}}));
+    const auto before = launch.runner->GetContainer();
+    launch.Project().InstallCloudSave();
+    launch.engine.RunUntil(
+        [&] {
+            return launch.runner->IsBootstrapped().Value() &&
+                   launch.runner->GetContainer() != before;
+        },
+        1.0f / 60.0f, 3000);
+    ASSERT_TRUE(launch.runner->IsBootstrapped().Value());
+    ASSERT_NE(launch.runner->GetContainer(), before) << "the start-up ran again";
+    EXPECT_EQ(
+        launch.Project().SaveData()->InventorySaveData->ItemAmountsPerUniqueId.At("soft-currency"),
+        BigDouble(777));
+    const auto file =
+        serializer->DeserializeFrom<std::shared_ptr<Saving::GameSaveData>>(SaveFile());
+    EXPECT_EQ(file->InventorySaveData->ItemAmountsPerUniqueId.At("soft-currency"), BigDouble(777));
 }
 
 #if QOR_DEBUG_MENU
