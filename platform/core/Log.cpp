@@ -14,6 +14,7 @@ struct LogRouter {
     std::mutex mutex;
     std::vector<LogCapture*> captures;
     std::shared_ptr<spdlog::logger> console;
+    LogLevel consoleLevel = LogLevel::Information;
 
     LogRouter() {
         console = spdlog::stderr_color_mt("qor");
@@ -52,7 +53,7 @@ void Write(LogEntry entry) {
         capture->Append(entry);
         quiet = quiet || capture->Quiet();
     }
-    if (quiet) return;
+    if (quiet || entry.level < router.consoleLevel) return;
 
     std::string text =
         entry.context.empty() ? entry.message : entry.message + " (" + entry.context + ")";
@@ -70,6 +71,18 @@ void Write(LogEntry entry) {
             router.console->critical(entry.error ? Describe(entry.error) : text);
             break;
     }
+}
+
+void SetConsoleLevel(LogLevel level) {
+    auto& router = Router();
+    std::lock_guard lock(router.mutex);
+    router.consoleLevel = level;
+}
+
+LogLevel ConsoleLevel() {
+    auto& router = Router();
+    std::lock_guard lock(router.mutex);
+    return router.consoleLevel;
 }
 
 void Information(std::string_view message, std::string_view context) {

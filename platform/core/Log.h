@@ -28,6 +28,10 @@ void Error(std::string_view message, std::string_view context = {});
 // to the console too).
 void Exception(std::exception_ptr error, std::string_view context = {});
 void Write(LogEntry entry);
+// The least level written to the console (Information, every line, at start): lower lines are
+// left out of the console only; every LogCapture still sees them.
+void SetConsoleLevel(LogLevel level);
+LogLevel ConsoleLevel();
 }  // namespace Log
 
 // Collects the lines written while it lives, for tests and tools that assert exact texts. While

@@ -347,6 +347,27 @@ public:
     // never meets an empty entry.
     void Reset() override;
 
+    // Install steps the start-up does not run (BootstrapProjectOptionalSaving.cpp), for a launch
+    // that runs them after the start-up's own steps, in this order. Each binds what it makes and,
+    // when the runner has started the game already, initialises it at once.
+    //   InstallBackupSaveData: a BackupSaveDataController over the bound GameSaveDataController,
+    //     the bound IStorePurchaseSource (none when none is bound), IDeserializerFromPath and the
+    //     data folder, under its own type. Needs step 19.
+    //   InstallCloudSave: connects the bound GameSaveDataController to the cloud copy in the
+    //     local cloud's "cloud-saves" (the bound SignIn::ISignInService, so `installSignIn` must
+    //     be on) and starts LoadAndApplyCloudSave; an applied copy resets the runner and loads
+    //     "s_Bootstrap" alone, then "s_CloudSaveOverwritePopUp" when registered. Needs step 19.
+    //   InstallDebugMenu: the debug menu (DebugControls::DebugMenu) over the bound ITimeProvider
+    //     and IInventory, the data folder, the bound Preferences, the local cloud, and the save
+    //     and backup controllers bound so far (a reset stops them), under its own type, and the
+    //     scene "s_DebugMenu" registered with the engine; the desktop launch shows it with
+    //     DebugControls::AddDebugMenuPanel. Run it after the two others. In a build without the
+    //     debug menu (QOR_DEBUG_MENU off) it only logs the warning "The debug menu is not part of
+    //     this build (QOR_DEBUG_MENU is off)".
+    void InstallBackupSaveData();
+    void InstallCloudSave();
+    void InstallDebugMenu();
+
     // The saved game of the current attempt (null before step 6).
     const std::shared_ptr<Saving::GameSaveData>& SaveData() const noexcept { return saveData; }
 
@@ -366,6 +387,7 @@ private:
     static Platform::Tasks::Task<void> RunSteps(std::shared_ptr<BootstrapProjectInternal> self,
                                                 Platform::Tasks::CancellationToken token);
 
+    bool IsRunnerStarted() const;
     void SetUpEngine();
     void SetUpCulture();
     void MakeLateBootstrappers();

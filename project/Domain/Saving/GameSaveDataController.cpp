@@ -5,11 +5,14 @@
 #include <functional>
 #include <utility>
 
+#include "common/CloudPlatform/DocumentStoreExtensions.h"
+#include "common/SignIn/ISignInService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/rx/Operators.h"
 #include "platform/serialization/BinaryReader.h"
+#include "platform/serialization/JsonCodec.h"
 #include "platform/serialization/ObjectLayout.h"
 #include "platform/tasks/CancellationSource.h"
 #include "platform/tasks/Forget.h"
@@ -38,6 +41,15 @@ struct GameSaveDataController::State {
     // Cancelled by Dispose and the destructor: ends the pending retry.
     Platform::Tasks::CancellationSource retries;
     bool isRetryScheduled = false;
+
+    // The controller while it lives (cleared by its destructor): an applied cloud copy ends its
+    // subscriptions.
+    GameSaveDataController* owner = nullptr;
+    std::optional<CloudSaveConnection> cloud;
+    bool hasCloudSaveBeenLoaded = false;
+    // The pending delayed upload.
+    std::optional<Platform::Tasks::CancellationSource> saveToCloudCts;
+    Platform::Rx::Subject<bool> onOverwriteLocalSaveData;
 };
 
 namespace {
@@ -216,13 +228,16 @@ GameSaveDataController::GameSaveDataController(
     if (!state->serializer) throw Platform::ArgumentNullException("serializer");
     if (!state->gameSaveData) throw Platform::ArgumentNullException("gameSaveData");
     if (!state->timeProvider) throw Platform::ArgumentNullException("timeProvider");
+    state->owner = this;
     if (state->gameSaveData->MetaSaveData)
         state->status.lastGoodSave = state->gameSaveData->MetaSaveData->LastSaveTimestamp;
 }
 
 GameSaveDataController::~GameSaveDataController() {
+    state->owner = nullptr;
     try {
         state->retries.Cancel();
+        if (state->saveToCloudCts) state->saveToCloudCts->Cancel();
     } catch (...) {
         Platform::Log::Exception(std::current_exception(), "game save controller");
     }
@@ -271,6 +286,10 @@ void GameSaveDataController::Dispose() {
     disposables.Clear();
     isInitialized = false;
     state->retries.Cancel();
+    if (state->saveToCloudCts) {
+        state->saveToCloudCts->Cancel();
+        state->saveToCloudCts.reset();
+    }
 }
 
 Task<void> GameSaveDataController::SaveToDisk() { return SaveToDisk(state->gameSaveData); }
@@ -309,8 +328,230 @@ Task<void> GameSaveDataController::SaveToCloud() { return SaveToCloud(state->gam
 
 Task<void> GameSaveDataController::SaveToCloud(std::shared_ptr<Saving::GameSaveData> gameSaveData) {
     if (!gameSaveData) throw Platform::ArgumentNullException("gameSaveData");
-    WriteQuietly(state, std::move(gameSaveData));
+    StartSaveToCloud(state, std::move(gameSaveData));
     return Platform::Tasks::CompletedTask();
+}
+
+void GameSaveDataController::StartSaveToCloud(const std::shared_ptr<State>& state,
+                                              std::shared_ptr<Saving::GameSaveData> game) {
+    WriteQuietly(state, game);
+    if (!state->cloud || !state->hasCloudSaveBeenLoaded) return;
+    Upload(state, *game);
+    ScheduleCloudSave(state);
+}
+
+void GameSaveDataController::ConnectCloud(CloudSaveConnection connection) {
+    if (!connection.signInService) throw Platform::ArgumentNullException("signInService");
+    if (!connection.documents) throw Platform::ArgumentNullException("documents");
+    state->cloud = std::move(connection);
+    ScheduleCloudSave(state);
+}
+
+bool GameSaveDataController::IsCloudConnected() const noexcept { return state->cloud.has_value(); }
+
+Platform::Rx::Observable<bool> GameSaveDataController::OnOverwriteLocalSaveData() {
+    return state->onOverwriteLocalSaveData;
+}
+
+bool GameSaveDataController::HasCloudSaveBeenLoaded() const noexcept {
+    return state->hasCloudSaveBeenLoaded;
+}
+
+CloudSaveDecision GameSaveDataController::DecideCloudSave(const Saving::GameSaveData& cloud,
+                                                          const Saving::GameSaveData& local) {
+    if (cloud.ForceOverwriteLocalSaveGame) return CloudSaveDecision::ApplyCloudSave;
+    if (!cloud.MetaSaveData || !local.MetaSaveData) return CloudSaveDecision::KeepLocalSave;
+    const MetaSaveData& cloudMeta = *cloud.MetaSaveData;
+    const MetaSaveData& localMeta = *local.MetaSaveData;
+    if (cloudMeta.UnvalidatedIAPSpend < localMeta.UnvalidatedIAPSpend)
+        return CloudSaveDecision::KeepLocalSave;
+    if (cloudMeta.TotalPlaytimeSeconds > localMeta.TotalPlaytimeSeconds)
+        return CloudSaveDecision::ApplyCloudSave;
+    return CloudSaveDecision::KeepLocalSave;
+}
+
+std::string GameSaveDataController::EncodeCloudSave(const Saving::GameSaveData& game) {
+    return Platform::Serialization::ToJson(game).dump();
+}
+
+std::shared_ptr<Saving::GameSaveData> GameSaveDataController::DecodeCloudSave(
+    std::string_view text, const std::string& userId) {
+    const std::string prefix = "The cloud save of " + userId + " cannot be loaded: ";
+    if (text.size() > Platform::Services::Files::ReadLimit)
+        throw Platform::SerializationException(
+            prefix +
+            Platform::Format("it is longer than {0} bytes", Platform::Services::Files::ReadLimit));
+    const Platform::Serialization::Json json =
+        Platform::Serialization::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded())
+        throw Platform::SerializationException(prefix + "it is not valid JSON");
+    std::shared_ptr<Saving::GameSaveData> game;
+    try {
+        Platform::Serialization::FromJson(json,
+                                          Platform::Serialization::DeserializationTarget(game));
+    } catch (const Platform::SerializationException& defect) {
+        throw Platform::SerializationException(prefix + defect.Message(), std::current_exception());
+    } catch (const nlohmann::json::exception& defect) {
+        throw Platform::SerializationException(prefix + defect.what(), std::current_exception());
+    }
+    if (!game) throw Platform::SerializationException(prefix + "it holds no saved game");
+    return game;
+}
+
+Task<void> GameSaveDataController::LoadAndApplyCloudSave() {
+    if (!state->cloud)
+        throw Platform::InvalidOperationException("The cloud save is not connected.");
+    return LoadAndApply(state);
+}
+
+Task<void> GameSaveDataController::LoadAndApply(std::shared_ptr<State> state) {
+    if (state->saveToCloudCts) {
+        state->saveToCloudCts->Cancel();
+        state->saveToCloudCts.reset();
+    }
+    const std::shared_ptr<SignIn::ISignInService> signIn = state->cloud->signInService;
+    std::function<bool()> isUserKnown = [signIn] { return !signIn->UserId().Value().empty(); };
+    Task<void> waitForUser = Platform::Tasks::WaitUntil(std::move(isUserKnown));
+    co_await std::move(waitForUser);
+    if (!state->owner) co_return;
+
+    const std::string userId = signIn->UserId().Value();
+    const Platform::Kits::Cloud::DocumentReference document =
+        state->cloud->documents->Collection(std::string(CloudSaveCollectionKey)).Document(userId);
+    Task<Platform::Kits::Cloud::DocumentSnapshot> fetch =
+        CloudHelpers::DocumentStoreExtensions::GetSnapshotAsyncExtended(document);
+    const Platform::Kits::Cloud::DocumentSnapshot snapshot = co_await std::move(fetch);
+    // A controller destroyed meanwhile (a start-up retry, the game's end) decides nothing.
+    if (!state->owner) co_return;
+
+    if (!snapshot.Exists()) {
+        state->hasCloudSaveBeenLoaded = true;
+        StartSaveToCloud(state, state->gameSaveData);
+        co_return;
+    }
+    const std::optional<std::string> text = snapshot.GetText(CloudSaveJsonField);
+    if (!text)
+        throw Platform::SerializationException("The cloud save of " + userId +
+                                               " cannot be loaded: it has no \"json\" field");
+    const std::shared_ptr<Saving::GameSaveData> cloudSave = DecodeCloudSave(*text, userId);
+    cloudSave->CreateIfNull();
+    const MetaSaveData& cloudMeta = *cloudSave->MetaSaveData;
+    const MetaSaveData& localMeta = *state->gameSaveData->MetaSaveData;
+    Platform::Log::Information(
+        Platform::Format("GameSaveDataController.LoadAndApplyCloudSave: isForcedOverwrite: {0}, ",
+                         cloudSave->ForceOverwriteLocalSaveGame) +
+        Platform::Format("UnvalidatedIAPSpend: {0} < {1} || ", cloudMeta.UnvalidatedIAPSpend,
+                         localMeta.UnvalidatedIAPSpend) +
+        Platform::Format("TotalPlaytimeSeconds: {0} <= {1}", cloudMeta.TotalPlaytimeSeconds,
+                         localMeta.TotalPlaytimeSeconds));
+    state->hasCloudSaveBeenLoaded = true;
+    if (DecideCloudSave(*cloudSave, *state->gameSaveData) == CloudSaveDecision::KeepLocalSave)
+        StartSaveToCloud(state, state->gameSaveData);
+    else
+        Platform::Tasks::Forget(OverwriteLocalSaveData(state, cloudSave));
+}
+
+Task<void> GameSaveDataController::OverwriteLocalSaveData(
+    std::shared_ptr<State> state, std::shared_ptr<Saving::GameSaveData> cloudSaveData) {
+    const bool isForced = cloudSaveData->ForceOverwriteLocalSaveGame;
+    Platform::Log::Information(Platform::Format(
+        "GameSaveDataController.OverwriteLocalSaveData: Applying cloud save to local save! Is "
+        "Forced overwrite: {0}",
+        isForced));
+    state->onOverwriteLocalSaveData.OnNext(isForced);
+    // The old features no longer trigger writes.
+    if (state->owner) {
+        state->owner->disposables.Clear();
+        state->owner->isInitialized = false;
+    }
+    if (state->saveToCloudCts) {
+        state->saveToCloudCts->Cancel();
+        state->saveToCloudCts.reset();
+    }
+    cloudSaveData->ForceOverwriteLocalSaveGame = false;
+    state->gameSaveData->Set(*cloudSaveData);
+
+    // The start-up that follows reads the device copy, so the cloud copy is on the device before
+    // the restart, forced or not: a write pending for this frame ends first, then this one.
+    while (state->isSavingToDiskThisFrame) {
+        Task<void> nextFrame = Platform::Tasks::NextFrame();
+        co_await std::move(nextFrame);
+    }
+    Task<void> write = RequestWrite(state, cloudSaveData);
+    co_await std::move(write);
+    // A forced copy is uploaded again without its flag, so that it is applied only once.
+    if (isForced) Upload(state, *cloudSaveData);
+
+    if (state->cloud && state->cloud->restartGame) {
+        Task<void> restart = state->cloud->restartGame(isForced);
+        co_await std::move(restart);
+    }
+}
+
+namespace {
+
+Task<void> Uploading(Platform::Kits::Cloud::DocumentReference document,
+                     Platform::Kits::Cloud::CloudFields fields, std::function<void(bool)> done) {
+    try {
+        Task<void> set = document.SetAsync(std::move(fields));
+        co_await std::move(set);
+    } catch (...) {
+        std::string message = "unknown error";
+        try {
+            throw;
+        } catch (const std::exception& failure) {
+            message = failure.what();
+        } catch (...) {
+        }
+        Platform::Log::Error("Failed to save the game to the cloud: " + message);
+        done(false);
+        co_return;
+    }
+    done(true);
+}
+
+}  // namespace
+
+void GameSaveDataController::Upload(const std::shared_ptr<State>& state,
+                                    const Saving::GameSaveData& game) {
+    const std::string userId = state->cloud->signInService->UserId().Value();
+    if (userId.empty()) return;  // written only once a user id is known
+    Platform::Kits::Cloud::CloudFields fields{
+        {std::string(CloudSaveJsonField),
+         Platform::Kits::Cloud::CloudValue(EncodeCloudSave(game))}};
+    const Platform::Kits::Cloud::DocumentReference document =
+        state->cloud->documents->Collection(std::string(CloudSaveCollectionKey)).Document(userId);
+    ++state->status.startedUploads;
+    std::weak_ptr<State> weakState = state;
+    Platform::Tasks::Forget(Uploading(document, std::move(fields), [weakState](bool completed) {
+        const auto alive = weakState.lock();
+        if (!alive) return;
+        ++(completed ? alive->status.completedUploads : alive->status.failedUploads);
+    }));
+}
+
+void GameSaveDataController::ScheduleCloudSave(const std::shared_ptr<State>& state) {
+    if (state->saveToCloudCts) state->saveToCloudCts->Cancel();
+    state->saveToCloudCts.emplace();
+    Platform::Tasks::Forget(CloudSaveLater(state, state->saveToCloudCts->Token()));
+}
+
+Task<void> GameSaveDataController::CloudSaveLater(std::weak_ptr<State> weakState,
+                                                  Platform::Tasks::CancellationToken token) {
+    try {
+        Task<void> delay = Platform::Tasks::Delay(CloudSaveInterval.TotalSeconds(),
+                                                  Platform::Tasks::DelayTiming::Unscaled, token);
+        co_await std::move(delay);
+    } catch (...) {
+        co_return;  // cancelled, or the frame loop is gone
+    }
+    const auto state = weakState.lock();
+    if (!state || token.IsCancellationRequested()) co_return;
+    state->saveToCloudCts.reset();
+    if (state->hasCloudSaveBeenLoaded)
+        StartSaveToCloud(state, state->gameSaveData);
+    else
+        ScheduleCloudSave(state);
 }
 
 void GameSaveDataController::Stamp(State& state, Saving::GameSaveData& game) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "common/TimeProvider/ITimeProvider.h"
 #include "platform/core/DateTimeOffset.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/kits/Cloud/DocumentStore.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/IDisposable.h"
 #include "platform/rx/Observable.h"
@@ -24,7 +27,25 @@
 #include "project/Domain/Saving/GameSaveData.h"
 #include "project/Domain/Saving/IStorePurchaseSource.h"
 
+namespace Qor::SignIn {
+class ISignInService;
+}
+
 namespace Qor::Falvenor::Saving {
+
+// What LoadAndApplyCloudSave does with a cloud copy of the saved game.
+enum class CloudSaveDecision { KeepLocalSave, ApplyCloudSave };
+
+// Where the cloud copy of the saved game lives and how the game starts again on an applied one.
+struct CloudSaveConnection {
+    // The signed-in user, whose id names the cloud document. Required.
+    std::shared_ptr<SignIn::ISignInService> signInService;
+    // The cloud's document store. Required.
+    std::optional<Platform::Kits::Cloud::DocumentStore> documents;
+    // Starts the game again from its first scene once an applied cloud copy is on the device
+    // (the start-up then reads it); none: the game goes on with the cloud copy in memory.
+    std::function<Platform::Tasks::Task<void>(bool isForcedOverwrite)> restartGame;
+};
 
 // What the disk writes of a GameSaveDataController have done so far.
 struct SaveStatus {
@@ -38,6 +59,10 @@ struct SaveStatus {
     // The stamp of the saved game last known to be whole on the device: the last completed
     // write's LastSaveTimestamp, else the loaded game's (zero when it had none: a new game).
     Platform::DateTimeOffset lastGoodSave;
+    // The uploads of the cloud copy started, completed (the cloud holds them) and failed.
+    int startedUploads = 0;
+    int completedUploads = 0;
+    int failedUploads = 0;
 
     bool IsFailing() const noexcept { return consecutiveFailures > 0; }
 };
@@ -98,8 +123,13 @@ public:
     static constexpr std::string_view DamagedSaveFileName = "data.save.corrupt";
     // The unscaled frame time after a failed write at which the controller writes again.
     static constexpr double RetrySeconds = 5.0;
-    // How often a cloud copy would be uploaded; the upload is switched off.
+    // How often, in unscaled frame time, the saved game is uploaded while the cloud is
+    // connected.
     static constexpr Platform::TimeSpan CloudSaveInterval{10 * Platform::TimeSpan::TicksPerMinute};
+    // The cloud copy: the document named by the signed-in user id in this collection, whose
+    // field "json" holds the whole saved game as JSON text.
+    static constexpr std::string_view CloudSaveCollectionKey = "cloud-saves";
+    static constexpr std::string_view CloudSaveJsonField = "json";
 
     // The data folder's "data.save" (the folder is created when missing).
     static std::filesystem::path SavePath(const Platform::Services::DataFolder& folder);
@@ -141,16 +171,69 @@ public:
     Platform::Tasks::Task<void> SaveToDisk();
     Platform::Tasks::Task<void> SaveToDisk(std::shared_ptr<Saving::GameSaveData> gameSaveData);
 
-    // The cloud upload is switched off: starts SaveToDisk of the game without waiting for it,
-    // and completes at once.
+    // Starts SaveToDisk of the game without waiting for it and completes at once. While the
+    // cloud is connected and the cloud copy has been read in this run (LoadAndApplyCloudSave),
+    // it also uploads the game, as stamped now, to the cloud copy (the upload goes on beside the
+    // game; its failure is logged as "Failed to save the game to the cloud: <message>"), and
+    // restarts the delayed upload: the next one comes CloudSaveInterval later. Before the cloud
+    // copy has been read nothing is uploaded, so that a new device never replaces the player's
+    // cloud progress unseen.
     Platform::Tasks::Task<void> SaveToCloud();
     Platform::Tasks::Task<void> SaveToCloud(std::shared_ptr<Saving::GameSaveData> gameSaveData);
+
+    // Connects the cloud copy (ArgumentNullException "signInService" / "documents" for a missing
+    // one) and starts the delayed upload. May come before or after Initialize.
+    void ConnectCloud(CloudSaveConnection connection);
+    bool IsCloudConnected() const noexcept;
+
+    // Reads the cloud copy and decides between it and the device copy:
+    //   1. cancels a pending delayed upload;
+    //   2. waits, checking once a frame, until the signed-in user id is known (not empty);
+    //   3. reads "cloud-saves"/<user id> (DocumentStoreExtensions::GetSnapshotAsyncExtended);
+    //   4. no document: the cloud copy counts as read, and SaveToCloud of the local game starts;
+    //   5. otherwise decodes the field "json" (DecodeCloudSave) and calls CreateIfNull; logs
+    //      "GameSaveDataController.LoadAndApplyCloudSave: isForcedOverwrite: <flag>,
+    //      UnvalidatedIAPSpend: <cloud> < <local> || TotalPlaytimeSeconds: <cloud> <= <local>";
+    //      the cloud copy counts as read; then DecideCloudSave: keeping the local game starts
+    //      SaveToCloud of it, applying the cloud copy starts OverwriteLocalSaveData.
+    // A failed read, a missing "json" field or one that does not decode fails the task and
+    // changes nothing: the local game stays, and a damaged cloud copy is not replaced by uploads
+    // of this run either (the copy is left for a version that can read it).
+    // InvalidOperationException "The cloud save is not connected." before ConnectCloud.
+    Platform::Tasks::Task<void> LoadAndApplyCloudSave();
+    // Raised with the forced flag of a cloud copy about to replace the local saved game.
+    Platform::Rx::Observable<bool> OnOverwriteLocalSaveData();
+    bool HasCloudSaveBeenLoaded() const noexcept;
+
+    // The choice between a cloud copy and the local game: the cloud copy's forced flag applies
+    // it; else a cloud UnvalidatedIAPSpend below the local one keeps the local game; else a
+    // cloud TotalPlaytimeSeconds above the local one applies the cloud copy; else (equal or less
+    // play time, a value that does not compare, a missing meta record) the local game stays.
+    static CloudSaveDecision DecideCloudSave(const Saving::GameSaveData& cloud,
+                                             const Saving::GameSaveData& local);
+    // The JSON text of the cloud copy (records as objects of their members by name).
+    static std::string EncodeCloudSave(const Saving::GameSaveData& game);
+    // The saved game in a cloud copy's JSON text, read with the limits of the save file's
+    // reader: a text longer than Files::ReadLimit bytes, one that is not JSON, JSON that does
+    // not fit the saved game, or the absent object (null) are SerializationException
+    // "The cloud save of <user> cannot be loaded: <defect>". No CreateIfNull.
+    static std::shared_ptr<Saving::GameSaveData> DecodeCloudSave(std::string_view text,
+                                                                 const std::string& userId);
 
     void Dispose() override;
 
 private:
     struct State;
 
+    static Platform::Tasks::Task<void> LoadAndApply(std::shared_ptr<State> state);
+    static Platform::Tasks::Task<void> OverwriteLocalSaveData(
+        std::shared_ptr<State> state, std::shared_ptr<Saving::GameSaveData> cloudSaveData);
+    static void Upload(const std::shared_ptr<State>& state, const Saving::GameSaveData& game);
+    static void ScheduleCloudSave(const std::shared_ptr<State>& state);
+    static Platform::Tasks::Task<void> CloudSaveLater(std::weak_ptr<State> weakState,
+                                                      Platform::Tasks::CancellationToken token);
+    static void StartSaveToCloud(const std::shared_ptr<State>& state,
+                                 std::shared_ptr<Saving::GameSaveData> game);
     static void Stamp(State& state, Saving::GameSaveData& game);
     static Platform::Tasks::Task<void> RequestWrite(const std::shared_ptr<State>& state,
                                                     std::shared_ptr<Saving::GameSaveData> game);
