@@ -32,6 +32,9 @@
 #include "platform/world/WorldServices.h"
 #include "project/Domain/Saving/GameSaveData.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
+#if QOR_DEBUG_MENU
+#include "project/DebugMenuOverlay/DebugMenuWindow.h"
+#endif
 
 #ifndef QOR_PRODUCT_NAME
 #define QOR_PRODUCT_NAME "Falvenor"
@@ -145,6 +148,16 @@ int RunFrames(const LaunchOptions& options, const Platform::Services::DataFolder
         std::shared_ptr<Platform::Audio::AudioSystem>(), &world.Audio()));
     // In the window a vibration pattern rumbles the first game controller that can.
     if (shown) game.UseHaptics(Platform::Sdl::RumbleHapticPlayer::Open());
+#if QOR_DEBUG_MENU
+    // With every feature the developer overlay (F1) holds the debug menu of the running game.
+    if (output.window && options.allFeatures)
+        DebugControls::AddDebugMenuPanel(
+            output.window->Overlay(), [&game]() -> std::shared_ptr<DebugControls::DebugMenu> {
+                const auto container = game.Container();
+                if (!container || !container->HasValue<DebugControls::DebugMenu>()) return nullptr;
+                return container->Get<DebugControls::DebugMenu>();
+            });
+#endif
     // What keeps going wrong (saving, or the start-up) is shown over the game while it lasts.
     NoticeOverlay::Create(engine, [&game] { return TroubleNotice(game); });
 

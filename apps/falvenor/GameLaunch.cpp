@@ -47,8 +47,11 @@ struct GameLaunch::State {
     Platform::Engine::Engine* engine = nullptr;
     std::shared_ptr<Presentation::GamePresentationAssets> presentation;
     std::shared_ptr<Bootstrapping::ProjectBootstrapRunner> runner;
-    // With every feature: the onboarding, wired into the container once the start-up is done.
+    // With every feature: what is installed into each started game's container (the backup, the
+    // cloud save, the debug menu and the onboarding), and the container it was installed into.
     std::shared_ptr<Bootstrapping::OnboardingInstallation> onboarding;
+    const Qor::Bootstrapping::BootstrappingContainer* installedInto = nullptr;
+    Presentation::OnboardingOverlaySettings overlay;
     Platform::Rx::Disposable startedSubscription;
 };
 
@@ -135,7 +138,11 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         project.shopConfig = std::make_shared<Shop::ShopConfig>(Shop::ShopConfig::Load(
             Platform::Services::Files(), configFolder / Shop::ShopConfig::FileName));
 
-    if (allFeatures) Bootstrapping::AllFeatures::Apply(project);
+    if (allFeatures) {
+        Bootstrapping::AllFeatures::Apply(project);
+        // The shop also sells the ad-free mode (its offer, pop-up and highlights).
+        if (project.shopConfig) project.IncludeNoAdsOfferInShop();
+    }
 
     Presentation::GameSceneSettings scenes;
     scenes.assets = state->presentation;
@@ -169,25 +176,42 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     }
     Bootstrapping::StandInScenes::Register(engine, state->runner, std::move(presenters),
                                            moreScenes);
-    if (allFeatures) StartOnboardingWhenStarted(screens);
+    if (allFeatures) InstallAfterEachStart(screens);
     Bootstrapping::BootstrapScene::Register(engine, std::move(bootstrap));
     // The bootstrap scene starts the runner when it has loaded, at the next frame.
     Platform::Tasks::Forget(engine.LoadSingle(Qor::Bootstrapping::BootstrapSceneName));
 }
 
-void GameLaunch::StartOnboardingWhenStarted(Screens screens) {
+void GameLaunch::InstallAfterEachStart(Screens screens) {
     State* launch = state.get();
     state->startedSubscription =
         state->runner->IsBootstrapped().Subscribe([launch, screens](const bool& started) {
-            if (!started || launch->onboarding) return;
-            launch->onboarding = Bootstrapping::InstallOnboarding(*launch->runner->GetContainer());
-            if (screens == Screens::Drawn) {
-                Presentation::OnboardingOverlayScene::Register(
-                    *launch->engine,
-                    {launch->onboarding->pointerAsset, launch->onboarding->highlightAsset,
-                     launch->onboarding->dialogueAsset, nullptr});
+            if (!started) return;
+            const auto container = launch->runner->GetContainer();
+            // A retried start-up or a restart after a cloud copy was applied makes a new
+            // container: these go into every one.
+            if (!container || container.get() == launch->installedInto) return;
+            launch->installedInto = container.get();
+            auto& project = *launch->runner->Project();
+            project.InstallBackupSaveData();
+            project.InstallCloudSave();
+            project.InstallDebugMenu();
+            if (launch->onboarding) launch->onboarding->Dispose();
+            launch->onboarding = Bootstrapping::InstallOnboarding(*container);
+            if (screens == Screens::Drawn && !launch->overlay.pointers) {
+                // The overlay scene stays loaded over every later start and follows these
+                // holders, which take each later start's hint controllers.
+                launch->overlay = {launch->onboarding->pointerAsset,
+                                   launch->onboarding->highlightAsset,
+                                   launch->onboarding->dialogueAsset, nullptr};
+                Presentation::OnboardingOverlayScene::Register(*launch->engine, launch->overlay);
                 Platform::Tasks::Forget(
                     launch->engine->LoadAdditive(std::string(SceneIds::OnboardingOverlay)));
+            } else if (launch->overlay.pointers) {
+                launch->overlay.pointers->SetValue(launch->onboarding->pointerAsset->GetValue());
+                launch->overlay.highlights->SetValue(
+                    launch->onboarding->highlightAsset->GetValue());
+                launch->overlay.dialogue->SetValue(launch->onboarding->dialogueAsset->GetValue());
             }
             launch->onboarding->Start();
         });

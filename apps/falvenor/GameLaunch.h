@@ -54,8 +54,9 @@ public:
     // With `allFeatures` the start-up also runs the install steps of the features the game's
     // start-up leaves out (Bootstrapping::AllFeatures: sign-in, quest conditions, energy, the
     // live-ops events...) over their holder assets and the live-ops configuration, and binds the
-    // scenes they open; once the start-up is done it wires and starts the onboarding (the game
-    // has no flows of its own), with its overlay scene in the window.
+    // scenes they open; once the start-up is done it installs the backup save, the cloud save and
+    // the debug menu, and wires and starts the onboarding (the game has no flows of its own), with
+    // its overlay scene in the window. The shop also offers the ad-free mode.
     GameLaunch(Platform::Engine::Engine& engine, const Platform::Services::DataFolder& dataFolder,
                const std::filesystem::path& configFolder, std::uint64_t seed,
                Screens screens = Screens::Drawn, bool allFeatures = false);
@@ -100,9 +101,10 @@ public:
     void UseHaptics(std::shared_ptr<Platform::Audio::IHapticPlayer> haptics);
 
 private:
-    // Once the start-up is done: wires the onboarding into its container (with the overlay scene
-    // in the window) and starts it; it is stopped before the container goes.
-    void StartOnboardingWhenStarted(Screens screens);
+    // Whenever a start-up completes (with a new container): installs the backup save, the cloud
+    // save and the debug menu, and wires the onboarding into the container (with the overlay
+    // scene in the window) and starts it; the onboarding is stopped before the container goes.
+    void InstallAfterEachStart(Screens screens);
 
     struct State;
     std::unique_ptr<State> state;
