@@ -208,10 +208,9 @@ void GameLaunch::InstallAfterEachStart(Screens screens) {
                 Platform::Tasks::Forget(
                     launch->engine->LoadAdditive(std::string(SceneIds::OnboardingOverlay)));
             } else if (launch->overlay.pointers) {
-                launch->overlay.pointers->SetValue(launch->onboarding->pointerAsset->GetValue());
-                launch->overlay.highlights->SetValue(
-                    launch->onboarding->highlightAsset->GetValue());
-                launch->overlay.dialogue->SetValue(launch->onboarding->dialogueAsset->GetValue());
+                launch->overlay.pointers->SetValue(launch->onboarding->pointerAsset->Value());
+                launch->overlay.highlights->SetValue(launch->onboarding->highlightAsset->Value());
+                launch->overlay.dialogue->SetValue(launch->onboarding->dialogueAsset->Value());
             }
             launch->onboarding->Start();
         });
