@@ -148,13 +148,30 @@ struct RasterOf {
     CoverageMask operator()(const Render::FilledPolygon& s) const {
         const auto& points = s.points;
         if (points.size() < 3) return {};
+        // Each edge's box grown by Near: a pixel centre outside it is farther than Near from the
+        // edge, and a distance past half a pixel gives the same coverage (none or full) as any
+        // other, so such edges are left out of the nearest one without changing a byte.
+        constexpr float Near = 0.75f;
+        std::vector<Rect> reach(points.size());
+        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const Vector2 a = points[i];
+            const Vector2 b = points[j];
+            const float left = std::min(a.x, b.x) - Near;
+            const float top = std::min(a.y, b.y) - Near;
+            reach[i] = {left, top, std::max(a.x, b.x) + Near - left,
+                        std::max(a.y, b.y) + Near - top};
+        }
         return Raster(Render::Bounds(s), 1.0f, [&](Vector2 p) {
             float nearestSquared = std::numeric_limits<float>::infinity();
             bool inside = false;
             for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
                 const Vector2 a = points[i];
                 const Vector2 b = points[j];
-                nearestSquared = std::min(nearestSquared, SegmentDistanceSquared(p, a, b));
+                const Rect& box = reach[i];
+                // Written so that NaN corners keep the edge in.
+                if (!(p.x < box.x || p.y < box.y || p.x > box.x + box.width ||
+                      p.y > box.y + box.height))
+                    nearestSquared = std::min(nearestSquared, SegmentDistanceSquared(p, a, b));
                 if ((a.y > p.y) != (b.y > p.y) &&
                     p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
                     inside = !inside;
