@@ -84,16 +84,18 @@ inline std::uint32_t Scale(std::uint32_t pixel, unsigned factor) {
 }
 
 #if defined(__SSE2__)
+// Each 16-bit lane divided by 255, truncated: x * 0x8081 >> 23 equals x / 255 for every 16-bit
+// x (0x8081 is 2^23 / 255 rounded up, too little above it to reach the next whole number).
+inline __m128i DivideBy255(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
 // The same for the bytes of four pixels, each 16-bit lane of `factorLow` (pixels 0 and 1) and
 // `factorHigh` (pixels 2 and 3) the factor of its byte.
 inline __m128i ScaleFour(__m128i pixels, __m128i factorLow, __m128i factorHigh) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
-    const auto divide = [&](__m128i x) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-    };
-    const __m128i low = divide(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), factorLow));
-    const __m128i high = divide(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), factorHigh));
+    const __m128i low = DivideBy255(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), factorLow));
+    const __m128i high = DivideBy255(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), factorHigh));
     return _mm_packus_epi16(low, high);
 }
 #endif
@@ -159,7 +161,6 @@ void SoftwareCanvas::BlendCoverage(std::uint32_t* row, const std::uint8_t* cover
     // what they hold (bytes that are no channel included), as below. Most edges are shorter.
     if (count >= 4) {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i one = _mm_set1_epi16(1);
         const __m128i opaque = _mm_set1_epi16(255);
         const __m128i factor = _mm_set1_epi16(static_cast<short>(alpha));
         const __m128i sources = _mm_set1_epi32(static_cast<int>(packed));
@@ -169,10 +170,7 @@ void SoftwareCanvas::BlendCoverage(std::uint32_t* row, const std::uint8_t* cover
             std::memcpy(&four, coverage + i, sizeof four);
             if (four == 0) continue;
             __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
-            if (alpha != 255) {
-                const __m128i x = _mm_mullo_epi16(a, factor);
-                a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-            }
+            if (alpha != 255) a = DivideBy255(_mm_mullo_epi16(a, factor));
             const __m128i pairs = _mm_unpacklo_epi16(a, a);  // each pixel's factor twice
             const __m128i low = _mm_unpacklo_epi32(pairs, pairs);
             const __m128i high = _mm_unpackhi_epi32(pairs, pairs);
