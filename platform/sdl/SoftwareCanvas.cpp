@@ -204,7 +204,15 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
     const int areaRight = area.x + area.w;
     const std::uint32_t packed = Packed(color);
     const bool opaque = color.a == 255;
+#if defined(__SSE2__)
+    const __m128i zeroLanes = _mm_setzero_si128();
+    const __m128i sourceLanes =
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(packed)), zeroLanes);
+    // a ^ 255 is 255 - a for every coverage byte: the upper four lanes take the complement.
+    const __m128i complementLanes = _mm_set_epi16(255, 255, 255, 255, 0, 0, 0, 0);
+#else
     const std::uint64_t source = Spread(packed);
+#endif
     for (const MaskRow& r : rows) {
         const int py = top + r.row;
         if (py < area.y || py >= area.y + area.h) continue;
@@ -231,9 +239,23 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
             for (int px = from; px < to; ++px) {
                 const unsigned a = coverage[px - left];
                 if (a == 0) continue;
+#if defined(__SSE2__)
+                // The source's bytes and the pixel's side by side, times a and 255 - a.
+                const __m128i both = _mm_unpacklo_epi64(
+                    sourceLanes,
+                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[px])), zeroLanes));
+                const __m128i factors =
+                    _mm_xor_si128(_mm_set1_epi16(static_cast<short>(a)), complementLanes);
+                const __m128i parts = DivideBy255(_mm_mullo_epi16(both, factors));
+                const __m128i sum = _mm_add_epi16(parts, _mm_srli_si128(parts, 8));
+                row[px] =
+                    static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum))) &
+                    channels;
+#else
                 row[px] =
                     Gather(DivideLanes(source * a) + DivideLanes(Spread(row[px]) * (255 - a))) &
                     channels;
+#endif
             }
         };
         edge(begin, fullBegin);

@@ -114,6 +114,46 @@ TEST_P(SoftwareCanvasBlend, FillsAMaskAsSdlBlendsItsTintedTexture) {
     EXPECT_EQ(FirstDifference(*expected, *actual), "");
 }
 
+// Rows of short edges (one to three pixels each side of a full run, every coverage value among
+// them), as most shapes' rows are.
+TEST_P(SoftwareCanvasBlend, FillsShortEdgesAsSdlBlendsThem) {
+    const BlendCase& c = GetParam();
+    CoverageMask mask;
+    mask.width = 12;
+    mask.height = 96;
+    mask.alpha.assign(static_cast<std::size_t>(mask.width * mask.height), 0);
+    int next = 1;
+    for (int row = 0; row < mask.height; ++row) {
+        const int leftEdge = 1 + row % 3;
+        const int rightEdge = 1 + row / 3 % 3;
+        std::uint8_t* at = mask.alpha.data() + row * mask.width + row % 2;
+        for (int i = 0; i < leftEdge; ++i) *at++ = static_cast<std::uint8_t>(next++ % 255);
+        for (int i = 0; i < 4; ++i) *at++ = 255;
+        for (int i = 0; i < rightEdge; ++i) *at++ = static_cast<std::uint8_t>(next++ % 255);
+    }
+    const SDL_Rect clip{0, 0, 40, 100};
+    SurfacePtr expected = Filled(c.format, 40, 100, c.under);
+    SurfacePtr actual = Filled(c.format, 40, 100, c.under);
+    ASSERT_TRUE(expected && actual) << SDL_GetError();
+
+    WithSdl(expected.get(), [&](SDL_Renderer* renderer) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
+        std::vector<Uint32> pixels;
+        for (std::uint8_t a : mask.alpha) pixels.push_back((Uint32{a} << 24) | 0x00FFFFFFu);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), mask.width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        const SDL_Rect destination{5, 2, mask.width, mask.height};
+        SDL_RenderCopy(renderer, texture, nullptr, &destination);
+        SDL_DestroyTexture(texture);
+    });
+    SoftwareCanvas(actual.get()).FillMask(mask, RowsOf(mask), 5, 2, c.color, clip);
+
+    EXPECT_EQ(FirstDifference(*expected, *actual), "");
+}
+
 TEST_P(SoftwareCanvasBlend, FillsARectAsSdlFillsIt) {
     const BlendCase& c = GetParam();
     SurfacePtr expected = Filled(c.format, 40, 30, c.under);
