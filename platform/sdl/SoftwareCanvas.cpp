@@ -7,6 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight-pixel forms of the blends where the compiler can build them for AVX2 alone and the
+// processor is asked at run time whether it has it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QOR_CANVAS_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace Qor::Platform::Sdl {
 
@@ -100,6 +106,79 @@ inline __m128i ScaleFour(__m128i pixels, __m128i factorLow, __m128i factorHigh) 
 }
 #endif
 
+#if defined(QOR_CANVAS_AVX2)
+// Whether the processor runs the eight-pixel forms below (asked once, at start-up: the features
+// are read first, as a constructor may run before the runtime's own).
+const bool HasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Each 16-bit lane divided by 255, truncated, as DivideBy255 does.
+__attribute__((target("avx2"))) inline __m256i DivideEightBy255(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))),
+                             7);
+}
+
+// The blends of FillRow and BlendCoverage eight pixels at a time, with the same arithmetic lane
+// by lane; each returns how many pixels from the start it did (a multiple of eight).
+__attribute__((target("avx2"))) int FillEight(std::uint32_t* row, int count, std::uint32_t source,
+                                              unsigned keepFactor, std::uint32_t channels) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(keepFactor));
+    const __m256i sources = _mm256_set1_epi32(static_cast<int>(source));
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(channels));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(row + i);
+        const __m256i under = _mm256_loadu_si256(at);
+        const __m256i kept = _mm256_packus_epi16(
+            DivideEightBy255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(under, zero), keep)),
+            DivideEightBy255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(under, zero), keep)));
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_add_epi8(sources, kept), mask));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int BlendEight(std::uint32_t* row, const std::uint8_t* coverage,
+                                               int count, std::uint32_t packed, unsigned alpha,
+                                               std::uint32_t channels) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi16(255);
+    const __m256i sources = _mm256_set1_epi32(static_cast<int>(packed));
+    const __m256i sourceLow = _mm256_unpacklo_epi8(sources, zero);
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(channels));
+    const __m256i factor = _mm256_set1_epi32(static_cast<int>(alpha));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, coverage + i, sizeof eight);
+        if (eight == 0) continue;
+        // Each pixel's factor in its 32-bit lane, in the order the pixels are loaded.
+        __m256i a = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+        if (alpha != 255) a = DivideEightBy255(_mm256_mullo_epi16(a, factor));
+        const __m256i pairs = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));  // twice a lane
+        const __m256i low = _mm256_unpacklo_epi32(pairs, pairs);
+        const __m256i high = _mm256_unpackhi_epi32(pairs, pairs);
+        auto* at = reinterpret_cast<__m256i*>(row + i);
+        const __m256i under = _mm256_loadu_si256(at);
+        const __m256i blendedLow =
+            _mm256_add_epi16(DivideEightBy255(_mm256_mullo_epi16(sourceLow, low)),
+                             DivideEightBy255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(under, zero),
+                                                                 _mm256_sub_epi16(opaque, low))));
+        const __m256i blendedHigh =
+            _mm256_add_epi16(DivideEightBy255(_mm256_mullo_epi16(sourceLow, high)),
+                             DivideEightBy255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(under, zero),
+                                                                 _mm256_sub_epi16(opaque, high))));
+        const __m256i blended =
+            _mm256_and_si256(_mm256_packus_epi16(blendedLow, blendedHigh), mask);
+        const __m256i untouched = _mm256_cmpeq_epi32(a, zero);
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(blended, under, untouched));
+    }
+    return i;
+}
+#endif
+
 }  // namespace
 
 std::uint32_t SoftwareCanvas::Premultiplied(SDL_Color color, unsigned alpha) const {
@@ -129,6 +208,9 @@ void SoftwareCanvas::FillRow(std::uint32_t* row, int count, SDL_Color color) con
     }
     const std::uint32_t source = Premultiplied(color, color.a);
     int i = 0;
+#if defined(QOR_CANVAS_AVX2)
+    if (HasAvx2 && count >= 8) i = FillEight(row, count, source, 255u - color.a, channels);
+#endif
 #if defined(__SSE2__)
     const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - color.a));
     const __m128i sources = _mm_set1_epi32(static_cast<int>(source));
@@ -156,10 +238,13 @@ void SoftwareCanvas::BlendCoverage(std::uint32_t* row, const std::uint8_t* cover
                                    std::uint32_t packed, unsigned alpha) const {
     const std::uint64_t source = Spread(packed);
     int i = 0;
+#if defined(QOR_CANVAS_AVX2)
+    if (HasAvx2 && count >= 8) i = BlendEight(row, coverage, count, packed, alpha, channels);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time, with the same arithmetic lane by lane; pixels without coverage keep
     // what they hold (bytes that are no channel included), as below. Most edges are shorter.
-    if (count >= 4) {
+    if (count - i >= 4) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i opaque = _mm_set1_epi16(255);
         const __m128i factor = _mm_set1_epi16(static_cast<short>(alpha));
