@@ -368,5 +368,59 @@ INSTANTIATE_TEST_SUITE_P(
         PolygonCase{"SelfCrossing", {{0.5f, 0.5f}, {12.5f, 9.25f}, {12.5f, 0.5f}, {0.5f, 9.25f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A rectangle's coverage at each pixel centre: half a pixel less its signed distance to the
+// rectangle with rounded corners (the radius at most half the shorter side).
+std::uint8_t BoxCoverage(const Render::Rect& rect, float radius, Vector2 p) {
+    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    const float qx = std::abs(p.x - (rect.x + rect.width * 0.5f)) - (rect.width * 0.5f - radius);
+    const float qy = std::abs(p.y - (rect.y + rect.height * 0.5f)) - (rect.height * 0.5f - radius);
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    const float distance = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+    const float coverage = std::clamp(0.5f - distance, 0.0f, 1.0f);
+    return coverage > 0.0f ? static_cast<std::uint8_t>(
+                                 static_cast<int>(static_cast<double>(coverage * 255.0f) + 0.5))
+                           : std::uint8_t{0};
+}
+
+struct BoxCase {
+    const char* name;
+    Render::FilledRect rect;
+};
+
+std::ostream& operator<<(std::ostream& os, const BoxCase& c) { return os << c.name; }
+
+class RoundedBoxMask : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(RoundedBoxMask, CoversEachPixelByItsDistanceToTheBox) {
+    const Render::FilledRect& box = GetParam().rect;
+    const CoverageMask mask = RasterizeShape(box);
+    ASSERT_GT(mask.width, 0);
+    for (int row = 0; row < mask.height; ++row)
+        for (int column = 0; column < mask.width; ++column) {
+            const Vector2 centre{static_cast<float>(mask.x + column) + 0.5f,
+                                 static_cast<float>(mask.y + row) + 0.5f};
+            ASSERT_EQ(
+                mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
+                           static_cast<std::size_t>(column)],
+                BoxCoverage(box.rect, box.cornerRadius, centre))
+                << "pixel " << column << "," << row;
+        }
+}
+
+TEST(RoundedBoxMask, ABoxWithoutAreaCoversNothing) {
+    EXPECT_TRUE(RasterizeShape(Render::FilledRect{{3.0f, 4.0f, -5.0f, 6.0f}, 2.0f}).alpha.empty());
+    EXPECT_TRUE(
+        RasterizeShape(Render::OutlinedRect{{3.0f, 4.0f, 5.0f, 0.0f}, 1.0f, 2.0f}).alpha.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RoundedBoxMask,
+    ::testing::Values(BoxCase{"TokenBetweenPixels", {{3.3f, 2.71f, 22.0f, 22.0f}, 11.0f}},
+                      BoxCase{"WidePanel", {{0.5f, 1.25f, 40.0f, 9.0f}, 3.5f}},
+                      BoxCase{"RadiusPastHalfTheSide", {{1.0f, 1.0f, 8.0f, 20.0f}, 30.0f}},
+                      BoxCase{"NegativeRadius", {{2.2f, 0.9f, 7.0f, 5.0f}, -2.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace Qor::Platform::Sdl
