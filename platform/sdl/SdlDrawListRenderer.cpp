@@ -101,14 +101,14 @@ struct KeyOf {
     std::vector<long long>& key;
     Vector2 delta;
     // Rounded half away from zero, as llround would, inline; values past the range of a key
-    // (and NaN) all share one number.
-    void Add(float value) const {
+    // (and NaN) all share one number. Kept inline: a frame adds some tens of thousands.
+    [[gnu::always_inline]] void Add(float value) const {
         const double scaled = static_cast<double>(value) * 64.0;
         key.push_back(std::abs(scaled) < 4.0e18
                           ? static_cast<long long>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5)
                           : std::numeric_limits<long long>::min());
     }
-    void Add(Vector2 p) const {
+    [[gnu::always_inline]] void Add(Vector2 p) const {
         Add(p.x + delta.x);
         Add(p.y + delta.y);
     }
@@ -145,6 +145,7 @@ struct KeyOf {
         Add(s.thickness);
     }
     void operator()(const Render::FilledPolygon& s) const {
+        key.reserve(key.size() + 2 * s.points.size());
         for (const Vector2& p : s.points) Add(p);
     }
     void operator()(const Render::Sprite&) const {}
