@@ -298,22 +298,16 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
 #else
     const std::uint64_t source = Spread(packed);
 #endif
-    for (const MaskRow& r : rows) {
-        const int py = top + r.row;
-        if (py < area.y || py >= area.y + area.h) continue;
+    // A row in surface columns: an edge, the fully covered run, the other edge (inline in both
+    // loops below: it is most of the work).
+    const auto fill = [&](int py, const MaskRow& r, int begin, int fullBegin, int fullEnd, int end)
+        __attribute__((always_inline)) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(py) * pitch);
         const std::uint8_t* coverage =
             mask.alpha.data() +
             static_cast<std::ptrdiff_t>(r.row) * static_cast<std::ptrdiff_t>(mask.width);
-        // The parts of the row, in surface columns, cut to the clip: an edge, the fully covered
-        // run, the other edge.
-        const int begin = std::max(left + r.begin, area.x);
-        const int end = std::min(left + r.end, areaRight);
-        if (begin >= end) continue;
-        const int fullBegin = std::clamp(left + r.fullBegin, begin, end);
-        const int fullEnd = std::clamp(left + r.fullEnd, fullBegin, end);
-        const auto edge = [&](int from, int to) {
+        const auto edge = [&](int from, int to) __attribute__((always_inline)) {
             if (from >= to) return;
             if (to - from >= 4 || !opaque) {
                 BlendCoverage(row + from, coverage + (from - left), to - from, packed, color.a);
@@ -351,6 +345,25 @@ void SoftwareCanvas::FillMask(const CoverageMask& mask, const MaskRows& rows, in
                 FillRow(row + fullBegin, fullEnd - fullBegin, color);
         }
         edge(fullEnd, end);
+    };
+    // Most masks lie wholly inside the clip: their rows need no cutting.
+    if (left >= area.x && top >= area.y && left + mask.width <= areaRight &&
+        top + mask.height <= area.y + area.h) {
+        for (const MaskRow& r : rows)
+            fill(top + r.row, r, left + r.begin, left + r.fullBegin, left + r.fullEnd,
+                 left + r.end);
+        return;
+    }
+    for (const MaskRow& r : rows) {
+        const int py = top + r.row;
+        if (py < area.y || py >= area.y + area.h) continue;
+        // The row's parts cut to the clip.
+        const int begin = std::max(left + r.begin, area.x);
+        const int end = std::min(left + r.end, areaRight);
+        if (begin >= end) continue;
+        const int fullBegin = std::clamp(left + r.fullBegin, begin, end);
+        const int fullEnd = std::clamp(left + r.fullEnd, fullBegin, end);
+        fill(py, r, begin, fullBegin, fullEnd, end);
     }
 }
 
