@@ -101,14 +101,14 @@ struct KeyOf {
     std::vector<long long>& key;
     Vector2 delta;
     // Rounded half away from zero, as llround would, inline; values past the range of a key
-    // (and NaN) all share one number.
-    void Add(float value) const {
+    // (and NaN) all share one number. Kept inline: a frame adds some tens of thousands.
+    [[gnu::always_inline]] void Add(float value) const {
         const double scaled = static_cast<double>(value) * 64.0;
         key.push_back(std::abs(scaled) < 4.0e18
                           ? static_cast<long long>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5)
                           : std::numeric_limits<long long>::min());
     }
-    void Add(Vector2 p) const {
+    [[gnu::always_inline]] void Add(Vector2 p) const {
         Add(p.x + delta.x);
         Add(p.y + delta.y);
     }
@@ -145,6 +145,7 @@ struct KeyOf {
         Add(s.thickness);
     }
     void operator()(const Render::FilledPolygon& s) const {
+        key.reserve(key.size() + 2 * s.points.size());
         for (const Vector2& p : s.points) Add(p);
     }
     void operator()(const Render::Sprite&) const {}
@@ -744,6 +745,7 @@ SdlDrawListRenderer::CachedText* SdlDrawListRenderer::TextTexture(const std::str
             cached.texture = SDL_CreateTextureFromSurface(renderer, surface);
             cached.width = surface->w;
             cached.height = surface->h;
+            if (shapeMode == ShapeMode::Masks) CoverageOfText(*surface, cached);
             SDL_FreeSurface(surface);
             if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         }
@@ -751,6 +753,41 @@ SdlDrawListRenderer::CachedText* SdlDrawListRenderer::TextTexture(const std::str
     }
     found->second.lastUsed = frame;
     return found->second.texture ? &found->second : nullptr;
+}
+
+void SdlDrawListRenderer::CoverageOfText(SDL_Surface& surface, CachedText& cached) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return;
+    CoverageMask& mask = cached.coverage;
+    mask.width = argb->w;
+    mask.height = argb->h;
+    mask.alpha.assign(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h), 0);
+    bool white = true;
+    SDL_LockSurface(argb);
+    for (int row = 0; row < argb->h && white; ++row) {
+        const auto* source =
+            reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                            static_cast<std::ptrdiff_t>(row) * argb->pitch);
+        for (int column = 0; column < argb->w; ++column) {
+            const Uint32 p = source[column];
+            const auto a = static_cast<std::uint8_t>(p >> 24);
+            // Where a pixel is not white, its colour counts and the run stays a texture.
+            if (a != 0 && (p & 0x00FFFFFFu) != 0x00FFFFFFu) {
+                white = false;
+                break;
+            }
+            mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(argb->w) +
+                       static_cast<std::size_t>(column)] = a;
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    if (!white) {
+        mask = {};
+        return;
+    }
+    cached.rows = RowsOf(mask);
+    cached.covers = true;
 }
 
 void SdlDrawListRenderer::DrawTextPiece(const std::string& text, float fontSize,
@@ -800,12 +837,21 @@ void SdlDrawListRenderer::DrawTextPiece(const std::string& text, float fontSize,
     }
     CachedText* cached = TextTexture(text, fonts.PixelSize(fontSize), weight);
     if (!cached) return;
-    SDL_SetTextureColorMod(cached->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(cached->texture, color.a);
     // Whole output pixels: glyphs are not resampled, so they stay as sharp as they were set.
     const SDL_Rect destination{static_cast<int>(std::lround(x * scale)),
                                static_cast<int>(std::lround(top * scale)), cached->width,
                                cached->height};
+    if (cached->covers) {
+        if (SoftwareCanvas* target = Canvas()) {
+            // A white run tinted by `color` blends as a mask of its coverage in that colour.
+            if (!cached->rows.empty())
+                target->FillMask(cached->coverage, cached->rows, destination.x, destination.y,
+                                 color, clipPixels);
+            return;
+        }
+    }
+    SDL_SetTextureColorMod(cached->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(cached->texture, color.a);
     SDL_RenderCopy(renderer, cached->texture, nullptr, &destination);
     sdlPending = true;
 }

@@ -42,7 +42,9 @@ enum class ShapeMode { Geometry, Masks };
 // text with a mask or a gradient are composed here on the CPU into a texture of their covered
 // pixels (sprites sampled at each pixel's centre, nearest texel), which SDL then draws as usual.
 // The list's units are window units; `pixelScale` output pixels make one unit. Text is rasterised
-// at the output size and placed on whole pixels so it stays crisp. The renderer, the fonts and the
+// at the output size and placed on whole pixels so it stays crisp; where shapes are blended
+// straight into the window's surface, so is text without a mask or gradient (its glyphs'
+// coverage in the run's colour, as SDL blends the tinted run). The renderer, the fonts and the
 // textures belong to the caller and must outlive this object, which frees its own textures
 // (the text cache) when destroyed. Main thread only.
 //
@@ -98,11 +100,16 @@ private:
         std::optional<Render::LinearGradient> gradient;
         bool Special() const { return stencil != nullptr || gradient.has_value(); }
     };
+    // A rendered run; its glyphs' coverage as well when every pixel of it is white (what the
+    // fonts give), so that the window's surface can take the run as it takes a mask.
     struct CachedText {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
+        CoverageMask coverage;
+        MaskRows rows;
+        bool covers = false;  // whether `coverage` stands for the run
     };
 
     // A mask placed relative to its shape's whole-pixel origin; its texture is made the first
@@ -152,6 +159,7 @@ private:
     void DrawTextPiece(const std::string& text, float fontSize, Render::FontWeight weight, float x,
                        float top, SDL_Color color, float scale, const Extras& extras);
     CachedText* TextTexture(const std::string& text, int pixelSize, Render::FontWeight weight);
+    static void CoverageOfText(SDL_Surface& surface, CachedText& cached);
     const TextureEntry& Find(Render::TextureId texture) const;
     void EvictUnused();
     void EvictMasks();

@@ -15,14 +15,34 @@ using Render::Rect;
 
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
-float RoundedBoxDistance(Vector2 p, const Rect& rect, float radius) {
-    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
-    const Vector2 c = rect.Center();
-    const float qx = std::abs(p.x - c.x) - (rect.width * 0.5f - radius);
-    const float qy = std::abs(p.y - c.y) - (rect.height * 0.5f - radius);
-    return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-           radius;
-}
+// The signed distance to a rectangle with rounded corners (negative inside), its numbers worked
+// out once for all the pixels of a mask.
+class RoundedBox {
+public:
+    // The radius taken to 0..half the shorter side as std::clamp would, written out so that a
+    // box without area (whose mask is empty) is no misuse of it.
+    RoundedBox(const Rect& rect, float cornerRadius)
+        : radius(Clamped(cornerRadius, std::min(rect.width, rect.height) * 0.5f)),
+          centre(rect.Center()),
+          halfX(rect.width * 0.5f - radius),
+          halfY(rect.height * 0.5f - radius) {}
+    float Distance(Vector2 p) const {
+        const float qx = std::abs(p.x - centre.x) - halfX;
+        const float qy = std::abs(p.y - centre.y) - halfY;
+        return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+               radius;
+    }
+
+private:
+    static float Clamped(float value, float most) {
+        return value < 0.0f ? 0.0f : most < value ? most : value;
+    }
+
+    float radius;
+    Vector2 centre;
+    float halfX;
+    float halfY;
+};
 
 // The signed distance to the wedge of directions from `startDegrees` through `sweepDegrees`
 // around `c` (negative inside); a sweep of 360 or more is everything.
@@ -102,17 +122,18 @@ CoverageMask Raster(Rect bounds, float alphaScale, Distance distance) {
 
 struct RasterOf {
     CoverageMask operator()(const Render::FilledRect& s) const {
-        return Raster(s.rect, 1.0f,
-                      [&](Vector2 p) { return RoundedBoxDistance(p, s.rect, s.cornerRadius); });
+        const RoundedBox box(s.rect, s.cornerRadius);
+        return Raster(s.rect, 1.0f, [&](Vector2 p) { return box.Distance(p); });
     }
     CoverageMask operator()(const Render::OutlinedRect& s) const {
         const float t = std::min(s.thickness, std::min(s.rect.width, s.rect.height) * 0.5f);
         const Rect inner{s.rect.x + t, s.rect.y + t, s.rect.width - 2 * t, s.rect.height - 2 * t};
-        const float innerRadius = std::max(0.0f, s.cornerRadius - t);
+        const RoundedBox outerBox(s.rect, s.cornerRadius);
+        const RoundedBox innerBox(inner, std::max(0.0f, s.cornerRadius - t));
         return Raster(s.rect, 1.0f, [&](Vector2 p) {
-            const float outer = RoundedBoxDistance(p, s.rect, s.cornerRadius);
+            const float outer = outerBox.Distance(p);
             if (inner.IsEmpty()) return outer;
-            return std::max(outer, -RoundedBoxDistance(p, inner, innerRadius));
+            return std::max(outer, -innerBox.Distance(p));
         });
     }
     CoverageMask operator()(const Render::FilledCircle& s) const {
@@ -148,13 +169,30 @@ struct RasterOf {
     CoverageMask operator()(const Render::FilledPolygon& s) const {
         const auto& points = s.points;
         if (points.size() < 3) return {};
+        // Each edge's box grown by Near: a pixel centre outside it is farther than Near from the
+        // edge, and a distance past half a pixel gives the same coverage (none or full) as any
+        // other, so such edges are left out of the nearest one without changing a byte.
+        constexpr float Near = 0.75f;
+        std::vector<Rect> reach(points.size());
+        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const Vector2 a = points[i];
+            const Vector2 b = points[j];
+            const float left = std::min(a.x, b.x) - Near;
+            const float top = std::min(a.y, b.y) - Near;
+            reach[i] = {left, top, std::max(a.x, b.x) + Near - left,
+                        std::max(a.y, b.y) + Near - top};
+        }
         return Raster(Render::Bounds(s), 1.0f, [&](Vector2 p) {
             float nearestSquared = std::numeric_limits<float>::infinity();
             bool inside = false;
             for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
                 const Vector2 a = points[i];
                 const Vector2 b = points[j];
-                nearestSquared = std::min(nearestSquared, SegmentDistanceSquared(p, a, b));
+                const Rect& box = reach[i];
+                // Written so that NaN corners keep the edge in.
+                if (!(p.x < box.x || p.y < box.y || p.x > box.x + box.width ||
+                      p.y > box.y + box.height))
+                    nearestSquared = std::min(nearestSquared, SegmentDistanceSquared(p, a, b));
                 if ((a.y > p.y) != (b.y > p.y) &&
                     p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
                     inside = !inside;

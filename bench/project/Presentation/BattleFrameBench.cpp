@@ -112,6 +112,25 @@ BENCHMARK(BM_BattleFrameWithTheHeroAloneOnTheSoftwareRenderer)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
+// With QOR_BENCH_FRAMES=n in the environment, the software frames once more, each measured over
+// exactly n frames after its warm-up: the same frames on every run, for comparing profiles
+// (valgrind's own pace would otherwise pick how many frames are measured).
+const bool fixedFrames = [] {
+    const char* frames = std::getenv("QOR_BENCH_FRAMES");
+    const int count = frames ? std::atoi(frames) : 0;
+    if (count <= 0) return false;
+    benchmark::RegisterBenchmark("BM_BattleFrameWith200UnitsAndEffectsOnTheSoftwareRenderer/fixed",
+                                 BM_BattleFrameWith200UnitsAndEffectsOnTheSoftwareRenderer)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(count);
+    benchmark::RegisterBenchmark(
+        "BM_BattleFrameWith200Units100ProjectilesAndDamageNumbersOnTheSoftwareRenderer/fixed",
+        BM_BattleFrameWith200Units100ProjectilesAndDamageNumbersOnTheSoftwareRenderer)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(count);
+    return true;
+}();
+
 }  // namespace
 
 namespace {

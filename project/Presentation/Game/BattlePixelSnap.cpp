@@ -31,6 +31,29 @@ void BattlePixelSnap::OnEnable() {
 
 void BattlePixelSnap::OnDisable() { hook.Dispose(); }
 
+namespace {
+
+// `scale` rounded up to a step of `steady` / BattlePixelSnap::ScaleSteps; itself where the two
+// do not share their sign or are not finite numbers.
+float Stepped(float scale, float steady) {
+    const float ratio = scale / steady;
+    if (!(ratio > 0.0f) || !std::isfinite(ratio)) return scale;
+    return std::ceil(ratio * BattlePixelSnap::ScaleSteps) / BattlePixelSnap::ScaleSteps * steady;
+}
+
+}  // namespace
+
+Platform::Vector3 BattlePixelSnap::DrawnScale(PixelSnappedView& view, Platform::Vector3 scale) {
+    const bool still = scale.x == view.lastScale.x && scale.y == view.lastScale.y;
+    view.lastScale = scale;
+    if (still) view.steadyScale = scale;
+    if (still || view.steadyScale.x == 0.0f || view.steadyScale.y == 0.0f || scale.x == 0.0f ||
+        scale.y == 0.0f)
+        return Platform::Vector3::Uniform(1.0f);
+    return {Stepped(scale.x, view.steadyScale.x) / scale.x,
+            Stepped(scale.y, view.steadyScale.y) / scale.y, 1.0f};
+}
+
 void BattlePixelSnap::Snap(float deltaTime) {
     auto* camera = GetComponent<Platform::World::WorldCamera>();
     if (camera == nullptr) return;
@@ -63,6 +86,7 @@ void BattlePixelSnap::Snap(float deltaTime) {
                 }
                 node.SetLocalPosition({dx / scale.x, dy / scale.y, 0.0f});
             }
+            node.SetLocalScale(DrawnScale(*view, scale));
         }
         if (auto* skeleton = view->skeleton.Get()) {
             view->pendingTime += std::max(deltaTime, 0.0f);
@@ -94,6 +118,8 @@ void PixelSnappedView::OnEnable() {
     if (owner == nullptr) return;
     owner->Add(*this);
     registered = true;
+    lastScale = {};
+    steadyScale = {};
     if (auto* animation = skeleton.Get()) animation->AnimationState().SetTimeScale(0.0f);
 }
 
@@ -103,6 +129,7 @@ void PixelSnappedView::OnDisable() {
     if (auto* owner = snap.Get()) owner->Remove(*this);
     if (auto* animation = skeleton.Get()) animation->AnimationState().SetTimeScale(1.0f);
     GetNode().SetLocalPosition({});
+    GetNode().SetLocalScale(Platform::Vector3::Uniform(1.0f));
 }
 
 }  // namespace Qor::Falvenor::Game::Presentation

@@ -2,10 +2,12 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/render/DrawList.h"
@@ -323,6 +325,97 @@ TEST_P(MaskCache, PastItsBudgetDropsTheMasksUsedLongestAgo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftwareMasks, MaskCache, ::testing::Values(Path::MaskTextures), PathName);
+
+// Text on the window's surface, written there by the renderer, against the same text drawn by
+// SDL's software renderer from its tinted texture on a surface of the window's pixel format.
+struct TextCase {
+    const char* name;
+    Color color;
+    int tolerance;  // 0: the same bytes
+};
+
+std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.name; }
+
+class TextOnTheWindowSurface : public ::testing::TestWithParam<TextCase> {
+protected:
+    void SetUp() override { Testing::UseDummyDrivers(); }
+
+    static DrawList Lines(const Color& color) {
+        DrawList list;
+        TextStyle style;
+        style.fontSize = 15;
+        list.DrawText("Agq 17%", {2, 2, 200, 30}, style, color);
+        style.fontSize = 22;
+        style.weight = FontWeight::Bold;
+        list.PushClip({10, 30, 50, 20});  // cuts the second run on every side
+        list.DrawText("Wave 42", {3, 26, 200, 40}, style, color);
+        list.PopClip();
+        return list;
+    }
+};
+
+TEST_P(TextOnTheWindowSurface, BlendsAsSdlBlendsTheTintedRun) {
+    const TextCase& c = GetParam();
+    constexpr int Width = 120;
+    constexpr int Height = 60;
+    WindowOptions options;
+    options.width = Width;
+    options.height = Height;
+    options.visible = false;
+    options.renderer = RendererKind::Software;
+    options.clearColor = Background;
+    DesktopWindow window(options);
+    const Image actual = window.RenderToImage(Lines(c.color));
+
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(window.Renderer()));
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, surface->format->format);
+    ASSERT_NE(target, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        TtfFonts fonts(TtfFonts::DefaultRegular, TtfFonts::DefaultBold);
+        SdlDrawListRenderer drawer(renderer, fonts, ShapeMode::Masks);
+        drawer.Draw(Lines(c.color), 1.0f,
+                    SDL_Color{static_cast<Uint8>(Background.r * 255.0f + 0.5f),
+                              static_cast<Uint8>(Background.g * 255.0f + 0.5f),
+                              static_cast<Uint8>(Background.b * 255.0f + 0.5f), 255});
+        SDL_RenderFlush(renderer);
+    }
+    const Pixel background{static_cast<Uint8>(Background.r * 255.0f + 0.5f),
+                           static_cast<Uint8>(Background.g * 255.0f + 0.5f),
+                           static_cast<Uint8>(Background.b * 255.0f + 0.5f), 255};
+    int lit = 0;
+    int worst = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(static_cast<const Uint32*>(
+                           target->pixels)[static_cast<std::size_t>(y) * (target->pitch / 4) +
+                                           static_cast<std::size_t>(x)],
+                       target->format, &r, &g, &b);
+            const Pixel got = actual.Pixel(x, y);
+            const Pixel expected{r, g, b, 255};
+            if (expected != background) ++lit;
+            for (int i = 0; i < 3; ++i)
+                worst = std::max(worst, std::abs(got[static_cast<std::size_t>(i)] -
+                                                 expected[static_cast<std::size_t>(i)]));
+        }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    EXPECT_GT(lit, 100);
+    EXPECT_LE(worst, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, TextOnTheWindowSurface,
+    ::testing::Values(TextCase{"TintedGold", Color::FromBytes(255, 206, 64), 0},
+                      TextCase{"HalfTransparentBlue", Color::FromBytes(92, 220, 255, 128), 0},
+                      TextCase{"FaintBlack", Color::FromBytes(0, 0, 0, 56), 0},
+                      // SDL blends untinted opaque runs with a blitter of its own rounding.
+                      TextCase{"OpaqueWhite", Color::White, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Qor::Platform::Sdl

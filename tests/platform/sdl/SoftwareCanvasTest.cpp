@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -108,6 +110,46 @@ TEST_P(SoftwareCanvasBlend, FillsAMaskAsSdlBlendsItsTintedTexture) {
         SDL_DestroyTexture(texture);
     });
     SoftwareCanvas(actual.get()).FillMask(mask, RowsOf(mask), 10, 1, c.color, clip);
+
+    EXPECT_EQ(FirstDifference(*expected, *actual), "");
+}
+
+// Rows of short edges (one to three pixels each side of a full run, every coverage value among
+// them), as most shapes' rows are.
+TEST_P(SoftwareCanvasBlend, FillsShortEdgesAsSdlBlendsThem) {
+    const BlendCase& c = GetParam();
+    CoverageMask mask;
+    mask.width = 12;
+    mask.height = 96;
+    mask.alpha.assign(static_cast<std::size_t>(mask.width * mask.height), 0);
+    int next = 1;
+    for (int row = 0; row < mask.height; ++row) {
+        const int leftEdge = 1 + row % 3;
+        const int rightEdge = 1 + row / 3 % 3;
+        std::uint8_t* at = mask.alpha.data() + row * mask.width + row % 2;
+        for (int i = 0; i < leftEdge; ++i) *at++ = static_cast<std::uint8_t>(next++ % 255);
+        for (int i = 0; i < 4; ++i) *at++ = 255;
+        for (int i = 0; i < rightEdge; ++i) *at++ = static_cast<std::uint8_t>(next++ % 255);
+    }
+    const SDL_Rect clip{0, 0, 40, 100};
+    SurfacePtr expected = Filled(c.format, 40, 100, c.under);
+    SurfacePtr actual = Filled(c.format, 40, 100, c.under);
+    ASSERT_TRUE(expected && actual) << SDL_GetError();
+
+    WithSdl(expected.get(), [&](SDL_Renderer* renderer) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
+        std::vector<Uint32> pixels;
+        for (std::uint8_t a : mask.alpha) pixels.push_back((Uint32{a} << 24) | 0x00FFFFFFu);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), mask.width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        const SDL_Rect destination{5, 2, mask.width, mask.height};
+        SDL_RenderCopy(renderer, texture, nullptr, &destination);
+        SDL_DestroyTexture(texture);
+    });
+    SoftwareCanvas(actual.get()).FillMask(mask, RowsOf(mask), 5, 2, c.color, clip);
 
     EXPECT_EQ(FirstDifference(*expected, *actual), "");
 }
@@ -248,6 +290,136 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"LongestFullRunWins", 8, {255, 0, 255, 255, 255, 7, 255, 255}, {{0, 0, 2, 5, 8}}},
         RowsCase{"FirstOfEqualRuns", 5, {255, 255, 3, 255, 255}, {{0, 0, 0, 2, 5}}},
         RowsCase{"EmptyRowsLeftOut", 2, {0, 0, 255, 9, 0, 0}, {{1, 0, 0, 1, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A polygon's coverage at each pixel centre: half a pixel less its signed distance to the
+// nearest edge (negative inside), cut to 0..1, from every edge of the polygon.
+std::uint8_t PolygonCoverage(const std::vector<Vector2>& points, Vector2 p) {
+    float nearestSquared = std::numeric_limits<float>::infinity();
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Vector2 a = points[i];
+        const Vector2 b = points[j];
+        const Vector2 ab = b - a;
+        const float lengthSquared = ab.LengthSquared();
+        const float t = std::clamp(
+            lengthSquared > 0 ? Vector2::Dot(p - a, ab) / lengthSquared : 0.0f, 0.0f, 1.0f);
+        nearestSquared = std::min(nearestSquared, (p - (a + ab * t)).LengthSquared());
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    const float nearest = std::min(std::sqrt(nearestSquared), 1e9f);
+    const float coverage = std::clamp(0.5f - (inside ? -nearest : nearest), 0.0f, 1.0f);
+    return coverage > 0.0f ? static_cast<std::uint8_t>(
+                                 static_cast<int>(static_cast<double>(coverage * 255.0f) + 0.5))
+                           : std::uint8_t{0};
+}
+
+struct PolygonCase {
+    const char* name;
+    std::vector<Vector2> points;
+};
+
+std::ostream& operator<<(std::ostream& os, const PolygonCase& c) { return os << c.name; }
+
+std::vector<Vector2> Ellipse(Vector2 centre, float rx, float ry, int count) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < count; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        points.push_back({centre.x + rx * std::cos(angle), centre.y + ry * std::sin(angle)});
+    }
+    return points;
+}
+
+class PolygonMask : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(PolygonMask, CoversEachPixelByItsDistanceToTheNearestEdge) {
+    const std::vector<Vector2>& points = GetParam().points;
+    const CoverageMask mask = RasterizeShape(Render::FilledPolygon{points});
+    ASSERT_GT(mask.width, 0);
+    int partial = 0;
+    for (int row = 0; row < mask.height; ++row)
+        for (int column = 0; column < mask.width; ++column) {
+            const Vector2 centre{static_cast<float>(mask.x + column) + 0.5f,
+                                 static_cast<float>(mask.y + row) + 0.5f};
+            const std::uint8_t expected = PolygonCoverage(points, centre);
+            const std::uint8_t actual =
+                mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
+                           static_cast<std::size_t>(column)];
+            if (expected != 0 && expected != 255) ++partial;
+            ASSERT_EQ(actual, expected) << "pixel " << column << "," << row;
+        }
+    EXPECT_GT(partial, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PolygonMask,
+    ::testing::Values(
+        PolygonCase{"FlatEllipseOfManyPoints", Ellipse({20.3f, 11.7f}, 17.5f, 8.25f, 48)},
+        PolygonCase{"ConcaveBlades",
+                    {{2.0f, 12.0f},
+                     {3.1f, 2.5f},
+                     {5.2f, 10.0f},
+                     {7.0f, 0.6f},
+                     {9.1f, 10.2f},
+                     {11.4f, 3.3f},
+                     {13.0f, 12.0f}}},
+        PolygonCase{"SliverThinnerThanAPixel", {{1.0f, 1.0f}, {30.0f, 4.0f}, {1.2f, 1.6f}}},
+        PolygonCase{"SelfCrossing", {{0.5f, 0.5f}, {12.5f, 9.25f}, {12.5f, 0.5f}, {0.5f, 9.25f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A rectangle's coverage at each pixel centre: half a pixel less its signed distance to the
+// rectangle with rounded corners (the radius at most half the shorter side).
+std::uint8_t BoxCoverage(const Render::Rect& rect, float radius, Vector2 p) {
+    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    const float qx = std::abs(p.x - (rect.x + rect.width * 0.5f)) - (rect.width * 0.5f - radius);
+    const float qy = std::abs(p.y - (rect.y + rect.height * 0.5f)) - (rect.height * 0.5f - radius);
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    const float distance = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+    const float coverage = std::clamp(0.5f - distance, 0.0f, 1.0f);
+    return coverage > 0.0f ? static_cast<std::uint8_t>(
+                                 static_cast<int>(static_cast<double>(coverage * 255.0f) + 0.5))
+                           : std::uint8_t{0};
+}
+
+struct BoxCase {
+    const char* name;
+    Render::FilledRect rect;
+};
+
+std::ostream& operator<<(std::ostream& os, const BoxCase& c) { return os << c.name; }
+
+class RoundedBoxMask : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(RoundedBoxMask, CoversEachPixelByItsDistanceToTheBox) {
+    const Render::FilledRect& box = GetParam().rect;
+    const CoverageMask mask = RasterizeShape(box);
+    ASSERT_GT(mask.width, 0);
+    for (int row = 0; row < mask.height; ++row)
+        for (int column = 0; column < mask.width; ++column) {
+            const Vector2 centre{static_cast<float>(mask.x + column) + 0.5f,
+                                 static_cast<float>(mask.y + row) + 0.5f};
+            ASSERT_EQ(
+                mask.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width) +
+                           static_cast<std::size_t>(column)],
+                BoxCoverage(box.rect, box.cornerRadius, centre))
+                << "pixel " << column << "," << row;
+        }
+}
+
+TEST(RoundedBoxMask, ABoxWithoutAreaCoversNothing) {
+    EXPECT_TRUE(RasterizeShape(Render::FilledRect{{3.0f, 4.0f, -5.0f, 6.0f}, 2.0f}).alpha.empty());
+    EXPECT_TRUE(
+        RasterizeShape(Render::OutlinedRect{{3.0f, 4.0f, 5.0f, 0.0f}, 1.0f, 2.0f}).alpha.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RoundedBoxMask,
+    ::testing::Values(BoxCase{"TokenBetweenPixels", {{3.3f, 2.71f, 22.0f, 22.0f}, 11.0f}},
+                      BoxCase{"WidePanel", {{0.5f, 1.25f, 40.0f, 9.0f}, 3.5f}},
+                      BoxCase{"RadiusPastHalfTheSide", {{1.0f, 1.0f, 8.0f, 20.0f}, 30.0f}},
+                      BoxCase{"NegativeRadius", {{2.2f, 0.9f, 7.0f, 5.0f}, -2.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
