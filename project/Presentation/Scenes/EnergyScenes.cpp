@@ -19,6 +19,7 @@
 #include "project/Presentation/Energy/EnergyPresentationAssets.h"
 #include "project/Presentation/Energy/EnergyTopBarPresenter.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
 #include "project/Presentation/UI/UiBuild.h"
 
@@ -39,8 +40,6 @@ using UiBuild::AddTextView;
 using UiBuild::PlaceTopLeft;
 using UiBuild::Stretch;
 
-constexpr Vector2 Reference{540.0f, 960.0f};
-constexpr int PopUpCanvasOrder = 10;
 constexpr Vector2 PanelSize{440.0f, 420.0f};
 constexpr Vector2 PillSize{130.0f, 48.0f};
 // What a refill costs in the offer pop-up, in hard currency.
@@ -59,7 +58,6 @@ constexpr Color CardEdge = Color::FromBytes(140, 232, 110, 120);
 constexpr Color Title = Color::FromBytes(255, 211, 106);
 constexpr Color Well = Color::FromBytes(28, 38, 70);
 constexpr Color BarBack = Color::FromBytes(24, 40, 30);
-constexpr Color Dim = Color{0.0f, 0.0f, 0.0f, 0.62f};
 }  // namespace Look
 
 // A lightning bolt drawn with the font's glyph over its shadow.
@@ -133,20 +131,10 @@ void GameScenes::BuildEnergyOfferPopUp(Platform::Engine::Scene scene,
         throw Platform::ArgumentNullException("assets");
     const auto& energy = *settings.assets->energy;
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
-    Node& canvas = scene.CreateRoot("Energy Offer Pop-Up");
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PopUpCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
-
-    RectTransform& panel = UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, PanelSize);
-    AddImage(panel, Look::CardEdge, 24.0f, true);
-    Node& face = Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
-    AddImage(RectTransform::Of(face), Look::Card, 22.0f);
+    const PopUpFrame frame =
+        BuildPopUpFrame(scene, "Energy Offer Pop-Up", PanelSize, Look::CardEdge);
+    Node& canvas = frame.root;
+    Node& face = frame.face;
     const float width = PanelSize.x - 6.0f;
     AddLabel(PlaceTopLeft(face, "Title", {0.0f, 22.0f}, {width, 44.0f}), "Energy", 32.0f,
              HorizontalAlignment::Center, Look::Title, FontWeight::Bold);

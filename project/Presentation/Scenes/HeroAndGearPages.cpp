@@ -50,7 +50,6 @@ constexpr Vector2 Reference{540.0f, 960.0f};
 constexpr float TopBarHeight = 84.0f;
 constexpr float Margin = 20.0f;
 constexpr float CardWidth = Reference.x - 2.0f * Margin;
-constexpr int PopUpCanvasOrder = 10;
 
 namespace Look {
 constexpr Color Card = Color::FromBytes(40, 54, 94);
@@ -61,7 +60,6 @@ constexpr Color Muted = Color::FromBytes(164, 176, 204);
 constexpr Color Well = Color::FromBytes(16, 22, 40);
 constexpr Color Experience = Color::FromBytes(255, 196, 64);
 constexpr Color Charge = Color::FromBytes(92, 200, 255);
-constexpr Color Dim = Color{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr Color Chest = Color::FromBytes(150, 92, 44);
 constexpr Color ChestDark = Color::FromBytes(98, 56, 26);
 constexpr Color Brass = Color::FromBytes(238, 190, 60);
@@ -232,21 +230,10 @@ void GameScenes::BuildGearChestPopUp(Platform::Engine::Scene scene,
                                      const GameSceneSettings& settings) {
     if (!settings.assets) throw Platform::ArgumentNullException("assets");
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
-    Node& canvas = scene.CreateRoot("Gear Chest Pop-Up");
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PopUpCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
-
     constexpr Vector2 Size{480.0f, 600.0f};
-    RectTransform& panel = UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, Size);
-    AddImage(panel, Look::CardEdge, 24.0f, true);
-    Node& face = Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
-    AddImage(RectTransform::Of(face), Look::Card, 22.0f);
+    const PopUpFrame frame = BuildPopUpFrame(scene, "Gear Chest Pop-Up", Size);
+    Node& canvas = frame.root;
+    Node& face = frame.face;
     AddLabel(PlaceTopLeft(face, "Title", {0.0f, 18.0f}, {Size.x - 6.0f, 40.0f}), "New gear!", 32.0f,
              HorizontalAlignment::Center, Look::Title, FontWeight::Bold);
 

@@ -42,14 +42,10 @@ using UiBuild::Place;
 using UiBuild::PlaceTopLeft;
 using UiBuild::Stretch;
 
-constexpr Vector2 Reference{540.0f, 960.0f};
-constexpr int PopUpCanvasOrder = 10;
 constexpr Vector2 PopUpSize{460.0f, 520.0f};
 constexpr Vector2 PanelSize{264.0f, 132.0f};
 
 namespace Look {
-constexpr Color Card = Color::FromBytes(40, 54, 94);
-constexpr Color CardEdge = Color::FromBytes(255, 211, 106, 120);
 constexpr Color Title = Color::FromBytes(255, 211, 106);
 constexpr Color Text = Color::FromBytes(236, 240, 250);
 constexpr Color Muted = Color::FromBytes(164, 176, 204);
@@ -57,7 +53,6 @@ constexpr Color Well = Color::FromBytes(22, 30, 56);
 constexpr Color Coin = Color::FromBytes(255, 206, 64);
 constexpr Color CoinDark = Color::FromBytes(214, 150, 30);
 constexpr Color TimeFill = Color::FromBytes(110, 200, 255);
-constexpr Color Dim = Color{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr Color Panel = Color{0.05f, 0.07f, 0.12f, 0.78f};
 constexpr Color PanelEdge = Color::FromBytes(255, 206, 64, 150);
 constexpr Color Lemon = Color::FromBytes(250, 226, 80);
@@ -157,20 +152,9 @@ void BuildIncomeGeneratorPanel(Node& column, const GamePresentationAssets& asset
 void GameScenes::BuildIdlePopUp(Platform::Engine::Scene scene, const GameSceneSettings& settings) {
     if (!settings.assets) throw Platform::ArgumentNullException("assets");
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
-    Node& canvas = scene.CreateRoot("Idle Pop-Up");
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PopUpCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
-
-    RectTransform& panel =
-        Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, PopUpSize);
-    AddImage(panel, Look::CardEdge, 24.0f, true);
-    Node& face = Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
-    AddImage(RectTransform::Of(face), Look::Card, 22.0f);
+    const PopUpFrame frame = BuildPopUpFrame(scene, "Idle Pop-Up", PopUpSize);
+    Node& canvas = frame.root;
+    Node& face = frame.face;
     const float width = PopUpSize.x - 6.0f;
     AddLabel(PlaceTopLeft(face, "Title", {0.0f, 24.0f}, {width, 44.0f}), "Welcome back!", 32.0f,
              HorizontalAlignment::Center, Look::Title, FontWeight::Bold);

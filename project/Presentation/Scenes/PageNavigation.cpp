@@ -48,6 +48,8 @@ constexpr float PageMargin = 20.0f;
 constexpr Platform::Color PageSkyTop = Platform::Color::FromBytes(30, 44, 84);
 constexpr Platform::Color PageSkyBottom = Platform::Color::FromBytes(10, 14, 28);
 constexpr Platform::Color PageTitle = Platform::Color::FromBytes(255, 211, 106);
+constexpr Platform::Color PopUpDim = Platform::Color{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr Platform::Color PopUpCard = Platform::Color::FromBytes(40, 54, 94);
 
 }  // namespace
 
@@ -68,6 +70,26 @@ Platform::Engine::Node& BuildPageColumn(Platform::Engine::Scene& scene, std::str
     return Place(canvas, "Column", {0.5f, 0.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
                  {PageReference.x, 0.0f})
         .GetNode();
+}
+
+PopUpFrame BuildPopUpFrame(Platform::Engine::Scene& scene, std::string name, Platform::Vector2 size,
+                           const Platform::Color& edge) {
+    using namespace UiBuild;
+    Platform::Engine::Node& canvas = scene.CreateRoot(std::move(name));
+    canvas.AddComponent<SceneManagement::SceneRoot>();
+    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PopUpCanvasOrder);
+    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
+    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(PageReference);
+    scaler.SetMatchWidthOrHeight(0.0f);
+    AddImage(Stretch(canvas, "Dim"), PopUpDim, 0.0f, true);
+    Platform::UI::RectTransform& panel =
+        Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    AddImage(panel, edge, 24.0f, true);
+    Platform::Engine::Node& face =
+        Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
+    AddImage(Platform::UI::RectTransform::Of(face), PopUpCard, 22.0f);
+    return {canvas, face};
 }
 
 void BuildPageHeader(Platform::Engine::Node& column, const std::string& title,

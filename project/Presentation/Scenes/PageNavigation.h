@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "project/Presentation/ColorPalettes/ButtonColorPalette.h"
@@ -27,6 +29,18 @@ GameButtonParts BuildPageBackButton(Platform::Engine::Node& node, const std::str
 // sky backdrop that takes the taps reaching it, and the middle column the page builds in
 // (returned).
 Platform::Engine::Node& BuildPageColumn(Platform::Engine::Scene& scene, std::string name);
+// A pop-up's frame, laid out for 540 x 960 at the pop-ups' canvas order (PopUpCanvasOrder): a
+// scene root named `name` with a dimmed backdrop that takes the taps reaching it, and a centred
+// panel `size` large whose 3-unit rim is `edge` (the pop-ups' gold unless given): the root (for
+// the pop-up's presenter) and the panel's face, which the pop-up builds in (size.x - 6 wide).
+inline constexpr int PopUpCanvasOrder = 10;
+inline constexpr Platform::Color PopUpEdge = Platform::Color::FromBytes(255, 211, 106, 120);
+struct PopUpFrame {
+    Platform::Engine::Node& root;
+    Platform::Engine::Node& face;
+};
+PopUpFrame BuildPopUpFrame(Platform::Engine::Scene& scene, std::string name, Platform::Vector2 size,
+                           const Platform::Color& edge = PopUpEdge);
 // Under the top bar of a page's `column`: a back button (back one page, coloured by `back`) and
 // the page's title.
 void BuildPageHeader(Platform::Engine::Node& column, const std::string& title,

@@ -20,6 +20,7 @@
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/Inventory/RewardsPopUpPresenter.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
 #include "project/Presentation/UI/UiBuild.h"
 
@@ -41,8 +42,6 @@ using UiBuild::Stretch;
 using ItemPresenter = Items::InventoryItemPresenter;
 using ItemList = Inventory::Presentation::RewardsPopUpPresenter::ItemList;
 
-constexpr Vector2 Reference{540.0f, 960.0f};
-constexpr int PopUpCanvasOrder = 10;
 constexpr Vector2 PanelSize{480.0f, 500.0f};
 constexpr Vector2 TileSize{100.0f, 128.0f};
 constexpr Vector2 TileSpacing{12.0f, 14.0f};
@@ -51,8 +50,6 @@ constexpr float ItemsWidth = Columns * TileSize.x + (Columns - 1) * TileSpacing.
 constexpr float ItemsHeight = 2.0f * TileSize.y + TileSpacing.y + 8.0f;
 
 namespace Look {
-constexpr Color Card = Color::FromBytes(40, 54, 94);
-constexpr Color CardEdge = Color::FromBytes(255, 211, 106, 120);
 constexpr Color Title = Color::FromBytes(255, 211, 106);
 constexpr Color Text = Color::FromBytes(236, 240, 250);
 constexpr Color Muted = Color::FromBytes(164, 176, 204);
@@ -60,7 +57,6 @@ constexpr Color Tile = Color::FromBytes(58, 76, 128);
 constexpr Color Coin = Color::FromBytes(255, 206, 64);
 constexpr Color Gem = Color::FromBytes(72, 200, 255);
 constexpr Color Key = Color::FromBytes(214, 146, 80);
-constexpr Color Dim = Color{0.0f, 0.0f, 0.0f, 0.62f};
 }  // namespace Look
 
 // The names and colours the pop-up gives the game's items (as the shop page does).
@@ -130,20 +126,9 @@ void GameScenes::BuildRewardsPopUp(Platform::Engine::Scene scene,
                                    const GameSceneSettings& settings) {
     if (!settings.assets) throw Platform::ArgumentNullException("assets");
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
-    Node& canvas = scene.CreateRoot("Rewards Pop-Up");
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PopUpCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
-
-    RectTransform& panel = UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, PanelSize);
-    AddImage(panel, Look::CardEdge, 24.0f, true);
-    Node& face = Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
-    AddImage(RectTransform::Of(face), Look::Card, 22.0f);
+    const PopUpFrame frame = BuildPopUpFrame(scene, "Rewards Pop-Up", PanelSize);
+    Node& canvas = frame.root;
+    Node& face = frame.face;
     auto& title =
         AddTextView(PlaceTopLeft(face, "Title", {0.0f, 22.0f}, {PanelSize.x - 6.0f, 44.0f}), "{0}",
                     32.0f, HorizontalAlignment::Center, Look::Title, FontWeight::Bold);
