@@ -110,7 +110,11 @@ private:
 //                       inventory, the rewards pop-up and the advertisements.
 //   "level upgrades", "income generators", "idle income"  the idle part of the game
 //                       (IdleIncomeFeatures::Steps(), over IdleIncomeFeatures'
-//                       ConfigurationAssets(), which HolderAssets() holds).
+//                       ConfigurationAssets(), which HolderAssets() holds);
+//   "daily login rewards", "scene analytics", "celebration texts"  the daily login rewards over
+//                       the saved record and the rewards pop-up, the page and pop-up events of
+//                       analytics and the celebration banners with their trigger
+//                       (ProgressionFeatures::Steps()).
 // Further steps go into the list by name (InsertAfter) where their dependencies are met.
 class AllFeatures final {
 public:

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "apps/falvenor/GameLaunch.h"
+#include "common/DailyLoginRewards/IDailyLoginRewardsController.h"
 #include "common/Energy/IEnergySystem.h"
 #include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
 #include "common/LiveOpsEvents/ILiveOpsEventCollectionController.h"
 #include "common/LiveOpsEvents/LiveOpsEventLocalActiveController.h"
 #include "common/Notifications/INotificationSettingsController.h"
 #include "common/SceneManagement/ISceneLoader.h"
+#include "common/SceneManagementAnalytics/SceneManagementAnalyticsController.h"
+#include "common/ScreenEffects/CelebrationTextController.h"
 #include "common/SignIn/SignInService.h"
 #include "platform/core/Culture.h"
 #include "platform/core/DateTimeOffset.h"
@@ -21,10 +24,12 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Files.h"
+#include "platform/services/JsonLinesFile.h"
 #include "platform/tasks/ManualRealTimeClock.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
 #include "project/Bootstrapping/AllFeatures.h"
+#include "project/Bootstrapping/ProgressionFeatures.h"
 #include "project/Domain/Saving/GameSaveData.h"
 #include "tests/platform/services/TempFolder.h"
 
@@ -211,6 +216,72 @@ TEST_F(AllFeaturesLaunch, TheGamesOwnStartUpInstallsNone) {
         Launch().Container()->HasValue<Qor::LiveOpsEvents::ILiveOpsEventCollectionController>());
     EXPECT_FALSE(
         Launch().Container()->HasValue<SceneManagement::ISceneLoader>("s_LuckyWheelPopUp"));
+    EXPECT_FALSE(
+        Launch().Container()->HasValue<Qor::DailyLoginRewards::IDailyLoginRewardsController>());
+    EXPECT_FALSE(Launch()
+                     .Container()
+                     ->HasValue<SceneManagement::Analytics::SceneManagementAnalyticsController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<Qor::ScreenEffects::ICelebrationTextController>());
+}
+
+TEST_F(AllFeaturesLaunch, TheDailyRewardIsClaimableOnANewDayOnly) {
+    Start();
+    auto rewards =
+        Launch().Container()->Get<Qor::DailyLoginRewards::IDailyLoginRewardsController>();
+    EXPECT_TRUE(rewards->IsClaimable().Value());  // a new player
+    EXPECT_EQ(rewards->CurrentRewardIndex().Value(), 0);
+    EXPECT_EQ(rewards->AllDailyRewards().size(), 7u);
+
+    // As a claim this morning leaves the record.
+    auto record = Launch().Container()->Get<Saving::GameSaveData>()->DailyLoginRewardsSaveData;
+    record->CurrentRewardIndex = 1;
+    record->LastClaimedDate = now;
+    now = now + TimeSpan::FromSeconds(60 * 60);
+    Start();
+    rewards = Launch().Container()->Get<Qor::DailyLoginRewards::IDailyLoginRewardsController>();
+    EXPECT_FALSE(rewards->IsClaimable().Value()) << "claimed today";
+    EXPECT_EQ(rewards->CurrentRewardIndex().Value(), 1);
+
+    now = now + TimeSpan::FromSeconds(24 * 60 * 60);  // the next day
+    Start();
+    rewards = Launch().Container()->Get<Qor::DailyLoginRewards::IDailyLoginRewardsController>();
+    EXPECT_TRUE(rewards->IsClaimable().Value());
+    EXPECT_EQ(rewards->CurrentRewardIndex().Value(), 1);
+}
+
+TEST_F(AllFeaturesLaunch, APopUpsLoadIsSentToAnalytics) {
+    Start();
+    Launch().Container()->Get<SceneManagement::ISceneLoader>("s_LuckyWheelPopUp")->Load("test");
+    for (int i = 0; i < 10; ++i) Step();
+    const auto lines =
+        Platform::Services::JsonLinesFile::ReadLines(folder.PathOf("analytics.jsonl"));
+    int opened = 0;
+    for (const std::string& line : lines)
+        if (line.find(R"("name":"open_s_LuckyWheelPopUp")") != std::string::npos) {
+            ++opened;
+            EXPECT_NE(line.find(R"("popup_name":"s_LuckyWheelPopUp")"), std::string::npos) << line;
+            EXPECT_NE(line.find(R"("source":"test")"), std::string::npos) << line;
+        }
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(AllFeaturesLaunch, ACelebrationBannerWaitsWhenThePlayerBecomesAdFree) {
+    Start();
+    const auto banners = std::dynamic_pointer_cast<Qor::ScreenEffects::CelebrationTextController>(
+        Launch().Container()->Get<Qor::ScreenEffects::ICelebrationTextController>());
+    ASSERT_TRUE(banners);
+    EXPECT_EQ(banners->WaitingCount(), 0);
+    Launch()
+        .Container()
+        ->Get<Platform::Rx::ReactiveProperty<bool>>(
+            Bootstrapping::ProgressionFeatures::AdFreeFlagKey)
+        ->Set(true);
+    ASSERT_EQ(banners->WaitingCount(), 1);
+    std::shared_ptr<const Qor::ScreenEffects::ICelebrationTextController::CelebrationText> text;
+    std::function<void()> done;
+    ASSERT_TRUE(banners->TryDequeue(text, done));
+    EXPECT_EQ(text->Header(), "No more ads!");
+    if (done) done();
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST(AllFeaturesSteps, AreNamedInTheirOrderAndTakeMoreByName) {
     EXPECT_EQ(names, (std::vector<std::string>{"quest conditions", "active events", "energy",
                                                "after energy", "notification settings", "live ops",
                                                "level upgrades", "income generators", "idle income",
-                                               "last"}));
+                                               "daily login rewards", "scene analytics",
+                                               "celebration texts", "last"}));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "common/DailyLoginRewards/DailyLoginRewardsConfig.h"
+#include "project/Bootstrapping/BootstrapProjectInternal.h"
+
+namespace Qor::Falvenor::Bootstrapping {
+
+// Features of the game its start-up leaves out that only need what the start-up installs: the
+// daily login rewards, the scene analytics and the celebration banners.
+struct ProgressionFeatures final {
+    ProgressionFeatures() = delete;
+
+    // The key of the ad-free flag the celebration banners follow when the project has none of
+    // its own (`isAdFree`): a Platform::Rx::ReactiveProperty<bool>, false until something sets it.
+    static constexpr const char* AdFreeFlagKey = "AdFreeCelebrated";
+
+    // The daily login rewards of a game without its own: coins on days 1, 3 and 5, gems on days
+    // 2 and 6, a gear chest key on day 4, and gems with three keys on day 7.
+    static DailyLoginRewards::DailyLoginRewardsConfig DefaultDailyLoginRewardsConfig();
+
+    // The steps in their order, for BootstrapProjectInternal::extraInstallSteps:
+    //   "daily login rewards"  the rewards (DefaultDailyLoginRewardsConfig() unless a
+    //                          DailyLoginRewardsConfig is bound), a DailyLoginRewardsController
+    //                          over them, the ITimeProvider, the IInventory, the saved record's
+    //                          last claim and index and the IRewardsPopUpController, as
+    //                          IDailyLoginRewardsController, and its
+    //                          DailyLoginRewardsSaveDataController over the saved record, so the
+    //                          record is written with the saved game;
+    //   "scene analytics"      a SceneManagementAnalyticsController over the bound
+    //                          IAnalyticsService, the pop-up and page controllers and the
+    //                          ITimeProvider, under its own type ("open_<scene>",
+    //                          "close_<pop-up>");
+    //   "celebration texts"    a CelebrationTextController (never blocked) as
+    //                          ICelebrationTextController, and the game's trigger over the
+    //                          game's banner texts and the ad-free flag (the project's
+    //                          `isAdFree`, else the flag under AdFreeFlagKey), under its own type.
+    static std::vector<BootstrapProjectInternal::ExtraInstallStep> Steps();
+};
+
+}  // namespace Qor::Falvenor::Bootstrapping
