@@ -15,6 +15,10 @@
 #include <utility>
 
 #include "common/Bootstrap/LoadBootstrapScene.h"
+#include "common/RateApp/Presentation/LocalReviewSheet.h"
+#include "common/RateApp/Presentation/RateAppPopUpScene.h"
+#include "common/RateApp/RateAppPopUpControllerReactiveAsset.h"
+#include "common/ReactiveAssets/ReactiveAsset.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/IHapticPlayer.h"
@@ -28,6 +32,7 @@
 #include "project/Bootstrapping/AllFeatures.h"
 #include "project/Bootstrapping/BootstrapOnboarding.h"
 #include "project/Bootstrapping/BootstrapScene.h"
+#include "project/Bootstrapping/ProgressionFeatures.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
 #include "project/Bootstrapping/StandInScenes.h"
 #include "project/Domain/Constants/SceneIds.h"
@@ -65,7 +70,11 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     auto dataFolderLock = Bootstrapping::BootstrapProjectInternal::TakeDataFolder(dataFolder);
     const auto configuration = Configuration::GameConfigurationLoader().Load(configFolder);
     auto assets = configuration.All();
+    // With every feature: the holder of the app-rating prompt, which its pop-up shows.
+    std::shared_ptr<RateApp::RateAppPopUpControllerReactiveAsset> rateApp;
     if (allFeatures) {
+        rateApp = ReactiveAssets::LoadAsset<RateApp::RateAppPopUpControllerReactiveAsset>("");
+        assets.push_back(rateApp);
         // The live-ops configuration, which the game's start-up does not read, and the holders
         // of the features' controllers.
         const auto add = [&assets](auto asset) {
@@ -164,6 +173,18 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         Presentation::TermsScenes::Register(engine, std::move(terms));
         project.consentForms = std::make_shared<Presentation::ConsentPopUps>(engine);
         bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
+        if (allFeatures) {
+            // The rating pop-up, and the local review kit's rating sheet over the game.
+            engine.RegisterScene(std::string(RateApp::Presentation::RateAppPopUpScene::SceneName),
+                                 RateApp::Presentation::RateAppPopUpScene::Builder(
+                                     rateApp, Bootstrapping::ProgressionFeatures::ApplicationName));
+            for (auto& step : project.extraInstallSteps)
+                if (step.name == Bootstrapping::ProgressionFeatures::AppRatingStepName)
+                    step = Bootstrapping::ProgressionFeatures::AppRating(
+                        std::make_shared<RateApp::Presentation::LocalReviewSheet>(
+                            engine.Handle(), Bootstrapping::ProgressionFeatures::ApplicationName),
+                        std::make_shared<Platform::Sdl::SdlLinkOpener>());
+        }
     }
     // Without the battle scene's presenters, the units act as those presenters would make them.
     Game::HeadlessWorldPresenterSettings presenters;

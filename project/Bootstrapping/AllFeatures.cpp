@@ -100,7 +100,8 @@ private:
 
 const std::vector<std::string>& AllFeatures::PopUps() {
     static const std::vector<std::string> names{std::string(SceneIds::PopUps::LuckyWheelPopUp),
-                                                EnergyOfferPopUp};
+                                                EnergyOfferPopUp,
+                                                ProgressionFeatures::AppRatingPopUp};
     return names;
 }
 

@@ -12,14 +12,24 @@
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
 #include "common/Inventory/SerializableInventoryItem.h"
 #include "common/Inventory/SerializableInventoryItemCollection.h"
+#include "common/RateApp/AndroidNativeRateAppPopUpDialogProvider.h"
+#include "common/RateApp/IRateAppPopUpController.h"
+#include "common/RateApp/RateAppPopUpController.h"
 #include "common/SceneManagement/IPageSceneController.h"
+#include "common/SceneManagement/ISceneLoader.h"
 #include "common/SceneManagement/PopUpSceneController.h"
 #include "common/SceneManagementAnalytics/SceneManagementAnalyticsController.h"
 #include "common/ScreenEffects/CelebrationTextController.h"
 #include "common/ScreenEffects/ICelebrationTextController.h"
+#include "common/SessionManagement/ISessionProvider.h"
 #include "common/TimeProvider/ITimeProvider.h"
 #include "platform/kits/Analytics/IAnalyticsService.h"
+#include "platform/kits/Review/LocalReviewManager.h"
+#include "platform/kits/Review/ScriptedReviewDialog.h"
 #include "platform/rx/ReactiveProperty.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/RecordingLinkOpener.h"
+#include "project/Bootstrapping/AppRatingTrigger.h"
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Saving/GameSaveData.h"
 #include "project/ScreenEffects/CelebrationTextsTriggerConfig.h"
@@ -111,7 +121,30 @@ DailyLoginRewards::DailyLoginRewardsConfig ProgressionFeatures::DefaultDailyLogi
 std::vector<BootstrapProjectInternal::ExtraInstallStep> ProgressionFeatures::Steps() {
     return {{"daily login rewards", &InstallDailyLoginRewards},
             {"scene analytics", &InstallSceneAnalytics},
-            {"celebration texts", &InstallCelebrationTexts}};
+            {"celebration texts", &InstallCelebrationTexts},
+            AppRating(std::make_shared<Platform::Kits::Review::ScriptedReviewDialog>(),
+                      std::make_shared<Platform::Services::RecordingLinkOpener>())};
+}
+
+BootstrapProjectInternal::ExtraInstallStep ProgressionFeatures::AppRating(
+    std::shared_ptr<Platform::Kits::Review::IReviewDialog> dialog,
+    std::shared_ptr<Platform::Services::ILinkOpener> linkOpener) {
+    // The review kit lives as long as the step: every attempt's prompt uses it.
+    auto reviews = std::make_shared<Platform::Kits::Review::LocalReviewManager>(std::move(dialog));
+    auto provider = std::make_shared<RateApp::AndroidNativeRateAppPopUpDialogProvider>(
+        std::move(reviews), std::move(linkOpener),
+        RateApp::StorePage{.applicationIdentifier = ApplicationIdentifier});
+    return {AppRatingStepName, [provider](BootstrapProjectInternal&, Container& container) {
+                const auto prompt = container.Bind<RateApp::IRateAppPopUpController>(
+                    std::make_shared<RateApp::RateAppPopUpController>(
+                        provider, container.Get<SceneManagement::ISceneLoader>(AppRatingPopUp),
+                        container.Get<TimeProviders::ITimeProvider>(),
+                        Platform::TimeSpan::FromHours(24.0 * AppRatingCooldownDays),
+                        container.Get<Platform::Services::Preferences>()));
+                container.Bind<AppRatingTrigger>(std::make_shared<AppRatingTrigger>(
+                    prompt, container.Get<SessionManagement::ISessionProvider>(),
+                    AppRatingFirstSession));
+            }};
 }
 
 }  // namespace Qor::Falvenor::Bootstrapping

@@ -1,8 +1,17 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/DailyLoginRewards/DailyLoginRewardsConfig.h"
 #include "project/Bootstrapping/BootstrapProjectInternal.h"
+
+namespace Qor::Platform::Kits::Review {
+class IReviewDialog;
+}
+namespace Qor::Platform::Services {
+class ILinkOpener;
+}
 
 namespace Qor::Falvenor::Bootstrapping {
 
@@ -35,7 +44,25 @@ struct ProgressionFeatures final {
     //                          ICelebrationTextController, and the game's trigger over the
     //                          game's banner texts and the ad-free flag (the project's
     //                          `isAdFree`, else the flag under AdFreeFlagKey), under its own type.
+    //   "app rating"           AppRating() over a scripted rating sheet that answers at once
+    //                          and a link opener that only records (a run without a window).
     static std::vector<BootstrapProjectInternal::ExtraInstallStep> Steps();
+
+    // The app-rating prompt: a RateAppPopUpController over the local review kit's manager (its
+    // sheet `dialog`, the store page of ApplicationIdentifier through `linkOpener` as the
+    // fall-back), the loader of AppRatingPopUp, the ITimeProvider, a cooldown of
+    // AppRatingCooldownDays after a "later" and the bound Preferences, as
+    // IRateAppPopUpController; and an AppRatingTrigger over it, the ISessionProvider and
+    // AppRatingFirstSession, under its own type.
+    static BootstrapProjectInternal::ExtraInstallStep AppRating(
+        std::shared_ptr<Platform::Kits::Review::IReviewDialog> dialog,
+        std::shared_ptr<Platform::Services::ILinkOpener> linkOpener);
+    static constexpr const char* AppRatingStepName = "app rating";
+    static constexpr const char* AppRatingPopUp = "s_RateAppPopUp";
+    static constexpr const char* ApplicationIdentifier = "com.qor.falvenor";
+    static constexpr const char* ApplicationName = "Falvenor";
+    static constexpr std::int32_t AppRatingFirstSession = 3;
+    static constexpr int AppRatingCooldownDays = 3;
 };
 
 }  // namespace Qor::Falvenor::Bootstrapping

@@ -13,6 +13,7 @@
 #include "common/LiveOpsEvents/ILiveOpsEventCollectionController.h"
 #include "common/LiveOpsEvents/LiveOpsEventLocalActiveController.h"
 #include "common/Notifications/INotificationSettingsController.h"
+#include "common/RateApp/IRateAppPopUpController.h"
 #include "common/SceneManagement/ISceneLoader.h"
 #include "common/SceneManagementAnalytics/SceneManagementAnalyticsController.h"
 #include "common/ScreenEffects/CelebrationTextController.h"
@@ -222,6 +223,40 @@ TEST_F(AllFeaturesLaunch, TheGamesOwnStartUpInstallsNone) {
                      .Container()
                      ->HasValue<SceneManagement::Analytics::SceneManagementAnalyticsController>());
     EXPECT_FALSE(Launch().Container()->HasValue<Qor::ScreenEffects::ICelebrationTextController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<RateApp::IRateAppPopUpController>());
+}
+
+TEST_F(AllFeaturesLaunch, TheRatingPopUpOpensAtTheThirdSessionAndAgainDaysAfterALater) {
+    using Bootstrapping::ProgressionFeatures;
+    const auto prompt = [this] {
+        return Launch().Container()->Get<RateApp::IRateAppPopUpController>();
+    };
+    const auto shown = [this] {
+        return run->engine.GetScene(ProgressionFeatures::AppRatingPopUp).IsLoaded();
+    };
+    Start();
+    EXPECT_FALSE(prompt()->IsPopUpLoaded());
+    now = now + TimeSpan::FromSeconds(60 * 60);
+    Start();
+    EXPECT_FALSE(prompt()->IsPopUpLoaded());
+    now = now + TimeSpan::FromSeconds(60 * 60);
+    Start();
+    ASSERT_TRUE(prompt()->IsPopUpLoaded()) << "the third session";
+    EXPECT_TRUE(shown());
+    prompt()->ClosePopUp();  // later
+    for (int i = 0; i < 60 && shown(); ++i) Step();
+    EXPECT_FALSE(shown());
+
+    now = now + TimeSpan::FromSeconds(60 * 60);
+    Start();
+    EXPECT_FALSE(prompt()->IsPopUpLoaded()) << "asked later an hour ago";
+    now = now + TimeSpan::FromSeconds(ProgressionFeatures::AppRatingCooldownDays * 24 * 60 * 60);
+    Start();
+    EXPECT_TRUE(prompt()->IsPopUpLoaded());
+    prompt()->DontShowPopUpAgain();
+    now = now + TimeSpan::FromSeconds(30 * 24 * 60 * 60);
+    Start();
+    EXPECT_FALSE(prompt()->IsPopUpLoaded()) << "never again";
 }
 
 TEST_F(AllFeaturesLaunch, TheDailyRewardIsClaimableOnANewDayOnly) {

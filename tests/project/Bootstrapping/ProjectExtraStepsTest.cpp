@@ -92,7 +92,7 @@ TEST(AllFeaturesSteps, AreNamedInTheirOrderAndTakeMoreByName) {
                                                "after energy", "notification settings", "live ops",
                                                "level upgrades", "income generators", "idle income",
                                                "daily login rewards", "scene analytics",
-                                               "celebration texts", "last"}));
+                                               "celebration texts", "app rating", "last"}));
 }
 
 }  // namespace
