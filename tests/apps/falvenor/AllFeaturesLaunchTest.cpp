@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
 #include "common/LiveOpsEvents/ILiveOpsEventCollectionController.h"
 #include "common/LiveOpsEvents/LiveOpsEventLocalActiveController.h"
+#include "common/LocalNotifications/ILocalNotificationsController.h"
 #include "common/Notifications/INotificationSettingsController.h"
 #include "common/RateApp/IRateAppPopUpController.h"
 #include "common/SceneManagement/ISceneLoader.h"
@@ -30,8 +32,10 @@
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
 #include "project/Bootstrapping/AllFeatures.h"
+#include "project/Bootstrapping/GameNotifications.h"
 #include "project/Bootstrapping/ProgressionFeatures.h"
 #include "project/Domain/Saving/GameSaveData.h"
+#include "project/Presentation/Notifications/NotificationBanner.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace Qor::Falvenor::App {
@@ -224,6 +228,44 @@ TEST_F(AllFeaturesLaunch, TheGamesOwnStartUpInstallsNone) {
                      ->HasValue<SceneManagement::Analytics::SceneManagementAnalyticsController>());
     EXPECT_FALSE(Launch().Container()->HasValue<Qor::ScreenEffects::ICelebrationTextController>());
     EXPECT_FALSE(Launch().Container()->HasValue<RateApp::IRateAppPopUpController>());
+    EXPECT_FALSE(
+        Launch().Container()->HasValue<LocalNotifications::ILocalNotificationsController>());
+}
+
+TEST_F(AllFeaturesLaunch, NotificationsAreScheduledAndTheBannerShowsOneThatFires) {
+    using Bootstrapping::GameNotificationsConfig;
+    {
+        std::ofstream preferences(folder.PathOf("preferences.json"));
+        preferences << R"({"NOTIFICATIONS_PERMISSION_GRANTED": 1})";
+    }
+    Start();
+    const auto controller =
+        std::dynamic_pointer_cast<Bootstrapping::GameLocalNotificationsController>(
+            Launch().Container()->Get<LocalNotifications::ILocalNotificationsController>());
+    ASSERT_TRUE(controller);
+    const auto scheduledFor = [&controller](const std::string& id) {
+        for (const auto& [config, at] : controller->ScheduledNotifications())
+            if (config->Id == id) return std::optional<DateTimeOffset>(at);
+        return std::optional<DateTimeOffset>();
+    };
+    EXPECT_EQ(scheduledFor(GameNotificationsConfig::IdleIncomeFullId),
+              now + TimeSpan::FromSeconds(2 * 60 * 60));
+    EXPECT_FALSE(scheduledFor(GameNotificationsConfig::EnergyFullId)) << "energy is full";
+    Energy()->Remove(2);  // two refills of 30 minutes
+    const auto energyFull = scheduledFor(GameNotificationsConfig::EnergyFullId);
+    ASSERT_TRUE(energyFull);
+    EXPECT_EQ((*energyFull - now).TotalSeconds(), 2 * 30 * 60);
+
+    Presentation::NotificationBanner* banner = nullptr;
+    for (Platform::Engine::Node* root : run->engine.PersistentScene().RootNodes())
+        if (root->Name() == "NotificationBanner")
+            banner = root->GetComponent<Presentation::NotificationBanner>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->Showing());
+    now = now + TimeSpan::FromSeconds(2 * 60 * 60 + 1);  // the idle income is at its cap
+    for (int i = 0; i < 3; ++i) Step();
+    ASSERT_TRUE(banner->Showing());
+    EXPECT_EQ(banner->Title(), "Your vault is full");
 }
 
 TEST_F(AllFeaturesLaunch, TheRatingPopUpOpensAtTheThirdSessionAndAgainDaysAfterALater) {
