@@ -111,10 +111,11 @@ private:
 //   "level upgrades", "income generators", "idle income"  the idle part of the game
 //                       (IdleIncomeFeatures::Steps(), over IdleIncomeFeatures'
 //                       ConfigurationAssets(), which HolderAssets() holds);
-//   "daily login rewards", "scene analytics", "celebration texts", "app rating"  the daily login
-//                       rewards over
+//   "daily login rewards", "scene analytics", "celebration texts", "ad and performance
+//                       analytics", "app rating"  the daily login rewards over
 //                       the saved record and the rewards pop-up, the page and pop-up events of
-//                       analytics, the celebration banners with their trigger and the app-rating
+//                       analytics, the celebration banners with their trigger, the rewarded
+//                       advertisements' and the frame rate's analytics and the app-rating
 //                       prompt with its trigger (ProgressionFeatures::Steps()).
 // Further steps go into the list by name (InsertAfter) where their dependencies are met.
 class AllFeatures final {

@@ -4,6 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "common/Ads/IRewardedAd.h"
+#include "common/Ads/IRewardedAdProvider.h"
+#include "common/Ads/RewardedAdReactiveAsset.h"
+#include "common/Analytics/AdsAnalyticsListener.h"
+#include "common/Analytics/PerformanceAnalyticsController.h"
 #include "common/DailyLoginRewards/DailyLoginRewardsController.h"
 #include "common/DailyLoginRewards/IDailyLoginRewardsController.h"
 #include "common/DailyLoginRewards/Saving/DailyLoginRewardsSaveData.h"
@@ -104,6 +109,21 @@ void InstallCelebrationTexts(BootstrapProjectInternal& project, Container& conta
             DefaultCelebrationTexts(), banners, std::move(adFree)));
 }
 
+void InstallAdAndPerformanceAnalytics(BootstrapProjectInternal& project, Container& container) {
+    const auto analytics = container.Get<Platform::Kits::IAnalyticsService>();
+    std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> adFree = project.isAdFree;
+    if (!adFree) adFree = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false);
+    container.Bind<Qor::Analytics::AdsAnalyticsListener>(
+        std::make_shared<Qor::Analytics::AdsAnalyticsListener>(
+            analytics,
+            container.GetAllReactiveAssets<Ads::RewardedAdReactiveAsset, Ads::IRewardedAd>(),
+            container.Get<Ads::IRewardedAdProvider>(), std::move(adFree)));
+    container.Bind<Qor::Analytics::PerformanceAnalyticsController>(
+        std::make_shared<Qor::Analytics::PerformanceAnalyticsController>(
+            analytics, ProgressionFeatures::TargetFrameRate,
+            ProgressionFeatures::PerformanceReportSeconds, project.engine));
+}
+
 }  // namespace
 
 DailyLoginRewards::DailyLoginRewardsConfig ProgressionFeatures::DefaultDailyLoginRewardsConfig() {
@@ -122,6 +142,7 @@ std::vector<BootstrapProjectInternal::ExtraInstallStep> ProgressionFeatures::Ste
     return {{"daily login rewards", &InstallDailyLoginRewards},
             {"scene analytics", &InstallSceneAnalytics},
             {"celebration texts", &InstallCelebrationTexts},
+            {"ad and performance analytics", &InstallAdAndPerformanceAnalytics},
             AppRating(std::make_shared<Platform::Kits::Review::ScriptedReviewDialog>(),
                       std::make_shared<Platform::Services::RecordingLinkOpener>())};
 }

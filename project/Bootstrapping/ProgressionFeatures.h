@@ -44,6 +44,11 @@ struct ProgressionFeatures final {
     //                          ICelebrationTextController, and the game's trigger over the
     //                          game's banner texts and the ad-free flag (the project's
     //                          `isAdFree`, else the flag under AdFreeFlagKey), under its own type.
+    //   "ad and performance analytics"  an AdsAnalyticsListener over the IAnalyticsService, every
+    //                          RewardedAdReactiveAsset, the IRewardedAdProvider and the ad-free
+    //                          flag ("rewarded_ad_success", the advertisements' revenue), and a
+    //                          PerformanceAnalyticsController over the engine at TargetFrameRate,
+    //                          reporting every PerformanceReportSeconds, each under its own type;
     //   "app rating"           AppRating() over a scripted rating sheet that answers at once
     //                          and a link opener that only records (a run without a window).
     static std::vector<BootstrapProjectInternal::ExtraInstallStep> Steps();
@@ -57,6 +62,8 @@ struct ProgressionFeatures final {
     static BootstrapProjectInternal::ExtraInstallStep AppRating(
         std::shared_ptr<Platform::Kits::Review::IReviewDialog> dialog,
         std::shared_ptr<Platform::Services::ILinkOpener> linkOpener);
+    static constexpr std::int32_t TargetFrameRate = 60;
+    static constexpr std::int32_t PerformanceReportSeconds = 60;
     static constexpr const char* AppRatingStepName = "app rating";
     static constexpr const char* AppRatingPopUp = "s_RateAppPopUp";
     static constexpr const char* ApplicationIdentifier = "com.qor.falvenor";

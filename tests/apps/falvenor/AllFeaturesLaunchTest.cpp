@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "apps/falvenor/GameLaunch.h"
+#include "common/Analytics/AdsAnalyticsListener.h"
+#include "common/Analytics/PerformanceAnalyticsController.h"
 #include "common/DailyLoginRewards/IDailyLoginRewardsController.h"
 #include "common/Energy/IEnergySystem.h"
 #include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
@@ -230,6 +232,8 @@ TEST_F(AllFeaturesLaunch, TheGamesOwnStartUpInstallsNone) {
     EXPECT_FALSE(Launch().Container()->HasValue<RateApp::IRateAppPopUpController>());
     EXPECT_FALSE(
         Launch().Container()->HasValue<LocalNotifications::ILocalNotificationsController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<Qor::Analytics::PerformanceAnalyticsController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<Qor::Analytics::AdsAnalyticsListener>());
 }
 
 TEST_F(AllFeaturesLaunch, NotificationsAreScheduledAndTheBannerShowsOneThatFires) {
@@ -340,6 +344,21 @@ TEST_F(AllFeaturesLaunch, APopUpsLoadIsSentToAnalytics) {
             EXPECT_NE(line.find(R"("source":"test")"), std::string::npos) << line;
         }
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(AllFeaturesLaunch, AMinuteOfFramesIsReportedToAnalytics) {
+    Start();
+    const auto reports = [this] {
+        int count = 0;
+        for (const std::string& line :
+             Platform::Services::JsonLinesFile::ReadLines(folder.PathOf("analytics.jsonl")))
+            if (line.find(R"("name":"performance_analytics_data")") != std::string::npos) ++count;
+        return count;
+    };
+    for (int i = 0; i < 59 * 60; ++i) Step();
+    EXPECT_EQ(reports(), 0);
+    for (int i = 0; i < 2 * 60; ++i) Step();
+    EXPECT_EQ(reports(), 1);
 }
 
 TEST_F(AllFeaturesLaunch, ACelebrationBannerWaitsWhenThePlayerBecomesAdFree) {
