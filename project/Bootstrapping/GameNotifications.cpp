@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "common/Energy/IEnergySystem.h"
+#include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
+#include "common/LiveOpsEvents/ILiveOpsEventController.h"
+#include "common/LiveOpsEvents/LiveOpsEventLocalActiveController.h"
 #include "common/LocalNotifications/ILocalNotificationService.h"
 #include "common/LocalNotifications/ILocalNotificationsController.h"
 #include "common/LocalNotifications/SchedulerLocalNotificationService.h"
@@ -13,6 +16,21 @@
 #include "project/Bootstrapping/IdleIncomeFeatures.h"
 
 namespace Qor::Falvenor::Bootstrapping {
+
+namespace {
+
+// The bound live events that run on a local schedule, in binding order.
+std::vector<std::shared_ptr<LiveOpsEvents::LiveOpsEventLocalActiveController>> LocalEvents(
+    const Qor::Bootstrapping::BootstrappingContainer& container) {
+    std::vector<std::shared_ptr<LiveOpsEvents::LiveOpsEventLocalActiveController>> local;
+    for (const auto& event : container.GetAll<LiveOpsEvents::ILiveOpsEventActiveController>())
+        if (auto schedule =
+                std::dynamic_pointer_cast<LiveOpsEvents::LiveOpsEventLocalActiveController>(event))
+            local.push_back(std::move(schedule));
+    return local;
+}
+
+}  // namespace
 
 GameNotificationsConfig::GameNotificationsConfig() {
     Channels.push_back({ChannelId, "Falvenor", "Your heroes' news while you are away"});
@@ -37,20 +55,43 @@ GameLocalNotificationsController::GameLocalNotificationsController(
     std::shared_ptr<TimeProviders::ITimeProvider> timeProvider,
     std::shared_ptr<SessionManagement::ISessionProvider> sessionProvider,
     std::shared_ptr<Notifications::INotificationSettingsController> settingsController,
-    std::shared_ptr<Qor::Energy::IEnergySystem> energySystem)
+    std::shared_ptr<Qor::Energy::IEnergySystem> energySystem,
+    std::vector<std::shared_ptr<LiveOpsEvents::LiveOpsEventLocalActiveController>> liveEvents)
     : Detail::GameNotificationsParts{std::move(config),
                                      std::move(service),
                                      std::move(timeProvider),
                                      std::move(sessionProvider),
                                      std::move(settingsController),
-                                     std::move(energySystem)},
+                                     std::move(energySystem),
+                                     std::move(liveEvents)},
       LocalNotificationsController(*gameConfig, *gameService, *clock,
                                    *Detail::GameNotificationsParts::sessions,
                                    *Detail::GameNotificationsParts::settings),
-      game(*gameConfig) {}
+      game(*gameConfig) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto& event = events[i];
+        LocalNotifications::NotificationConfig notification;
+        notification.Id = GameNotificationsConfig::LiveEventIdPrefix + event->Config().Id;
+        notification.NumericId =
+            GameNotificationsConfig::FirstLiveEventNumericId + static_cast<std::int32_t>(i);
+        notification.Channel = GameNotificationsConfig::ChannelId;
+        notification.Title = "A live event has begun";
+        const std::string title = event->Title().empty() ? event->Config().Id : event->Title();
+        notification.Body = title + " is on now. Come and play!";
+        eventNotifications.push_back(std::move(notification));
+    }
+}
 
 void GameLocalNotificationsController::InitializeInternal(
     Platform::Rx::CompositeDisposable& disposables) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        disposables.Add(
+            events[i]->IsActive().Subscribe([this, i](const bool&) { FollowEvent(i); }));
+        disposables.Add(events[i]->CurrentRestartCycleIndex().Subscribe(
+            [this, i](const std::int32_t&) { FollowEvent(i); }));
+        disposables.Add(settings->IsNotificationAllowed(eventNotifications[i].Id)
+                            .Subscribe([this, i](const bool&) { FollowEvent(i); }));
+    }
     if (!energy) return;
     disposables.Add(energy->Energy().Subscribe([this](const std::int32_t&) { FollowEnergy(); }));
     disposables.Add(energy->HasInfiniteEnergy().Subscribe([this](const bool&) { FollowEnergy(); }));
@@ -72,6 +113,19 @@ void GameLocalNotificationsController::FollowEnergy() {
     UpdateNotification(game.EnergyFull, clock->GetNowUTC() + untilFull);
 }
 
+void GameLocalNotificationsController::FollowEvent(std::size_t index) {
+    const auto& event = events[index];
+    const LocalNotifications::NotificationConfig& notification = eventNotifications[index];
+    const Platform::DateTimeOffset start = event->CurrentStartTime();
+    if (event->IsActive().Value() || start <= clock->GetNowUTC() || !IsAllowed(notification)) {
+        TryCancelNotification(notification);
+        return;
+    }
+    const auto scheduled = ScheduledNotifications().find(&notification);
+    if (scheduled != ScheduledNotifications().end() && scheduled->second == start) return;
+    UpdateNotification(notification, start);
+}
+
 BootstrapProjectInternal::ExtraInstallStep LocalNotificationsStep(
     std::shared_ptr<Platform::Kits::Notifications::LocalNotificationScheduler> scheduler) {
     return {
@@ -90,7 +144,7 @@ BootstrapProjectInternal::ExtraInstallStep LocalNotificationsStep(
                     std::make_shared<const GameNotificationsConfig>(), service, timeProvider,
                     container.Get<SessionManagement::ISessionProvider>(),
                     container.Get<Notifications::INotificationSettingsController>(),
-                    std::move(energy)));
+                    std::move(energy), LocalEvents(container)));
         }};
 }
 

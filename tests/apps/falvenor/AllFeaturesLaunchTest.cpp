@@ -255,6 +255,16 @@ TEST_F(AllFeaturesLaunch, NotificationsAreScheduledAndTheBannerShowsOneThatFires
     EXPECT_EQ(scheduledFor(GameNotificationsConfig::IdleIncomeFullId),
               now + TimeSpan::FromSeconds(2 * 60 * 60));
     EXPECT_FALSE(scheduledFor(GameNotificationsConfig::EnergyFullId)) << "energy is full";
+    // Tuesday: the wheel runs; the draw begins on Friday.
+    EXPECT_FALSE(scheduledFor("live-event-lucky-wheel"));
+    const auto draw =
+        std::dynamic_pointer_cast<Qor::LiveOpsEvents::LiveOpsEventLocalActiveController>(
+            Launch().Container()->Get<Qor::LiveOpsEvents::ILiveOpsEventActiveController>(
+                "lucky-draw"));
+    ASSERT_TRUE(draw);
+    ASSERT_GT(draw->CurrentStartTime(), now);
+    EXPECT_EQ(scheduledFor("live-event-lucky-draw"), draw->CurrentStartTime());
+    EXPECT_EQ(draw->CurrentStartTime().DayOfWeek(), Platform::DayOfWeek::Friday);
     Energy()->Remove(2);  // two refills of 30 minutes
     const auto energyFull = scheduledFor(GameNotificationsConfig::EnergyFullId);
     ASSERT_TRUE(energyFull);
