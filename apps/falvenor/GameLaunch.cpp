@@ -2,6 +2,8 @@
 #include "project/Domain/Shop/ShopConfig.h"
 #include "project/Presentation/Ads/AdStandInDisplay.h"
 #include "project/Presentation/Energy/EnergyPresentationAssets.h"
+#include "project/Presentation/Notifications/NotificationBanner.h"
+#include "project/Presentation/Notifications/NotificationsOnScreen.h"
 #include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Scenes/OnboardingOverlayScene.h"
@@ -15,6 +17,10 @@
 #include <utility>
 
 #include "common/Bootstrap/LoadBootstrapScene.h"
+#include "common/RateApp/Presentation/LocalReviewSheet.h"
+#include "common/RateApp/Presentation/RateAppPopUpScene.h"
+#include "common/RateApp/RateAppPopUpControllerReactiveAsset.h"
+#include "common/ReactiveAssets/ReactiveAsset.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/IHapticPlayer.h"
@@ -22,12 +28,15 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/Ads/LocalAdNetwork.h"
+#include "platform/kits/Notifications/LocalNotificationScheduler.h"
 #include "platform/rx/Disposable.h"
 #include "platform/sdl/SdlLinkOpener.h"
 #include "platform/tasks/Forget.h"
 #include "project/Bootstrapping/AllFeatures.h"
 #include "project/Bootstrapping/BootstrapOnboarding.h"
 #include "project/Bootstrapping/BootstrapScene.h"
+#include "project/Bootstrapping/GameNotifications.h"
+#include "project/Bootstrapping/ProgressionFeatures.h"
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
 #include "project/Bootstrapping/StandInScenes.h"
 #include "project/Domain/Constants/SceneIds.h"
@@ -53,6 +62,10 @@ struct GameLaunch::State {
     const Qor::Bootstrapping::BootstrappingContainer* installedInto = nullptr;
     Presentation::OnboardingOverlaySettings overlay;
     Platform::Rx::Disposable startedSubscription;
+    // With every feature: the local notifications of every start (kept by the banner's node too,
+    // which may outlive the launch), delivered while the game runs by the poller.
+    std::shared_ptr<Platform::Kits::Notifications::LocalNotificationScheduler> notifications;
+    std::unique_ptr<Presentation::LocalNotificationPoller> notificationPoller;
 };
 
 GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
@@ -65,7 +78,11 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     auto dataFolderLock = Bootstrapping::BootstrapProjectInternal::TakeDataFolder(dataFolder);
     const auto configuration = Configuration::GameConfigurationLoader().Load(configFolder);
     auto assets = configuration.All();
+    // With every feature: the holder of the app-rating prompt, which its pop-up shows.
+    std::shared_ptr<RateApp::RateAppPopUpControllerReactiveAsset> rateApp;
     if (allFeatures) {
+        rateApp = ReactiveAssets::LoadAsset<RateApp::RateAppPopUpControllerReactiveAsset>("");
+        assets.push_back(rateApp);
         // The live-ops configuration, which the game's start-up does not read, and the holders
         // of the features' controllers.
         const auto add = [&assets](auto asset) {
@@ -142,6 +159,22 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         Bootstrapping::AllFeatures::Apply(project);
         // The shop also sells the ad-free mode (its offer, pop-up and highlights).
         if (project.shopConfig) project.IncludeNoAdsOfferInShop();
+        // The local notifications on the game's wall clock, kept in the data folder, and their
+        // banner in the window while the game runs.
+        std::weak_ptr<Bootstrapping::BootstrapProjectInternal> clockOf = state->runner->Project();
+        state->notifications =
+            std::make_shared<Platform::Kits::Notifications::LocalNotificationScheduler>(
+                Platform::Services::Files(),
+                dataFolder.PathOf(Bootstrapping::GameNotificationsConfig::FileName), [clockOf] {
+                    const auto owner = clockOf.lock();
+                    return owner && owner->clock ? owner->clock()
+                                                 : Platform::DateTimeOffset::UtcNow();
+                });
+        project.extraInstallSteps.push_back(
+            Bootstrapping::LocalNotificationsStep(state->notifications));
+        Presentation::InstallNotificationBanner(engine, state->notifications);
+        state->notificationPoller = std::make_unique<Presentation::LocalNotificationPoller>(
+            *engine.Handle(), *state->notifications);
     }
 
     Presentation::GameSceneSettings scenes;
@@ -164,6 +197,18 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         Presentation::TermsScenes::Register(engine, std::move(terms));
         project.consentForms = std::make_shared<Presentation::ConsentPopUps>(engine);
         bootstrap.buildLoadingObjects = &Presentation::GameScenes::BuildBootstrapBackdrop;
+        if (allFeatures) {
+            // The rating pop-up, and the local review kit's rating sheet over the game.
+            engine.RegisterScene(std::string(RateApp::Presentation::RateAppPopUpScene::SceneName),
+                                 RateApp::Presentation::RateAppPopUpScene::Builder(
+                                     rateApp, Bootstrapping::ProgressionFeatures::ApplicationName));
+            for (auto& step : project.extraInstallSteps)
+                if (step.name == Bootstrapping::ProgressionFeatures::AppRatingStepName)
+                    step = Bootstrapping::ProgressionFeatures::AppRating(
+                        std::make_shared<RateApp::Presentation::LocalReviewSheet>(
+                            engine.Handle(), Bootstrapping::ProgressionFeatures::ApplicationName),
+                        std::make_shared<Platform::Sdl::SdlLinkOpener>());
+        }
     }
     // Without the battle scene's presenters, the units act as those presenters would make them.
     Game::HeadlessWorldPresenterSettings presenters;
@@ -221,6 +266,7 @@ GameLaunch::~GameLaunch() {
         state->startedSubscription = Platform::Rx::Disposable();
         if (state->onboarding) state->onboarding->Dispose();
         state->runner->Reset();
+        state->notificationPoller.reset();
     } catch (...) {
         Platform::Log::Exception(std::current_exception(), "game shutdown");
     }

@@ -34,6 +34,7 @@
 #include "platform/services/Preferences.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Bootstrapping/IdleIncomeFeatures.h"
+#include "project/Bootstrapping/ProgressionFeatures.h"
 #include "project/Domain/Constants/InjectionIds.h"
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Domain/Game/IGameDamageService.h"
@@ -99,7 +100,8 @@ private:
 
 const std::vector<std::string>& AllFeatures::PopUps() {
     static const std::vector<std::string> names{std::string(SceneIds::PopUps::LuckyWheelPopUp),
-                                                EnergyOfferPopUp};
+                                                EnergyOfferPopUp,
+                                                ProgressionFeatures::AppRatingPopUp};
     return names;
 }
 
@@ -240,6 +242,7 @@ std::vector<AllFeatures::Step> AllFeatures::Steps() {
                  "LiveOpsHolders");
          }});
     for (Step& step : IdleIncomeFeatures::Steps()) steps.push_back(std::move(step));
+    for (Step& step : ProgressionFeatures::Steps()) steps.push_back(std::move(step));
     return steps;
 }
 

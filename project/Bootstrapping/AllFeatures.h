@@ -110,7 +110,13 @@ private:
 //                       inventory, the rewards pop-up and the advertisements.
 //   "level upgrades", "income generators", "idle income"  the idle part of the game
 //                       (IdleIncomeFeatures::Steps(), over IdleIncomeFeatures'
-//                       ConfigurationAssets(), which HolderAssets() holds).
+//                       ConfigurationAssets(), which HolderAssets() holds);
+//   "daily login rewards", "scene analytics", "celebration texts", "ad and performance
+//                       analytics", "app rating"  the daily login rewards over
+//                       the saved record and the rewards pop-up, the page and pop-up events of
+//                       analytics, the celebration banners with their trigger, the rewarded
+//                       advertisements' and the frame rate's analytics and the app-rating
+//                       prompt with its trigger (ProgressionFeatures::Steps()).
 // Further steps go into the list by name (InsertAfter) where their dependencies are met.
 class AllFeatures final {
 public:
@@ -119,7 +125,8 @@ public:
     using Step = BootstrapProjectInternal::ExtraInstallStep;
 
     // The scenes the features open that the game's start-up binds no loader for: the lucky
-    // wheel pop-up and the energy offer pop-up (pop-ups shown at once), the lucky draw page and
+    // wheel pop-up, the energy offer pop-up and the app-rating pop-up (pop-ups shown at once), the
+    // lucky draw page and
     // the battle pass page.
     static const std::vector<std::string>& PopUps();
     static const std::vector<std::string>& Pages();

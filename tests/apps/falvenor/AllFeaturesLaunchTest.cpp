@@ -3,16 +3,24 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/falvenor/GameLaunch.h"
+#include "common/Analytics/AdsAnalyticsListener.h"
+#include "common/Analytics/PerformanceAnalyticsController.h"
+#include "common/DailyLoginRewards/IDailyLoginRewardsController.h"
 #include "common/Energy/IEnergySystem.h"
 #include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
 #include "common/LiveOpsEvents/ILiveOpsEventCollectionController.h"
 #include "common/LiveOpsEvents/LiveOpsEventLocalActiveController.h"
+#include "common/LocalNotifications/ILocalNotificationsController.h"
 #include "common/Notifications/INotificationSettingsController.h"
+#include "common/RateApp/IRateAppPopUpController.h"
 #include "common/SceneManagement/ISceneLoader.h"
+#include "common/SceneManagementAnalytics/SceneManagementAnalyticsController.h"
+#include "common/ScreenEffects/CelebrationTextController.h"
 #include "common/SignIn/SignInService.h"
 #include "platform/core/Culture.h"
 #include "platform/core/DateTimeOffset.h"
@@ -21,11 +29,15 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Files.h"
+#include "platform/services/JsonLinesFile.h"
 #include "platform/tasks/ManualRealTimeClock.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
 #include "project/Bootstrapping/AllFeatures.h"
+#include "project/Bootstrapping/GameNotifications.h"
+#include "project/Bootstrapping/ProgressionFeatures.h"
 #include "project/Domain/Saving/GameSaveData.h"
+#include "project/Presentation/Notifications/NotificationBanner.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace Qor::Falvenor::App {
@@ -211,6 +223,171 @@ TEST_F(AllFeaturesLaunch, TheGamesOwnStartUpInstallsNone) {
         Launch().Container()->HasValue<Qor::LiveOpsEvents::ILiveOpsEventCollectionController>());
     EXPECT_FALSE(
         Launch().Container()->HasValue<SceneManagement::ISceneLoader>("s_LuckyWheelPopUp"));
+    EXPECT_FALSE(
+        Launch().Container()->HasValue<Qor::DailyLoginRewards::IDailyLoginRewardsController>());
+    EXPECT_FALSE(Launch()
+                     .Container()
+                     ->HasValue<SceneManagement::Analytics::SceneManagementAnalyticsController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<Qor::ScreenEffects::ICelebrationTextController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<RateApp::IRateAppPopUpController>());
+    EXPECT_FALSE(
+        Launch().Container()->HasValue<LocalNotifications::ILocalNotificationsController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<Qor::Analytics::PerformanceAnalyticsController>());
+    EXPECT_FALSE(Launch().Container()->HasValue<Qor::Analytics::AdsAnalyticsListener>());
+}
+
+TEST_F(AllFeaturesLaunch, NotificationsAreScheduledAndTheBannerShowsOneThatFires) {
+    using Bootstrapping::GameNotificationsConfig;
+    {
+        std::ofstream preferences(folder.PathOf("preferences.json"));
+        preferences << R"({"NOTIFICATIONS_PERMISSION_GRANTED": 1})";
+    }
+    Start();
+    const auto controller =
+        std::dynamic_pointer_cast<Bootstrapping::GameLocalNotificationsController>(
+            Launch().Container()->Get<LocalNotifications::ILocalNotificationsController>());
+    ASSERT_TRUE(controller);
+    const auto scheduledFor = [&controller](const std::string& id) {
+        for (const auto& [config, at] : controller->ScheduledNotifications())
+            if (config->Id == id) return std::optional<DateTimeOffset>(at);
+        return std::optional<DateTimeOffset>();
+    };
+    EXPECT_EQ(scheduledFor(GameNotificationsConfig::IdleIncomeFullId),
+              now + TimeSpan::FromSeconds(2 * 60 * 60));
+    EXPECT_FALSE(scheduledFor(GameNotificationsConfig::EnergyFullId)) << "energy is full";
+    // Tuesday: the wheel runs; the draw begins on Friday.
+    EXPECT_FALSE(scheduledFor("live-event-lucky-wheel"));
+    const auto draw =
+        std::dynamic_pointer_cast<Qor::LiveOpsEvents::LiveOpsEventLocalActiveController>(
+            Launch().Container()->Get<Qor::LiveOpsEvents::ILiveOpsEventActiveController>(
+                "lucky-draw"));
+    ASSERT_TRUE(draw);
+    ASSERT_GT(draw->CurrentStartTime(), now);
+    EXPECT_EQ(scheduledFor("live-event-lucky-draw"), draw->CurrentStartTime());
+    EXPECT_EQ(draw->CurrentStartTime().DayOfWeek(), Platform::DayOfWeek::Friday);
+    Energy()->Remove(2);  // two refills of 30 minutes
+    const auto energyFull = scheduledFor(GameNotificationsConfig::EnergyFullId);
+    ASSERT_TRUE(energyFull);
+    EXPECT_EQ((*energyFull - now).TotalSeconds(), 2 * 30 * 60);
+
+    Presentation::NotificationBanner* banner = nullptr;
+    for (Platform::Engine::Node* root : run->engine.PersistentScene().RootNodes())
+        if (root->Name() == "NotificationBanner")
+            banner = root->GetComponent<Presentation::NotificationBanner>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->Showing());
+    now = now + TimeSpan::FromSeconds(2 * 60 * 60 + 1);  // the idle income is at its cap
+    for (int i = 0; i < 3; ++i) Step();
+    ASSERT_TRUE(banner->Showing());
+    EXPECT_EQ(banner->Title(), "Your vault is full");
+}
+
+TEST_F(AllFeaturesLaunch, TheRatingPopUpOpensAtTheThirdSessionAndAgainDaysAfterALater) {
+    using Bootstrapping::ProgressionFeatures;
+    const auto prompt = [this] {
+        return Launch().Container()->Get<RateApp::IRateAppPopUpController>();
+    };
+    const auto shown = [this] {
+        return run->engine.GetScene(ProgressionFeatures::AppRatingPopUp).IsLoaded();
+    };
+    Start();
+    EXPECT_FALSE(prompt()->IsPopUpLoaded());
+    now = now + TimeSpan::FromSeconds(60 * 60);
+    Start();
+    EXPECT_FALSE(prompt()->IsPopUpLoaded());
+    now = now + TimeSpan::FromSeconds(60 * 60);
+    Start();
+    ASSERT_TRUE(prompt()->IsPopUpLoaded()) << "the third session";
+    EXPECT_TRUE(shown());
+    prompt()->ClosePopUp();  // later
+    for (int i = 0; i < 60 && shown(); ++i) Step();
+    EXPECT_FALSE(shown());
+
+    now = now + TimeSpan::FromSeconds(60 * 60);
+    Start();
+    EXPECT_FALSE(prompt()->IsPopUpLoaded()) << "asked later an hour ago";
+    now = now + TimeSpan::FromSeconds(ProgressionFeatures::AppRatingCooldownDays * 24 * 60 * 60);
+    Start();
+    EXPECT_TRUE(prompt()->IsPopUpLoaded());
+    prompt()->DontShowPopUpAgain();
+    now = now + TimeSpan::FromSeconds(30 * 24 * 60 * 60);
+    Start();
+    EXPECT_FALSE(prompt()->IsPopUpLoaded()) << "never again";
+}
+
+TEST_F(AllFeaturesLaunch, TheDailyRewardIsClaimableOnANewDayOnly) {
+    Start();
+    auto rewards =
+        Launch().Container()->Get<Qor::DailyLoginRewards::IDailyLoginRewardsController>();
+    EXPECT_TRUE(rewards->IsClaimable().Value());  // a new player
+    EXPECT_EQ(rewards->CurrentRewardIndex().Value(), 0);
+    EXPECT_EQ(rewards->AllDailyRewards().size(), 7u);
+
+    // As a claim this morning leaves the record.
+    auto record = Launch().Container()->Get<Saving::GameSaveData>()->DailyLoginRewardsSaveData;
+    record->CurrentRewardIndex = 1;
+    record->LastClaimedDate = now;
+    now = now + TimeSpan::FromSeconds(60 * 60);
+    Start();
+    rewards = Launch().Container()->Get<Qor::DailyLoginRewards::IDailyLoginRewardsController>();
+    EXPECT_FALSE(rewards->IsClaimable().Value()) << "claimed today";
+    EXPECT_EQ(rewards->CurrentRewardIndex().Value(), 1);
+
+    now = now + TimeSpan::FromSeconds(24 * 60 * 60);  // the next day
+    Start();
+    rewards = Launch().Container()->Get<Qor::DailyLoginRewards::IDailyLoginRewardsController>();
+    EXPECT_TRUE(rewards->IsClaimable().Value());
+    EXPECT_EQ(rewards->CurrentRewardIndex().Value(), 1);
+}
+
+TEST_F(AllFeaturesLaunch, APopUpsLoadIsSentToAnalytics) {
+    Start();
+    Launch().Container()->Get<SceneManagement::ISceneLoader>("s_LuckyWheelPopUp")->Load("test");
+    for (int i = 0; i < 10; ++i) Step();
+    const auto lines =
+        Platform::Services::JsonLinesFile::ReadLines(folder.PathOf("analytics.jsonl"));
+    int opened = 0;
+    for (const std::string& line : lines)
+        if (line.find(R"("name":"open_s_LuckyWheelPopUp")") != std::string::npos) {
+            ++opened;
+            EXPECT_NE(line.find(R"("popup_name":"s_LuckyWheelPopUp")"), std::string::npos) << line;
+            EXPECT_NE(line.find(R"("source":"test")"), std::string::npos) << line;
+        }
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(AllFeaturesLaunch, AMinuteOfFramesIsReportedToAnalytics) {
+    Start();
+    const auto reports = [this] {
+        int count = 0;
+        for (const std::string& line :
+             Platform::Services::JsonLinesFile::ReadLines(folder.PathOf("analytics.jsonl")))
+            if (line.find(R"("name":"performance_analytics_data")") != std::string::npos) ++count;
+        return count;
+    };
+    for (int i = 0; i < 59 * 60; ++i) Step();
+    EXPECT_EQ(reports(), 0);
+    for (int i = 0; i < 2 * 60; ++i) Step();
+    EXPECT_EQ(reports(), 1);
+}
+
+TEST_F(AllFeaturesLaunch, ACelebrationBannerWaitsWhenThePlayerBecomesAdFree) {
+    Start();
+    const auto banners = std::dynamic_pointer_cast<Qor::ScreenEffects::CelebrationTextController>(
+        Launch().Container()->Get<Qor::ScreenEffects::ICelebrationTextController>());
+    ASSERT_TRUE(banners);
+    EXPECT_EQ(banners->WaitingCount(), 0);
+    Launch()
+        .Container()
+        ->Get<Platform::Rx::ReactiveProperty<bool>>(
+            Bootstrapping::ProgressionFeatures::AdFreeFlagKey)
+        ->Set(true);
+    ASSERT_EQ(banners->WaitingCount(), 1);
+    std::shared_ptr<const Qor::ScreenEffects::ICelebrationTextController::CelebrationText> text;
+    std::function<void()> done;
+    ASSERT_TRUE(banners->TryDequeue(text, done));
+    EXPECT_EQ(text->Header(), "No more ads!");
+    if (done) done();
 }
 
 }  // namespace

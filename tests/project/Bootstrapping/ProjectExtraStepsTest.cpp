@@ -88,10 +88,12 @@ TEST(AllFeaturesSteps, AreNamedInTheirOrderAndTakeMoreByName) {
     AllFeatures::InsertAfter(steps, "no such step", {"last", nullptr});
     std::vector<std::string> names;
     for (const auto& step : steps) names.push_back(step.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"quest conditions", "active events", "energy",
-                                               "after energy", "notification settings", "live ops",
-                                               "level upgrades", "income generators", "idle income",
-                                               "last"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "quest conditions", "active events", "energy", "after energy",
+                  "notification settings", "live ops", "level upgrades", "income generators",
+                  "idle income", "daily login rewards", "scene analytics", "celebration texts",
+                  "ad and performance analytics", "app rating", "last"}));
 }
 
 }  // namespace
