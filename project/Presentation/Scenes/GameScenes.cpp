@@ -65,6 +65,7 @@
 #include "project/Presentation/Scenes/ActionBar.h"
 #include "project/Presentation/Scenes/OfferBubbles.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
+#include "project/Presentation/Scenes/SettingsPopUp.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
 #include "project/Presentation/UI/UiBuild.h"
 
@@ -924,6 +925,7 @@ void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSet
     BuildAdButtons(column, *settings.assets);
     BuildIncomeGeneratorPanel(column, *settings.assets);
     BuildOfferBubbles(column, *settings.assets);
+    BuildSettingsButton(column, *settings.assets);
     BuildFeatureNavigation(column, *settings.assets);
 }
 
@@ -1051,6 +1053,7 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
         add(Energy::Presentation::EnergyPresentationAssets::OfferPopUpSceneId,
             &GameScenes::BuildEnergyOfferPopUp);
     add(SceneIds::PopUps::NoAdsOfferPopUp, &GameScenes::BuildNoAdsOfferPopUp);
+    add(SceneIds::PopUps::SettingsPopUp, &GameScenes::BuildSettingsPopUp);
     add(SceneIds::Pages::LuckyDrawPage, &GameScenes::BuildLuckyDrawPage);
     add(SceneIds::Pages::BattlePassPage, &GameScenes::BuildBattlePassPage);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
