@@ -95,7 +95,6 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(noAdsOfferPopUp);
     all.push_back(audio);
     all.push_back(haptics);
-    all.push_back(consent);
     all.push_back(settingsPopUp);
     return all;
 }

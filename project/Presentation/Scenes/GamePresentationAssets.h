@@ -139,13 +139,14 @@ struct GamePresentationAssets {
     // scene id), filled by the container like the holders above.
     std::shared_ptr<Shop::OfferHighlightControllerReactiveAsset> offerHighlights;
     std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset> noAdsOfferPopUp;
-    // What the settings pop-up sets (the player volumes, the vibration setting and the consent
-    // kit's privacy options) and the loader of that pop-up (under its scene id), filled by the
-    // container like the holders above.
+    // What the settings pop-up sets (the player volumes and the vibration setting) and the
+    // loader of that pop-up (under its scene id), filled by the container like the holders above.
     std::shared_ptr<Audio::AudioControllerReactiveAsset> audio;
     std::shared_ptr<Haptics::HapticsEnabledControllerReactiveAsset> haptics;
-    std::shared_ptr<AcceptTermsOfService::ConsentInformationReactiveAsset> consent;
     std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset> settingsPopUp;
+    // The consent kit whose privacy options the settings pop-up opens: not among All(), the
+    // start-up keeps its own holder, which the game gives here (an empty one until then).
+    std::shared_ptr<AcceptTermsOfService::ConsentInformationReactiveAsset> consent;
 
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();
