@@ -20,6 +20,7 @@
 #include "project/Presentation/Energy/EnergyTopBarPresenter.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/UI/GameButton.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -139,7 +140,7 @@ void GameScenes::BuildEnergyOfferPopUp(Platform::Engine::Scene scene,
     auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
 
     RectTransform& panel = UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},

@@ -67,6 +67,7 @@
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/Scenes/SettingsPopUp.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -145,7 +146,7 @@ Node& AddCanvas(Platform::Engine::Scene& scene, std::string name, int sortingOrd
     auto& scaler = node.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     return node;
 }
 
@@ -456,7 +457,7 @@ Node& AddOverlayCanvas(Node& node, int sortingOrder) {
     auto& scaler = node.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     return node;
 }
 
@@ -716,7 +717,7 @@ void BuildBattleEffects(Platform::Engine::Scene& scene, Platform::World::WorldCa
     auto& scaler = canvasNode.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     auto& texts = canvasNode.AddComponent<FloatingNumbers::Presentation::FloatingTextsPresenter>();
     texts.SetAsset(settings.assets->floatingTexts);
     texts.SetSurvivesSceneLoads(false);  // it draws through the battle's camera

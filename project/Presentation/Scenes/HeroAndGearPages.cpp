@@ -28,6 +28,7 @@
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -238,7 +239,7 @@ void GameScenes::BuildGearChestPopUp(Platform::Engine::Scene scene,
     auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
 
     constexpr Vector2 Size{480.0f, 600.0f};

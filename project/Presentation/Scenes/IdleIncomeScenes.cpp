@@ -23,6 +23,7 @@
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -163,7 +164,7 @@ void GameScenes::BuildIdlePopUp(Platform::Engine::Scene scene, const GameSceneSe
     auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
 
     RectTransform& panel =

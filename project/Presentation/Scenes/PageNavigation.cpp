@@ -12,6 +12,7 @@
 #include "platform/ui/UIGradient.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -59,7 +60,7 @@ Platform::Engine::Node& BuildPageColumn(Platform::Engine::Scene& scene, std::str
     auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(PageReference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     Platform::UI::RectTransform& sky = Stretch(canvas, "Backdrop");
     AddImage(sky, Platform::Color::White, 0.0f, true);
     auto& gradient = sky.GetNode().AddComponent<Platform::UI::UIGradient>();

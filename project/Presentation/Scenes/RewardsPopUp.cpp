@@ -21,6 +21,7 @@
 #include "project/Presentation/Inventory/RewardsPopUpPresenter.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/UI/GameButton.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -136,7 +137,7 @@ void GameScenes::BuildRewardsPopUp(Platform::Engine::Scene scene,
     auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
 
     RectTransform& panel = UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
