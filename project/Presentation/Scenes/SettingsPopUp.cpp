@@ -47,6 +47,9 @@ using UiBuild::Stretch;
 constexpr Vector2 Reference{540.0f, 960.0f};
 constexpr int PopUpCanvasOrder = 10;
 constexpr Vector2 PanelSize{460.0f, 452.0f};
+// The height the privacy button takes; a kit that asks for none when the pop-up opens leaves it
+// out of the layout.
+constexpr float PrivacyHeight = 74.0f;
 constexpr float FaceWidth = PanelSize.x - 6.0f;
 constexpr float RowTop = 88.0f;
 constexpr float RowStep = 68.0f;
@@ -129,9 +132,15 @@ void GameScenes::BuildSettingsPopUp(Platform::Engine::Scene scene,
     scaler.SetReferenceResolution(Reference);
     FitCanvasToScreen(scaler);
     AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
+    const auto kit =
+        assets.consent && assets.consent->HasValue() ? assets.consent->Value() : nullptr;
+    const bool privacyShown =
+        kit && kit->GetPrivacyOptionsRequirementStatus() ==
+                   Platform::Kits::Consent::PrivacyOptionsRequirementStatus::Required;
 
-    RectTransform& panel = UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, PanelSize);
+    RectTransform& panel =
+        UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                       {PanelSize.x, PanelSize.y - (privacyShown ? 0.0f : PrivacyHeight)});
     AddImage(panel, Look::CardEdge, 24.0f, true);
     Node& face = Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
     AddImage(RectTransform::Of(face), Look::Card, 22.0f);
@@ -162,8 +171,11 @@ void GameScenes::BuildSettingsPopUp(Platform::Engine::Scene scene,
     privacyPresenter.button = WeakRef<Platform::UI::Button>(*privacyButton.button);
     privacyPresenter.consent = assets.consent;
 
-    Node& done = PlaceTopLeft(face, "Done", {(FaceWidth - 180.0f) / 2.0f, 370.0f}, {180.0f, 56.0f})
-                     .GetNode();
+    Node& done =
+        PlaceTopLeft(face, "Done",
+                     {(FaceWidth - 180.0f) / 2.0f, 370.0f - (privacyShown ? 0.0f : PrivacyHeight)},
+                     {180.0f, 56.0f})
+            .GetNode();
     GameButtonParts doneButton = BuildGameButton(done, "Done", palettes.primary, 24.0f);
     auto& closeDone = done.AddComponent<SceneManagement::UnloadSceneButton>();
     closeDone.SetButton(*doneButton.button);
