@@ -126,8 +126,11 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
             terms.controller = std::move(controller);
         if (auto consent =
                 std::dynamic_pointer_cast<AcceptTermsOfService::ConsentInformationReactiveAsset>(
-                    holder))
+                    holder)) {
+            // The settings pop-up's privacy button reads the same holder.
+            state->presentation->consent = consent;
             terms.consent = std::move(consent);
+        }
         // The hero and gear pages show the hero the start-up's selection keeps in its holder.
         if (auto hero = std::dynamic_pointer_cast<Heroes::HeroControllerReactiveAsset>(holder))
             state->presentation->selectedHero = std::move(hero);

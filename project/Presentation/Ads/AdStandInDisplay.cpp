@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 
 namespace Qor::Falvenor::Presentation {
 
@@ -51,7 +52,7 @@ void AdStandInDisplay::Show(const std::string& adUnitId, const std::string& plac
     auto& scaler = root.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
 
     Platform::Engine::Node& backdrop = root.CreateChild("Backdrop");
     Platform::UI::RectTransform::Of(backdrop).StretchToParent(0.0f, 0.0f, 0.0f, 0.0f);

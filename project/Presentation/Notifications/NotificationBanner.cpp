@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 
 namespace Qor::Falvenor::Presentation {
 
@@ -64,7 +65,7 @@ NotificationBanner& NotificationBanner::Install(Platform::Engine::Engine& engine
     auto& scaler = root.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     auto& banner = root.AddComponent<NotificationBanner>();
     banner.Set(scheduler, seconds);
     return banner;

@@ -64,6 +64,11 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
     assets->offerHighlights = LoadAsset<Shop::OfferHighlightControllerReactiveAsset>();
     assets->noAdsOfferPopUp = LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(
         std::string(SceneIds::PopUps::NoAdsOfferPopUp));
+    assets->audio = LoadAsset<Audio::AudioControllerReactiveAsset>();
+    assets->haptics = LoadAsset<Haptics::HapticsEnabledControllerReactiveAsset>();
+    assets->consent = LoadAsset<AcceptTermsOfService::ConsentInformationReactiveAsset>();
+    assets->settingsPopUp = LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(
+        std::string(SceneIds::PopUps::SettingsPopUp));
     return assets;
 }
 
@@ -88,6 +93,9 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(incomeGenerator);
     all.push_back(offerHighlights);
     all.push_back(noAdsOfferPopUp);
+    all.push_back(audio);
+    all.push_back(haptics);
+    all.push_back(settingsPopUp);
     return all;
 }
 

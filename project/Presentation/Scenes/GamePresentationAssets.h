@@ -1,12 +1,15 @@
 #pragma once
 #include <memory>
 
+#include "common/AcceptTermsOfService/ConsentInformationReactiveAsset.h"
 #include "common/Ads/TimedAdPlacements/TimedAdPlacementManager.h"
+#include "common/Audio/AudioControllerReactiveAsset.h"
 #include "common/BattlePass/BattlePassControllerReactiveAsset.h"
 #include "common/BattlePass/BattlePassQuestResetHandler.h"
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/Cameras/CameraReactiveAsset.h"
 #include "common/FlyingIcons/FlyingIconsControllerReactiveAsset.h"
+#include "common/Haptics/HapticsEnabledControllerReactiveAsset.h"
 #include "common/Inventory/InventoryReactiveAsset.h"
 #include "common/Inventory/RewardsPopUp/RewardsPopUpControllerReactiveAsset.h"
 #include "common/LiveOpsEvents/LiveOpsEventCollectionControllerReactiveAsset.h"
@@ -136,6 +139,14 @@ struct GamePresentationAssets {
     // scene id), filled by the container like the holders above.
     std::shared_ptr<Shop::OfferHighlightControllerReactiveAsset> offerHighlights;
     std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset> noAdsOfferPopUp;
+    // What the settings pop-up sets (the player volumes and the vibration setting) and the
+    // loader of that pop-up (under its scene id), filled by the container like the holders above.
+    std::shared_ptr<Audio::AudioControllerReactiveAsset> audio;
+    std::shared_ptr<Haptics::HapticsEnabledControllerReactiveAsset> haptics;
+    std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset> settingsPopUp;
+    // The consent kit whose privacy options the settings pop-up opens: not among All(), the
+    // start-up keeps its own holder, which the game gives here (an empty one until then).
+    std::shared_ptr<AcceptTermsOfService::ConsentInformationReactiveAsset> consent;
 
     // Every holder, loaded and empty.
     static std::shared_ptr<GamePresentationAssets> Create();

@@ -65,7 +65,9 @@
 #include "project/Presentation/Scenes/ActionBar.h"
 #include "project/Presentation/Scenes/OfferBubbles.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
+#include "project/Presentation/Scenes/SettingsPopUp.h"
 #include "project/Presentation/Store/StorePurchaseDialog.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -144,7 +146,7 @@ Node& AddCanvas(Platform::Engine::Scene& scene, std::string name, int sortingOrd
     auto& scaler = node.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     return node;
 }
 
@@ -455,7 +457,7 @@ Node& AddOverlayCanvas(Node& node, int sortingOrder) {
     auto& scaler = node.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     return node;
 }
 
@@ -715,7 +717,7 @@ void BuildBattleEffects(Platform::Engine::Scene& scene, Platform::World::WorldCa
     auto& scaler = canvasNode.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     auto& texts = canvasNode.AddComponent<FloatingNumbers::Presentation::FloatingTextsPresenter>();
     texts.SetAsset(settings.assets->floatingTexts);
     texts.SetSurvivesSceneLoads(false);  // it draws through the battle's camera
@@ -924,6 +926,7 @@ void GameScenes::BuildGamePage(Platform::Engine::Scene scene, const GameSceneSet
     BuildAdButtons(column, *settings.assets);
     BuildIncomeGeneratorPanel(column, *settings.assets);
     BuildOfferBubbles(column, *settings.assets);
+    BuildSettingsButton(column, *settings.assets);
     BuildFeatureNavigation(column, *settings.assets);
 }
 
@@ -1051,6 +1054,7 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
         add(Energy::Presentation::EnergyPresentationAssets::OfferPopUpSceneId,
             &GameScenes::BuildEnergyOfferPopUp);
     add(SceneIds::PopUps::NoAdsOfferPopUp, &GameScenes::BuildNoAdsOfferPopUp);
+    add(SceneIds::PopUps::SettingsPopUp, &GameScenes::BuildSettingsPopUp);
     add(SceneIds::Pages::LuckyDrawPage, &GameScenes::BuildLuckyDrawPage);
     add(SceneIds::Pages::BattlePassPage, &GameScenes::BuildBattlePassPage);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);

@@ -207,6 +207,14 @@ public:
                                       const GameSceneSettings& settings);
     static void BuildNoAdsOfferPopUp(Platform::Engine::Scene scene,
                                      const GameSceneSettings& settings);
+    // "s_SettingsPopUp" (canvas order 10): over a dimmed screen, "Settings" with a switch for
+    // each of "Sound effects" and "Music" (AudioSFXToggle, AudioMusicToggle over the audio
+    // holder: on is full volume, off silent) and "Vibration" (HapticsToggle over the haptics
+    // holder), the "Privacy settings" button while the consent kit asks for one (its privacy
+    // options form), and "Done" and a close cross, which close it. The game page's gear-wheel
+    // button opens it (BuildSettingsButton).
+    static void BuildSettingsPopUp(Platform::Engine::Scene scene,
+                                   const GameSceneSettings& settings);
     static void BuildLuckyDrawPage(Platform::Engine::Scene scene,
                                    const GameSceneSettings& settings);
     static void BuildBattlePassPage(Platform::Engine::Scene scene,
@@ -230,6 +238,7 @@ public:
 
     // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage", "s_HeroPage",
     // "s_GearPage", "s_GearChestPopUp", "s_RewardsPopUp", "s_IdlePopUp", "s_NoAdsOfferPopUp",
+    // "s_SettingsPopUp",
     // "s_LuckyDrawPage", "s_BattlePassPage", "s_ScreenEffectsOverlay", "s_TooltipOverlay" and,
     // with a runner, "s_Loading" that the engine has none for yet (with the energy's holders also
     // "s_EnergyOfferPopUp").

@@ -12,6 +12,7 @@
 #include "platform/ui/UIGradient.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -61,7 +62,7 @@ Platform::Engine::Node& BuildPageColumn(Platform::Engine::Scene& scene, std::str
     auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(PageReference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     Platform::UI::RectTransform& sky = Stretch(canvas, "Backdrop");
     AddImage(sky, Platform::Color::White, 0.0f, true);
     auto& gradient = sky.GetNode().AddComponent<Platform::UI::UIGradient>();
@@ -81,7 +82,7 @@ PopUpFrame BuildPopUpFrame(Platform::Engine::Scene& scene, std::string name, Pla
     auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(PageReference);
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
     AddImage(Stretch(canvas, "Dim"), PopUpDim, 0.0f, true);
     Platform::UI::RectTransform& panel =
         Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size);

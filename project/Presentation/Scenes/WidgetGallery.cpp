@@ -45,6 +45,7 @@
 #include "platform/ui/UISystem.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/UI/GameButton.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -626,7 +627,7 @@ void WidgetGallery::Build(Platform::Engine::Scene scene, const WidgetGallerySett
     auto& scaler = screen.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({Width, Height});
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
 
     BuildBackground(screen);
     BuildButtons(screen, *built);

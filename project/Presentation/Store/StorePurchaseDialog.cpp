@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/UI/GameButton.h"
+#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -87,7 +88,7 @@ StorePurchaseDialogPresenter& BuildStorePurchaseDialog(
     auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
     scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({540.0f, 960.0f});
-    scaler.SetMatchWidthOrHeight(0.0f);
+    FitCanvasToScreen(scaler);
 
     Platform::UI::RectTransform& dim = UiBuild::Stretch(canvas, "Dialog");
     UiBuild::AddImage(dim, Color{0.0f, 0.0f, 0.0f, 0.6f}, 0.0f, true);
