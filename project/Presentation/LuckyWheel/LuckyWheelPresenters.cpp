@@ -22,6 +22,10 @@ void SetText(const LabelRef& label, const std::string& text) {
     if (auto* live = label.Get()) live->SetText(text);
 }
 
+void SetText(const std::vector<LabelRef>& labels, const std::string& text) {
+    for (const auto& label : labels) SetText(label, text);
+}
+
 void SetInteractable(const ButtonRef& button, bool interactable) {
     if (auto* live = button.Get()) live->SetInteractable(interactable);
 }
@@ -162,11 +166,11 @@ void LuckyWheelPopUpPresenter::UpdateButtons() {
     const bool canSpin =
         wheel && (wheel->CanDoFreeSpin().Value() || wheel->CanAffordSpin().Value());
     SetInteractable(spinButton, idle && canSpin);
-    SetText(spinLabel, SpinText());
+    SetText(spinLabels, SpinText());
     const bool hasAds = wheel && wheel->Config().AdSpinAmount > 0;
     if (auto* button = adSpinButton.Get()) button->GetNode().SetActive(hasAds);
     SetInteractable(adSpinButton, idle && hasAds && wheel->CanWatchAd().Value());
-    SetText(adSpinLabel, AdSpinText());
+    SetText(adSpinLabels, AdSpinText());
     SetInteractable(closeButton, !spinning && !waitingForAd);
 }
 

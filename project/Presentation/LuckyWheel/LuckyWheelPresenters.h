@@ -62,10 +62,11 @@ public:
     std::shared_ptr<Items::IInventoryItemPresentationProvider> presentationProvider;
     std::vector<LuckyWheelSlotView> slots;
     LabelRef title;
+    // Each button's texts (a label and its shadow show the same words).
     ButtonRef spinButton;
-    LabelRef spinLabel;
+    std::vector<LabelRef> spinLabels;
     ButtonRef adSpinButton;
-    LabelRef adSpinLabel;
+    std::vector<LabelRef> adSpinLabels;
     ButtonRef closeButton;
     Platform::Engine::WeakRef<Qor::UI::TimeSpanView> timeRemainingView;
     float spinSeconds = 3.0f;

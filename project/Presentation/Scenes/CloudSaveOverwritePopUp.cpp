@@ -123,17 +123,18 @@ void GameScenes::BuildCloudSaveOverwritePopUp(Platform::Engine::Scene scene,
     AddLabel(PlaceTopLeft(face, "Title", {0.0f, 22.0f}, {FaceWidth, 44.0f}), "Welcome back!", 32.0f,
              HorizontalAlignment::Center, Look::Title, FontWeight::Bold);
     CloudEmblem(face);
-    AddLabel(PlaceTopLeft(face, "Notice", {20.0f, 190.0f}, {FaceWidth - 40.0f, 30.0f}),
-             "Your progress was restored from the cloud", 20.0f, HorizontalAlignment::Center,
-             Look::Text, FontWeight::Bold);
+    AddLabel(PlaceTopLeft(face, "Notice", {40.0f, 184.0f}, {FaceWidth - 80.0f, 60.0f}),
+             "Your progress was restored from the cloud", 21.0f, HorizontalAlignment::Center,
+             Look::Text, FontWeight::Bold)
+        .SetWrap(true);
     std::string taken = "The saved game of your account replaced this device's";
     if (settings.restoredPlayTimeSeconds)
         taken = "Play time: " + PlayTimeText(settings.restoredPlayTimeSeconds());
-    AddLabel(PlaceTopLeft(face, "Play Time", {20.0f, 226.0f}, {FaceWidth - 40.0f, 26.0f}), taken,
+    AddLabel(PlaceTopLeft(face, "Play Time", {20.0f, 250.0f}, {FaceWidth - 40.0f, 26.0f}), taken,
              18.0f, HorizontalAlignment::Center, Look::Muted);
 
     Node& ok =
-        PlaceTopLeft(face, "OK", {(FaceWidth - 200.0f) / 2.0f, 300.0f}, {200.0f, 64.0f}).GetNode();
+        PlaceTopLeft(face, "OK", {(FaceWidth - 200.0f) / 2.0f, 306.0f}, {200.0f, 64.0f}).GetNode();
     GameButtonParts okButton = BuildGameButton(ok, "OK", palettes.primary, 28.0f);
     canvas.AddComponent<CloseCloudSaveOverwritePopUp>().button = *okButton.button;
 }

@@ -84,6 +84,14 @@ std::shared_ptr<Items::InventoryItemPresentationProvider> WheelItemLooks() {
             look(ItemIds::GearChestKeys, "Chest Key", "Chest Keys", Look::Key)});
 }
 
+// A game button's label and the shadow under it, which show the same text.
+std::vector<LW::LabelRef> ButtonTexts(const GameButtonParts& parts) {
+    std::vector<LW::LabelRef> texts{LW::LabelRef(*parts.label)};
+    if (Node* shadow = parts.face->GetNode().FindChild("Label Shadow"))
+        if (auto* label = shadow->GetComponent<Platform::UI::Label>()) texts.emplace_back(*label);
+    return texts;
+}
+
 // One slot on the wheel's rim, clockwise from the top: a disc with the reward's icon and amount,
 // the ring that marks it and the star of a highlighted slot.
 LW::LuckyWheelSlotView Slot(Node& wheel, int index) {
@@ -175,13 +183,13 @@ void GameScenes::BuildLuckyWheelPopUp(Platform::Engine::Scene scene,
             .GetNode();
     GameButtonParts spinButton = BuildGameButton(spin, "Spin", palettes.primary, 26.0f);
     presenter.spinButton = *spinButton.button;
-    presenter.spinLabel = *spinButton.label;
+    presenter.spinLabels = ButtonTexts(spinButton);
     Node& ad = PlaceTopLeft(face, "Spin With Ad", {(FaceWidth - 300.0f) / 2.0f, buttonsTop + 88.0f},
                             {300.0f, 58.0f})
                    .GetNode();
     GameButtonParts adButton = BuildGameButton(ad, "Watch ad", palettes.premium, 22.0f);
     presenter.adSpinButton = *adButton.button;
-    presenter.adSpinLabel = *adButton.label;
+    presenter.adSpinLabels = ButtonTexts(adButton);
     Node& close = PlaceTopLeft(face, "Close", {FaceWidth - 58.0f, 14.0f}, {44.0f, 44.0f}).GetNode();
     GameButtonParts closeButton = BuildGameButton(close, "\xc3\x97", palettes.danger, 28.0f);
     presenter.closeButton = *closeButton.button;
