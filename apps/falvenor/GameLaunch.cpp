@@ -40,6 +40,7 @@
 #include "project/Bootstrapping/ProjectBootstrapRunner.h"
 #include "project/Bootstrapping/StandInScenes.h"
 #include "project/Domain/Constants/SceneIds.h"
+#include "project/Domain/Saving/GameSaveData.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 
 #ifndef QOR_VERSION
@@ -111,6 +112,9 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
                     dynamic_pointer_cast<Qor::BattlePass::BattlePassQuestResetHandlerReactiveAsset>(
                         holder))
                 presentation.battlePassQuestResetHandler = std::move(resets);
+            if (auto wheel = dynamic_pointer_cast<
+                    Qor::LiveOpsEvents::LuckyWheel::LuckyWheelControllerReactiveAsset>(holder))
+                presentation.luckyWheel = std::move(wheel);
             if (auto events = dynamic_pointer_cast<
                     Qor::LiveOpsEvents::LiveOpsEventCollectionControllerReactiveAsset>(holder))
                 presentation.liveOpsEvents = std::move(events);
@@ -184,6 +188,14 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
     scenes.assets = state->presentation;
     scenes.seed = seed;
     scenes.runner = state->runner;
+    // The cloud overwrite pop-up shows the play time of the saved game the restart loaded.
+    scenes.restoredPlayTimeSeconds = [weakRunner = std::weak_ptr(state->runner)] {
+        const auto owner = weakRunner.lock();
+        const auto container = owner ? owner->GetContainer() : nullptr;
+        if (!container || !container->HasValue<Saving::GameSaveDataController>()) return 0.0;
+        const auto& game = container->Get<Saving::GameSaveDataController>()->GameSaveData();
+        return game && game->MetaSaveData ? game->MetaSaveData->TotalPlaytimeSeconds : 0.0;
+    };
     Bootstrapping::BootstrapSceneSettings bootstrap;
     bootstrap.runner = state->runner;
     if (screens == Screens::Drawn) {

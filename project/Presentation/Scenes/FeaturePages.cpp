@@ -23,6 +23,7 @@
 #include "project/Presentation/BattlePass/BattlePassPresenters.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/LuckyDraw/LuckyDrawPresenters.h"
+#include "project/Presentation/LuckyWheel/LuckyWheelPresenters.h"
 #include "project/Presentation/Scenes/GameScenes.h"
 #include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
@@ -593,7 +594,7 @@ void BuildFeatureNavigation(Node& column, const GamePresentationAssets& assets) 
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
     constexpr Vector2 Size{150.0f, 54.0f};
     Node& features =
-        PlaceTopLeft(column, "Features", {Margin, 190.0f}, {Size.x, 2.0f * Size.y + 24.0f})
+        PlaceTopLeft(column, "Features", {Margin, 190.0f}, {Size.x, 3.0f * Size.y + 40.0f})
             .GetNode();
 
     Node& pass = PlaceTopLeft(features, "Battle Pass", {0.0f, 0.0f}, Size).GetNode();
@@ -617,6 +618,17 @@ void BuildFeatureNavigation(Node& column, const GamePresentationAssets& assets) 
     drawHandler.liveOpsEventCollectionController = assets.liveOpsEvents;
     drawHandler.buttonObject = draw;
     drawHandler.button = *drawButton.button;
+
+    Node& wheel =
+        PlaceTopLeft(features, "Lucky Wheel", {0.0f, 2.0f * (Size.y + 16.0f)}, Size).GetNode();
+    GameButtonParts wheelButton = BuildGameButton(wheel, "Lucky Wheel", palettes.premium, 21.0f);
+    wheel.SetActive(false);
+    auto& wheelHandler =
+        features.AddComponent<LuckyWheel::Presentation::OpenLuckyWheelButtonActiveHandler>();
+    wheelHandler.luckyWheelController = assets.luckyWheel;
+    wheelHandler.liveOpsEventCollectionController = assets.liveOpsEvents;
+    wheelHandler.buttonObject = wheel;
+    wheelHandler.button = *wheelButton.button;
 }
 
 }  // namespace Qor::Falvenor::Presentation

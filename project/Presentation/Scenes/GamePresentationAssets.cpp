@@ -46,6 +46,9 @@ std::shared_ptr<GamePresentationAssets> GamePresentationAssets::Create() {
         LoadAsset<Qor::BattlePass::BattlePassQuestResetHandlerReactiveAsset>();
     assets->liveOpsEvents =
         LoadAsset<LiveOpsEvents::LiveOpsEventCollectionControllerReactiveAsset>();
+    assets->luckyWheel = LoadAsset<LiveOpsEvents::LuckyWheel::LuckyWheelControllerReactiveAsset>();
+    assets->luckyWheelPopUp = LoadAsset<SceneManagement::SceneLoaderReactiveAsset>(
+        std::string(SceneIds::PopUps::LuckyWheelPopUp));
     assets->heroSelection = LoadAsset<Heroes::HeroSelectionControllerReactiveAsset>();
     assets->tooltips = LoadAsset<Tooltips::TooltipControllerReactiveAsset>();
     assets->celebrationEffect =
@@ -96,6 +99,7 @@ Bootstrapping::BootstrappingContainer::AssetList GamePresentationAssets::All() c
     all.push_back(audio);
     all.push_back(haptics);
     all.push_back(settingsPopUp);
+    all.push_back(luckyWheelPopUp);
     return all;
 }
 

@@ -14,6 +14,7 @@
 #include "common/Inventory/RewardsPopUp/RewardsPopUpControllerReactiveAsset.h"
 #include "common/LiveOpsEvents/LiveOpsEventCollectionControllerReactiveAsset.h"
 #include "common/LiveOpsEvents/LuckyDraw/LuckyDrawControllerReactiveAsset.h"
+#include "common/LiveOpsEvents/LuckyWheel/LuckyWheelControllerReactiveAsset.h"
 #include "common/NotificationBadges/NotificationBadgeControllerReactiveAsset.h"
 #include "common/ReactiveAssets/ReactiveAssetReferences/PooledReactiveAssetReferenceComponentsManagerReactiveAsset.h"
 #include "common/SceneManagement/PageSceneControllerReactiveAsset.h"
@@ -114,6 +115,11 @@ struct GamePresentationAssets {
     std::shared_ptr<Qor::BattlePass::BattlePassQuestResetHandlerReactiveAsset>
         battlePassQuestResetHandler;
     std::shared_ptr<LiveOpsEvents::LiveOpsEventCollectionControllerReactiveAsset> liveOpsEvents;
+    // The wheel the lucky wheel pop-up shows (the wheel last opened; not for the container, the
+    // game gives the holder its feature install steps use), and the loader of that pop-up (under
+    // its scene id, filled by the container).
+    std::shared_ptr<LiveOpsEvents::LuckyWheel::LuckyWheelControllerReactiveAsset> luckyWheel;
+    std::shared_ptr<SceneManagement::SceneLoaderReactiveAsset> luckyWheelPopUp;
 
     // The projectile service (filled by the container), and the holders the
     // battle scene's projectile presenters, timed effects and floating texts publish themselves
@@ -156,7 +162,8 @@ struct GamePresentationAssets {
     // controller's and the page loaders' in navigation order, the gear chest's and its pop-up's,
     // the hero selection's, the tooltips' and the celebration's, the projectile service's, the
     // timed advertisements' and the income buff's, the idle income's and the income
-    // generator's, and last the highlights' and the ad-free pop-up loader's.
+    // generator's, the highlights' and the ad-free pop-up loader's, the audio's, the haptics' and
+    // the settings pop-up loader's, and last the lucky wheel pop-up loader's.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const;
 };
 

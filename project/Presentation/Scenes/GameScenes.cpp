@@ -1057,6 +1057,8 @@ void GameScenes::Register(Platform::Engine::Engine& engine, GameSceneSettings se
     add(SceneIds::PopUps::SettingsPopUp, &GameScenes::BuildSettingsPopUp);
     add(SceneIds::Pages::LuckyDrawPage, &GameScenes::BuildLuckyDrawPage);
     add(SceneIds::Pages::BattlePassPage, &GameScenes::BuildBattlePassPage);
+    add(SceneIds::PopUps::LuckyWheelPopUp, &GameScenes::BuildLuckyWheelPopUp);
+    add(SceneIds::PopUps::CloudSaveOverwritePopUp, &GameScenes::BuildCloudSaveOverwritePopUp);
     add(SceneIds::ScreenEffectsOverlay, &GameScenes::BuildScreenEffectsOverlay);
     add(SceneIds::TooltipOverlay, &GameScenes::BuildTooltipOverlay);
     if (shared->runner) add(SceneIds::Loading, &GameScenes::BuildLoading);

@@ -34,6 +34,9 @@ struct GameSceneSettings {
     std::shared_ptr<Qor::Bootstrapping::BootstrapRunner> runner;
     // The device clock the shop page counts its offers' waits down from; empty: the local clock.
     std::function<Platform::DateTimeOffset()> deviceClock;
+    // The play time, in seconds, of the saved game a cloud copy restored, which the cloud
+    // overwrite pop-up shows; empty: the pop-up does not show one.
+    std::function<double()> restoredPlayTimeSeconds;
 
     // The looks the battle scene shows its unit types with: unitLooks, or GameUnitLooks::Known()
     // when it is empty (other types get GameUnitLooks::Fallback()).
@@ -217,6 +220,22 @@ public:
                                    const GameSceneSettings& settings);
     static void BuildLuckyDrawPage(Platform::Engine::Scene scene,
                                    const GameSceneSettings& settings);
+    // "s_LuckyWheelPopUp" (canvas order 10): over a dimmed screen, the wheel's title, the time
+    // left in its event, the wheel (eight slots round a gold rim, each its first reward's icon
+    // and amount, a star on the highlighted ones), the spin button (the free spins left or the
+    // price of a spin), the spin-with-ad button (the ad spins left) and a close cross
+    // (LuckyWheelPopUpPresenter over the lucky wheel holder; the rolled rewards go to the rewards
+    // pop-up).
+    static void BuildLuckyWheelPopUp(Platform::Engine::Scene scene,
+                                     const GameSceneSettings& settings);
+    // "s_CloudSaveOverwritePopUp" (canvas order 10): over a dimmed screen, "Welcome back!", the
+    // notice that the progress was restored from the cloud with the restored play time (when the
+    // settings can tell it) and the "OK" button that unloads it.
+    static void BuildCloudSaveOverwritePopUp(Platform::Engine::Scene scene,
+                                             const GameSceneSettings& settings);
+    // The restored play time as the cloud overwrite pop-up shows it: "1 h 05 min", "12 min",
+    // "45 s" (whole seconds, floored; negative ones as 0).
+    static std::string PlayTimeText(double seconds);
     static void BuildBattlePassPage(Platform::Engine::Scene scene,
                                     const GameSceneSettings& settings);
     static void BuildScreenEffectsOverlay(Platform::Engine::Scene scene,
@@ -238,8 +257,8 @@ public:
 
     // Registers the builders of "s_Game", "s_GamePage", "s_TopBar", "s_ShopPage", "s_HeroPage",
     // "s_GearPage", "s_GearChestPopUp", "s_RewardsPopUp", "s_IdlePopUp", "s_NoAdsOfferPopUp",
-    // "s_SettingsPopUp",
-    // "s_LuckyDrawPage", "s_BattlePassPage", "s_ScreenEffectsOverlay", "s_TooltipOverlay" and,
+    // "s_SettingsPopUp", "s_LuckyDrawPage", "s_BattlePassPage", "s_LuckyWheelPopUp",
+    // "s_CloudSaveOverwritePopUp", "s_ScreenEffectsOverlay", "s_TooltipOverlay" and,
     // with a runner, "s_Loading" that the engine has none for yet (with the energy's holders also
     // "s_EnergyOfferPopUp").
     // ArgumentNullException "assets" without holders.

@@ -68,8 +68,10 @@ void BuildIncomeGeneratorPanel(Platform::Engine::Node& column,
                                const GamePresentationAssets& assets);
 // The game page's entries to the optional features, on the left under the banner: "Battle Pass"
 // (opens "s_BattlePassPage", with a marker while a quest is collectible or a reward claimable)
-// and "Lucky Draw" (opens the draw). Each shows only while its holder in `assets` has its feature
-// and the feature's event runs, so a start-up that installs neither shows neither.
+// "Lucky Draw" (opens the draw) and "Lucky Wheel" (opens the wheel's pop-up). Each shows only
+// while its holder in `assets` has its feature and the feature's event runs, so a start-up that
+// installs none shows none; the wheel's holder is filled when a wheel is opened, so before that
+// the button follows the first wheel among the events.
 void BuildFeatureNavigation(Platform::Engine::Node& column, const GamePresentationAssets& assets);
 
 }  // namespace Qor::Falvenor::Presentation
