@@ -5,11 +5,13 @@
 #include <set>
 #include <utility>
 
+#include "common/BattlePass/BattlePassConfig.h"
 #include "common/BattlePass/BattlePassControllerReactiveAsset.h"
 #include "common/BattlePass/BattlePassQuestResetHandler.h"
 #include "common/Energy/EnergyInventoryDecorator.h"
 #include "common/Energy/IEnergySystem.h"
 #include "common/Energy/Saving/EnergySaveDataController.h"
+#include "common/InAppPurchases/ConsumableInAppPurchase.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/SerializableInventoryItem.h"
 #include "common/Inventory/SerializableInventoryItemCollection.h"
@@ -32,6 +34,7 @@
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Preferences.h"
+#include "project/Bootstrapping/AdFreeMode.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Bootstrapping/IdleIncomeFeatures.h"
 #include "project/Domain/Constants/InjectionIds.h"
@@ -94,6 +97,21 @@ public:
 private:
     Qor::Bootstrapping::BootstrappingContainer::AssetList holders;
 };
+
+// Gives every battle pass's bought track the store's product of its id (the configuration names
+// the product only), so that the track can be bought; a track whose product the store does not
+// sell stays without one.
+void ConnectTrackPurchases(Qor::Bootstrapping::BootstrappingContainer& container) {
+    for (const auto& pass : container.GetAll<BattlePass::BattlePassConfig>())
+        for (auto& track : pass->Tracks) {
+            if (!track.Purchase ||
+                !container.HasValue<InAppPurchases::ConsumableInAppPurchase>(track.Purchase->Id()))
+                continue;
+            if (!track.Purchase->HasValue()) track.Purchase->ResetValue();
+            track.Purchase->SetValue(
+                container.Get<InAppPurchases::ConsumableInAppPurchase>(track.Purchase->Id()));
+        }
+}
 
 }  // namespace
 
@@ -226,6 +244,7 @@ std::vector<AllFeatures::Step> AllFeatures::Steps() {
                  const std::string id = shop->Id;
                  container.Bind<RandomShop::RandomShopConfig>(std::move(shop), id);
              }
+             ConnectTrackPurchases(container);
              project.InstallLiveOps();
              container.Bind<Platform::Rx::IDisposable>(
                  std::make_shared<
@@ -265,6 +284,7 @@ Qor::Bootstrapping::BootstrappingContainer::AssetList AllFeatures::HolderAssets(
 
 void AllFeatures::Apply(BootstrapProjectInternal& project) {
     project.installSignIn = true;
+    project.sellsBattlePass = true;
     BootstrapProjectScenes& scenes = project.Scenes();
     for (const std::string& name : PopUps())
         if (std::find(scenes.extraPopUps.begin(), scenes.extraPopUps.end(), name) ==
@@ -275,6 +295,7 @@ void AllFeatures::Apply(BootstrapProjectInternal& project) {
             scenes.extraPages.end())
             scenes.extraPages.push_back(name);
     for (Step& step : Steps()) project.extraInstallSteps.push_back(std::move(step));
+    AdFreeMode::Apply(project);
 }
 
 }  // namespace Qor::Falvenor::Bootstrapping
