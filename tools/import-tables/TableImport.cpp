@@ -235,6 +235,7 @@ const ListTable ListTables[] = {
     {"gear.json", "TypeId", false, {}, {}},
     {"levels.json", "Id", true, "stages", "Stage.Index"},
     {"starting-inventory.json", "UniqueId", false, {}, {}},
+    {"battle-pass-quests.json", "Id", false, {}, {}},  // its list is the field "Quests"
 };
 
 // The game loader's refusal of a configuration file the import wrote ("<staging>/<file>: <field

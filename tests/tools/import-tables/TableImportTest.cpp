@@ -333,6 +333,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "loot.csv:2:1: expected a chance from 0 to 1, found 2.0"},
         GameRefusal{"ANegativeStartingAmount", "starting-inventory.csv", 2, 2, "-1",
                     "starting-inventory.csv:2:2: expected a number of at least 0, found -1.0"},
+        GameRefusal{"AQuestWithNothingToCount", "battle-pass-quests.csv", 2, 7, "0",
+                    "battle-pass-quests.csv:2:7: expected an amount above 0"},
+        GameRefusal{"AQuestTakingProgress", "battle-pass-quests.csv", 3, 5, "-10",
+                    "battle-pass-quests.csv:3:5: expected a whole number from 0 to 2147483647, "
+                    "found -10"},
+        GameRefusal{"TwoQuestsOfOneId", "battle-pass-quests.csv", 3, 1, "daily-defeat-enemies",
+                    "battle-pass-quests.csv:3:1: An item with the same key has already been "
+                    "added. Key: daily-defeat-enemies"},
         // No one cell holds the count of an action's values: the record's line and the field.
         GameRefusal{
             "AnActionMissingAValue", "actions.csv", 4, 10, "",
