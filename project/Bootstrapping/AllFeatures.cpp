@@ -100,8 +100,10 @@ private:
 
 // Gives every battle pass's bought track the store's product of its id (the configuration names
 // the product only), so that the track can be bought; a track whose product the store does not
-// sell stays without one.
+// sell stays without one. The configuration outlives the container: the products are let go
+// when the container disposes what it bound.
 void ConnectTrackPurchases(Qor::Bootstrapping::BootstrappingContainer& container) {
+    Qor::Bootstrapping::BootstrappingContainer::AssetList connected;
     for (const auto& pass : container.GetAll<BattlePass::BattlePassConfig>())
         for (auto& track : pass->Tracks) {
             if (!track.Purchase ||
@@ -110,7 +112,10 @@ void ConnectTrackPurchases(Qor::Bootstrapping::BootstrappingContainer& container
             if (!track.Purchase->HasValue()) track.Purchase->ResetValue();
             track.Purchase->SetValue(
                 container.Get<InAppPurchases::ConsumableInAppPurchase>(track.Purchase->Id()));
+            connected.push_back(track.Purchase);
         }
+    container.Bind<Platform::Rx::IDisposable>(std::make_shared<HoldersReset>(std::move(connected)),
+                                              "TrackPurchases");
 }
 
 }  // namespace
