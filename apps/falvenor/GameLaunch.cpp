@@ -93,6 +93,7 @@ GameLaunch::GameLaunch(Platform::Engine::Engine& engine,
         add(configuration.luckyWheels);
         add(configuration.luckyDraws);
         add(configuration.battlePass);
+        for (const auto& quest : configuration.battlePassQuests) add(quest);
     }
     state->presentation = Presentation::GamePresentationAssets::Create();
     if (allFeatures) {

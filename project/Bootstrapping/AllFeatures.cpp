@@ -5,11 +5,13 @@
 #include <set>
 #include <utility>
 
+#include "common/BattlePass/BattlePassConfig.h"
 #include "common/BattlePass/BattlePassControllerReactiveAsset.h"
 #include "common/BattlePass/BattlePassQuestResetHandler.h"
 #include "common/Energy/EnergyInventoryDecorator.h"
 #include "common/Energy/IEnergySystem.h"
 #include "common/Energy/Saving/EnergySaveDataController.h"
+#include "common/InAppPurchases/ConsumableInAppPurchase.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/SerializableInventoryItem.h"
 #include "common/Inventory/SerializableInventoryItemCollection.h"
@@ -32,6 +34,7 @@
 #include "platform/rx/IReadOnlyReactiveProperty.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Preferences.h"
+#include "project/Bootstrapping/AdFreeMode.h"
 #include "project/Bootstrapping/BootstrapProjectScenes.h"
 #include "project/Bootstrapping/IdleIncomeFeatures.h"
 #include "project/Bootstrapping/ProgressionFeatures.h"
@@ -95,6 +98,26 @@ public:
 private:
     Qor::Bootstrapping::BootstrappingContainer::AssetList holders;
 };
+
+// Gives every battle pass's bought track the store's product of its id (the configuration names
+// the product only), so that the track can be bought; a track whose product the store does not
+// sell stays without one. The configuration outlives the container: the products are let go
+// when the container disposes what it bound.
+void ConnectTrackPurchases(Qor::Bootstrapping::BootstrappingContainer& container) {
+    Qor::Bootstrapping::BootstrappingContainer::AssetList connected;
+    for (const auto& pass : container.GetAll<BattlePass::BattlePassConfig>())
+        for (auto& track : pass->Tracks) {
+            if (!track.Purchase ||
+                !container.HasValue<InAppPurchases::ConsumableInAppPurchase>(track.Purchase->Id()))
+                continue;
+            if (!track.Purchase->HasValue()) track.Purchase->ResetValue();
+            track.Purchase->SetValue(
+                container.Get<InAppPurchases::ConsumableInAppPurchase>(track.Purchase->Id()));
+            connected.push_back(track.Purchase);
+        }
+    container.Bind<Platform::Rx::IDisposable>(std::make_shared<HoldersReset>(std::move(connected)),
+                                              "TrackPurchases");
+}
 
 }  // namespace
 
@@ -228,6 +251,7 @@ std::vector<AllFeatures::Step> AllFeatures::Steps() {
                  const std::string id = shop->Id;
                  container.Bind<RandomShop::RandomShopConfig>(std::move(shop), id);
              }
+             ConnectTrackPurchases(container);
              project.InstallLiveOps();
              container.Bind<Platform::Rx::IDisposable>(
                  std::make_shared<
@@ -268,6 +292,7 @@ Qor::Bootstrapping::BootstrappingContainer::AssetList AllFeatures::HolderAssets(
 
 void AllFeatures::Apply(BootstrapProjectInternal& project) {
     project.installSignIn = true;
+    project.sellsBattlePass = true;
     BootstrapProjectScenes& scenes = project.Scenes();
     for (const std::string& name : PopUps())
         if (std::find(scenes.extraPopUps.begin(), scenes.extraPopUps.end(), name) ==
@@ -278,6 +303,7 @@ void AllFeatures::Apply(BootstrapProjectInternal& project) {
             scenes.extraPages.end())
             scenes.extraPages.push_back(name);
     for (Step& step : Steps()) project.extraInstallSteps.push_back(std::move(step));
+    AdFreeMode::Apply(project);
 }
 
 }  // namespace Qor::Falvenor::Bootstrapping

@@ -106,8 +106,9 @@ private:
 //                       (CloudUserIdKey), as INotificationSettingsController, and its
 //                       NotificationSettingsSaveDataController; needs the sign-in;
 //   "live ops"          the random shop of DefaultRandomShopConfig() unless a RandomShopConfig
-//                       is bound, then InstallLiveOps; needs the two steps above it, the
-//                       inventory, the rewards pop-up and the advertisements.
+//                       is bound, then, after giving every battle pass's bought track the
+//                       store's product of its id, InstallLiveOps; needs the two steps above it,
+//                       the inventory, the rewards pop-up and the advertisements.
 //   "level upgrades", "income generators", "idle income"  the idle part of the game
 //                       (IdleIncomeFeatures::Steps(), over IdleIncomeFeatures'
 //                       ConfigurationAssets(), which HolderAssets() holds);
@@ -149,7 +150,9 @@ public:
     // are the presentation's: Energy::Presentation::EnergyPresentationAssets.)
     static Qor::Bootstrapping::BootstrappingContainer::AssetList HolderAssets();
 
-    // Signs the player in and appends Steps() to the project's extra install steps.
+    // Signs the player in, puts the battle pass's product into the store's catalogues
+    // (`sellsBattlePass`), appends Steps() to the project's extra install steps, then the ad-free
+    // mode (AdFreeMode::Apply, which gives the project its ad-free flag).
     static void Apply(BootstrapProjectInternal& project);
 
     // The energy of a game without energy rules of its own: 5 units, one more every 30 minutes,

@@ -23,6 +23,7 @@
 #include "common/Energy/Saving/EnergySaveData.h"
 #include "common/Energy/Saving/EnergySaveDataController.h"
 #include "common/FeatureUnlockCondition/UnlockedByDefaultFeatureUnlockCondition.h"
+#include "common/Initalizables/Object.h"
 #include "common/Inventory/IInventory.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
 #include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
@@ -51,6 +52,7 @@
 #include "common/SceneManagement/ISceneLoader.h"
 #include "common/TimeProvider/ITimeProvider.h"
 #include "platform/engine/IFrameSource.h"
+#include "platform/rx/IDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/services/SeededRandom.h"
 #include "project/Bootstrapping/BootstrapProjectInternal.h"
@@ -78,6 +80,23 @@ std::shared_ptr<Record> SavedRecordOr(const Map& map, const std::string& id) {
     const auto* entry = map.Find(id);
     return entry != nullptr && *entry ? *entry : std::make_shared<Record>();
 }
+
+// Empties the property through which a battle pass's quests reach their pass when the container
+// disposes what it bound: the pass holds its quests, so a property that went on holding the pass
+// would keep the pass, its quests and the game's events they count alive for ever.
+class QuestPassRelease final : public virtual Object, public Platform::Rx::IDisposable {
+public:
+    using Property =
+        Platform::Rx::ReactiveProperty<std::shared_ptr<BattlePass::IBattlePassController>>;
+    explicit QuestPassRelease(std::shared_ptr<Property> property) : property(std::move(property)) {}
+    void Dispose() override {
+        if (property) property->Set(nullptr);
+        property = nullptr;
+    }
+
+private:
+    std::shared_ptr<Property> property;
+};
 
 }  // namespace
 
@@ -175,10 +194,11 @@ void BootstrapProjectInternal::InstallBattlePasses() {
         const std::string& id = config->Id;
         const auto record = SavedRecordOr<BattlePass::BattlePassSaveData>(
             saveData->BattlePassSaveDataCollection->Items, id);
-        // The quests reward the pass bound under its id, which is bound just below.
-        auto quests = BattlePass::MakeBattlePassQuests(
-            questConfigs, *record, *conditions,
-            GetAsReadOnlyReactiveProperty<BattlePass::IBattlePassController>(id));
+        // The quests reward the pass made just below, through a property of their own that is
+        // emptied with the container.
+        const auto questPass = std::make_shared<QuestPassRelease::Property>();
+        auto quests =
+            BattlePass::MakeBattlePassQuests(questConfigs, *record, *conditions, questPass);
         // Keyed by the pass and the quest, so that a second pass's quests do not collide with
         // the first's.
         for (const auto& quest : quests)
@@ -189,6 +209,9 @@ void BootstrapProjectInternal::InstallBattlePasses() {
                 config, Get<Items::IInventory>(), record->ClaimedItems, record->UnlockedTracks,
                 record->Progress, record->RepeatableRewardClaimedCount, activePass, quests),
             id);
+        questPass->Set(pass);
+        Bind<Platform::Rx::IDisposable>(std::make_shared<QuestPassRelease>(questPass),
+                                        "QuestPassRelease/" + id);
         BindLocalSchedule(id, pass);
         resetHandlers.Add(
             id, Bind<BattlePass::IBattlePassQuestResetHandler>(

@@ -131,8 +131,8 @@ class BootstrapProjectScenes;
 //       `termsOfServicePrompt` says);
 //   12. InstallStore (the shop configuration when given, `crashReporter` (a LoggingCrashReporter
 //       when none) as ICrashReporter, `store` or the local store as IStore, the packs' product
-//       ids (and the ad-free offer's after IncludeNoAdsOfferInShop) as the
-//       ConsumableProductCatalogue), then awaits the in-app purchases;
+//       ids (and the ad-free offer's after IncludeNoAdsOfferInShop, the battle pass's with
+//       `sellsBattlePass`) as the ConsumableProductCatalogue), then awaits the in-app purchases;
 //   13. binds the mediation kit (`adMediation`, or the local ad network) as
 //       Platform::Kits::Ads::AdMediationKit, then starts the cloud platform check, the shop and the
 //       mediation, in this order, and awaits all three;
@@ -222,6 +222,9 @@ public:
     // "store-pending.json", asking `purchaseDialog` about each purchase; none: every purchase
     // confirmed).
     std::shared_ptr<Shop::ShopConfig> shopConfig;
+    // Whether the store's catalogues also hold the shop configuration's battle-pass product (its
+    // id and price), so that the battle pass's premium track can be bought.
+    bool sellsBattlePass = false;
     std::shared_ptr<Platform::Kits::Store::IStore> store;
     std::shared_ptr<Platform::Kits::Store::IPurchaseDialog> purchaseDialog;
     // The advertisement mediation kit (none: a local ad network, made by the first attempt and

@@ -31,6 +31,11 @@ void BootstrapProjectInternal::InstallStore() {
             productIds.push_back(shopConfig->NoAdsOffer.Id);
             settings.Catalogue.push_back({shopConfig->NoAdsOffer.Id, shopConfig->NoAdsOffer.Price});
         }
+        if (sellsBattlePass && shopConfig->BattlePassOffer) {
+            productIds.push_back(shopConfig->BattlePassOffer->Id);
+            settings.Catalogue.push_back(
+                {shopConfig->BattlePassOffer->Id, shopConfig->BattlePassOffer->Price});
+        }
     }
     Bind<Platform::Kits::CrashReporting::ICrashReporter>(
         crashReporter ? crashReporter

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "common/BattlePass/BattlePassConfigReactiveAsset.h"
+#include "common/BattlePass/BattlePassQuestConfigReactiveAsset.h"
 #include "common/Bootstrap/BootstrappingContainer.h"
 #include "common/LiveOpsEvents/LiveOpsEventConfigCollectionReactiveAsset.h"
 #include "common/LiveOpsEvents/LuckyDraw/LuckyDrawConfigCollectionReactiveAsset.h"
@@ -44,6 +46,9 @@ struct GameConfigurationAssets {
     // The battle pass, null when its file is not there. Not among All(): the start-up does not
     // install the battle pass.
     std::shared_ptr<BattlePass::BattlePassConfigReactiveAsset> battlePass;
+    // The battle pass's quests, one asset each under the quest's id, in the file's order; none
+    // when their file is not there. Not among All() either.
+    std::vector<std::shared_ptr<BattlePass::BattlePassQuestConfigReactiveAsset>> battlePassQuests;
 
     // The ten assets in the order above, for a BootstrappingContainer.
     Qor::Bootstrapping::BootstrappingContainer::AssetList All() const {

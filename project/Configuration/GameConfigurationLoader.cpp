@@ -504,6 +504,12 @@ GameConfigurationAssets GameConfigurationLoader::Load(const std::filesystem::pat
         assets.battlePass =
             LoadAsset<BattlePass::BattlePassConfigReactiveAsset>(id, std::move(pass));
     }
+    if (files.Exists(folder / BattlePassQuestsFile))
+        for (auto& quest : ReadBattlePassQuests(document(BattlePassQuestsFile).Root())) {
+            const std::string id = quest->Id;
+            assets.battlePassQuests.push_back(
+                LoadAsset<BattlePass::BattlePassQuestConfigReactiveAsset>(id, std::move(quest)));
+        }
     return assets;
 }
 

@@ -29,6 +29,8 @@ namespace Qor::Falvenor::Configuration {
 //   lucky-draws.json          when absent: the lucky draws (the same)
 //   battle-pass.json          optional: the battle pass (the same), held by an asset of the
 //                             pass's id; none when absent
+//   battle-pass-quests.json   optional: the battle pass's quests (the same), each held by an
+//                             asset of the quest's id; none when absent
 // Values: BigDouble fields take a number or a text in BigDouble's form ("2.5e12"); 2D vectors an
 // object {"x", "y"}; enumerations a member name (any case) or its number; optional fields are
 // TargetType, Icon and RequiredMana of actions, ScaleWithAttribute and ScalingAttribute of action
@@ -68,6 +70,7 @@ public:
     static constexpr std::string_view LuckyWheelsFile = "lucky-wheels.json";
     static constexpr std::string_view LuckyDrawsFile = "lucky-draws.json";
     static constexpr std::string_view BattlePassFile = "battle-pass.json";
+    static constexpr std::string_view BattlePassQuestsFile = "battle-pass-quests.json";
 
     explicit GameConfigurationLoader(Platform::Services::Files files = {}) : files(files) {}
 

@@ -239,6 +239,13 @@ void GameConfigurationWriter::Write(const GameConfigurationAssets& assets,
     if (assets.battlePass)
         write(GameConfigurationLoader::BattlePassFile,
               BattlePassJson(Record(assets.battlePass, "battlePass")));
+    if (!assets.battlePassQuests.empty()) {
+        std::vector<std::shared_ptr<const BattlePass::BattlePassQuestConfig>> quests;
+        for (const auto& quest : assets.battlePassQuests)
+            quests.push_back(std::make_shared<const BattlePass::BattlePassQuestConfig>(
+                Record(quest, "battlePassQuests")));
+        write(GameConfigurationLoader::BattlePassQuestsFile, BattlePassQuestsJson(quests));
+    }
 }
 
 }  // namespace Qor::Falvenor::Configuration

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "project/Domain/Quests/GameQuestCondition.h"
 
 namespace Qor::Falvenor::Configuration {
 
@@ -24,6 +25,10 @@ using LuckyDraw::LuckyDrawConfigCollection;
 using LuckyDraw::LuckyDrawItemConfig;
 
 constexpr std::array<std::string_view, 3> RarityNames{"Rare", "Epic", "Legendary"};
+// In the order of BattlePassQuestConfig::ResetMode and Quests::GameQuestEvent.
+constexpr std::array<std::string_view, 3> QuestResetNames{"BattlePass", "Daily", "Weekly"};
+constexpr std::array<std::string_view, 4> QuestEventNames{"EnemyDefeated", "StageCleared",
+                                                          "ChestOpened", "LevelGained"};
 
 // A number when the double holds the value as BigDouble reads it back, else BigDouble's text.
 Json Big(const BigDouble& value) {
@@ -183,6 +188,56 @@ std::shared_ptr<LuckyDrawConfigCollection> ReadLuckyDraws(const ConfigurationVal
         collection->Configs.push_back(std::move(draw));
     });
     return collection;
+}
+
+Json BattlePassQuestsJson(
+    const std::vector<std::shared_ptr<const BattlePass::BattlePassQuestConfig>>& quests) {
+    Json list = Json::array();
+    for (const auto& quest : quests) {
+        const auto condition =
+            std::dynamic_pointer_cast<const Quests::GameQuestConditionConfig>(quest->Condition);
+        if (!condition)
+            throw Platform::InvalidOperationException("Quest " + quest->Id +
+                                                      " does not count a game event");
+        list.push_back({{"Id", quest->Id},
+                        {"GroupId", quest->GroupId},
+                        {"Reset", QuestResetNames.at(static_cast<std::size_t>(quest->Reset))},
+                        {"ShowOrder", quest->ShowOrder},
+                        {"RewardedBattlePassProgress", quest->RewardedBattlePassProgress},
+                        {"Event", QuestEventNames.at(static_cast<std::size_t>(condition->Event()))},
+                        {"RequiredAmount", Big(condition->RequiredAmount())},
+                        {"Description", condition->Description()}});
+    }
+    return {{"Quests", list}};
+}
+
+std::vector<std::shared_ptr<BattlePass::BattlePassQuestConfig>> ReadBattlePassQuests(
+    const ConfigurationValue& root) {
+    root.ExpectObject({"Quests"});
+    std::vector<std::shared_ptr<BattlePass::BattlePassQuestConfig>> quests;
+    std::set<std::string> ids;
+    root.Field("Quests").ForEach([&](const ConfigurationValue& entry, std::size_t) {
+        entry.ExpectObject({"Id", "GroupId", "Reset", "ShowOrder", "RewardedBattlePassProgress",
+                            "Event", "RequiredAmount", "Description"});
+        auto quest = std::make_shared<BattlePass::BattlePassQuestConfig>();
+        const ConfigurationValue id = entry.Field("Id");
+        quest->Id = id.Id();
+        if (!ids.insert(quest->Id).second) id.Fail("the id '" + quest->Id + "' is used twice");
+        quest->GroupId = entry.Field("GroupId").Text();
+        quest->Reset = static_cast<BattlePass::BattlePassQuestConfig::ResetMode>(
+            entry.Field("Reset").EnumIndex(QuestResetNames));
+        quest->ShowOrder = entry.Field("ShowOrder").Integer();
+        quest->RewardedBattlePassProgress = entry.Field("RewardedBattlePassProgress").Integer(0);
+        const auto event =
+            static_cast<Quests::GameQuestEvent>(entry.Field("Event").EnumIndex(QuestEventNames));
+        const ConfigurationValue required = entry.Field("RequiredAmount");
+        const BigDouble amount = required.Big();
+        if (!(amount > BigDouble(0))) required.Fail("expected an amount above 0");
+        quest->Condition = std::make_shared<const Quests::GameQuestConditionConfig>(
+            entry.Field("Description").Text(), event, amount);
+        quests.push_back(std::move(quest));
+    });
+    return quests;
 }
 
 std::shared_ptr<BattlePass::BattlePassConfig> ReadBattlePass(const ConfigurationValue& root) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "common/BattlePass/BattlePassConfigReactiveAsset.h"
+#include "common/BattlePass/BattlePassQuestConfigReactiveAsset.h"
 #include "common/CSVParsing/CSVTableReader.h"
 #include "common/CSVParsing/NumberedColumns.h"
 #include "common/CSVParsing/TableCells.h"
@@ -17,6 +18,7 @@
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "project/Configuration/GameConfigurationWriter.h"
 #include "project/Domain/Game/GameUnitStatIds.h"
+#include "project/Domain/Quests/GameQuestCondition.h"
 
 namespace Qor::Falvenor::Tools {
 
@@ -233,6 +235,7 @@ const ListTable ListTables[] = {
     {"gear.json", "TypeId", false, {}, {}},
     {"levels.json", "Id", true, "stages", "Stage.Index"},
     {"starting-inventory.json", "UniqueId", false, {}, {}},
+    {"battle-pass-quests.json", "Id", false, {}, {}},  // its list is the field "Quests"
 };
 
 // The game loader's refusal of a configuration file the import wrote ("<staging>/<file>: <field
@@ -324,6 +327,46 @@ std::shared_ptr<BattlePass::BattlePassConfigReactiveAsset> ImportBattlePass(
     }
     asset->ResetValue();
     return asset;
+}
+
+// In the order of BattlePassQuestConfig::ResetMode and Quests::GameQuestEvent.
+constexpr std::array<std::string_view, 3> QuestResets{"BattlePass", "Daily", "Weekly"};
+constexpr std::array<std::string_view, 4> QuestEvents{"EnemyDefeated", "StageCleared",
+                                                      "ChestOpened", "LevelGained"};
+
+// The index of `name` among `names` (checked by ExpectKnown before).
+template <std::size_t N>
+std::int32_t IndexOf(const std::array<std::string_view, N>& names, const std::string& name) {
+    return static_cast<std::int32_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// The quests of battle-pass-quests.csv, a row each: "Id", "GroupId" (optional), "Reset" (one of
+// QuestResets), "ShowOrder", "RewardedBattlePassProgress", "Event" (one of QuestEvents),
+// "RequiredAmount" and "Description", each an asset of the quest's id holding it as its default.
+std::vector<std::shared_ptr<BattlePass::BattlePassQuestConfigReactiveAsset>> ImportBattlePassQuests(
+    const Table& table) {
+    const Names resets(QuestResets.begin(), QuestResets.end());
+    const Names events(QuestEvents.begin(), QuestEvents.end());
+    ExpectKnown(table, "reset", resets, "quest reset", "the game");
+    ExpectKnown(table, "event", events, "quest event", "the game");
+    std::vector<std::shared_ptr<BattlePass::BattlePassQuestConfigReactiveAsset>> quests;
+    for (const auto& [id, item] : table.GetTableItems("Id")) {
+        auto quest = std::make_shared<BattlePass::BattlePassQuestConfig>();
+        quest->Id = id;
+        if (item.ContainsNonEmptyKey("GroupId")) quest->GroupId = item.Get<std::string>("GroupId");
+        quest->Reset = static_cast<BattlePass::BattlePassQuestConfig::ResetMode>(
+            IndexOf(QuestResets, item.Get<std::string>("Reset")));
+        quest->ShowOrder = item.Get<std::int32_t>("ShowOrder");
+        quest->RewardedBattlePassProgress = item.Get<std::int32_t>("RewardedBattlePassProgress");
+        quest->Condition = std::make_shared<const Quests::GameQuestConditionConfig>(
+            item.Get<std::string>("Description"),
+            static_cast<Quests::GameQuestEvent>(
+                IndexOf(QuestEvents, item.Get<std::string>("Event"))),
+            item.Get<BigDouble>("RequiredAmount"));
+        quests.push_back(
+            ReactiveAssets::LoadAsset<BattlePass::BattlePassQuestConfigReactiveAsset>(id, quest));
+    }
+    return quests;
 }
 
 }  // namespace
@@ -446,6 +489,9 @@ Configuration::GameConfigurationAssets TableImport::Import(
     // The battle pass; a tables folder without it has none.
     if (files.Exists(tablesFolder / "battle-pass.csv"))
         assets.battlePass = ImportBattlePass(read("battle-pass.csv"), where + "battle-pass.csv");
+    // The battle pass's quests; a tables folder without them has none.
+    if (files.Exists(tablesFolder / "battle-pass-quests.csv"))
+        assets.battlePassQuests = ImportBattlePassQuests(read("battle-pass-quests.csv"));
 
     // The list assets hold their imported lists as their values too.
     assets.actions->ResetValue();

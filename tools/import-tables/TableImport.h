@@ -24,6 +24,12 @@ namespace Qor::Falvenor::Tools {
 //   battle-pass.csv                                             the battle pass asset's own
 //                                                                importer, one record (optional:
 //                                                                none without it)
+//   battle-pass-quests.csv                                      a row per quest: Id, GroupId,
+//                                                                Reset, ShowOrder,
+//                                                                RewardedBattlePassProgress,
+//                                                                Event, RequiredAmount,
+//                                                                Description (optional: none
+//                                                                without it)
 class TableImport {
 public:
     explicit TableImport(Platform::Services::Files files = {}) : files(files) {}

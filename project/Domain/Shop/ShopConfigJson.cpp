@@ -69,6 +69,17 @@ ShopConfig ShopConfig::Parse(std::string_view json, std::string_view source) {
     const Json& offers = Field(document, "HardCurrencyOffers", source, "");
     if (!offers.is_array()) Refuse(source, "HardCurrencyOffers", "not a list");
     std::set<std::string> ids{config.NoAdsOffer.Id};
+    if (document.contains("BattlePassOffer")) {
+        const Json& pass = document["BattlePassOffer"];
+        OfferConfig offer;
+        offer.Title = Text(pass, "Title", source, "BattlePassOffer");
+        offer.Id = Text(pass, "Id", source, "BattlePassOffer");
+        offer.Price = Text(pass, "Price", source, "BattlePassOffer", true);
+        if (offer.Id.empty()) Refuse(source, "BattlePassOffer.Id", "empty");
+        if (!ids.insert(offer.Id).second)
+            Refuse(source, "BattlePassOffer.Id", "the offer id '" + offer.Id + "' is used twice");
+        config.BattlePassOffer = std::move(offer);
+    }
     for (std::size_t i = 0; i < offers.size(); ++i) {
         const std::string path = "HardCurrencyOffers[" + std::to_string(i) + "]";
         InventoryItemOfferConfig offer;

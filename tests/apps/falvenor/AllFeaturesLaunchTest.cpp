@@ -8,19 +8,27 @@
 #include <vector>
 
 #include "apps/falvenor/GameLaunch.h"
+#include "common/Ads/IRewardedAd.h"
 #include "common/Analytics/AdsAnalyticsListener.h"
 #include "common/Analytics/PerformanceAnalyticsController.h"
+#include "common/BattlePass/IBattlePassController.h"
+#include "common/BattlePass/IBattlePassQuestController.h"
 #include "common/DailyLoginRewards/IDailyLoginRewardsController.h"
 #include "common/Energy/IEnergySystem.h"
+#include "common/Inventory/IInventory.h"
 #include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
 #include "common/LiveOpsEvents/ILiveOpsEventCollectionController.h"
 #include "common/LiveOpsEvents/LiveOpsEventLocalActiveController.h"
 #include "common/LocalNotifications/ILocalNotificationsController.h"
 #include "common/Notifications/INotificationSettingsController.h"
+#include "common/Quests/QuestState.h"
 #include "common/RateApp/IRateAppPopUpController.h"
 #include "common/SceneManagement/ISceneLoader.h"
 #include "common/SceneManagementAnalytics/SceneManagementAnalyticsController.h"
 #include "common/ScreenEffects/CelebrationTextController.h"
+#include "common/Shop/IShopController.h"
+#include "common/Shop/InAppPurchasePurchaseOption.h"
+#include "common/Shop/ShopOfferController.h"
 #include "common/SignIn/SignInService.h"
 #include "platform/core/Culture.h"
 #include "platform/core/DateTimeOffset.h"
@@ -36,7 +44,10 @@
 #include "project/Bootstrapping/AllFeatures.h"
 #include "project/Bootstrapping/GameNotifications.h"
 #include "project/Bootstrapping/ProgressionFeatures.h"
+#include "project/Domain/Constants/AdIds.h"
 #include "project/Domain/Saving/GameSaveData.h"
+#include "project/Domain/Shop/OfferHighlights.h"
+#include "project/Domain/Shop/ShopSaveData.h"
 #include "project/Presentation/Notifications/NotificationBanner.h"
 #include "tests/platform/services/TempFolder.h"
 
@@ -120,6 +131,35 @@ protected:
         for (const auto& [id, event] : events)
             if (event->IsActive().Value()) active.push_back(id);
         return active;
+    }
+
+    // Steps until `task` has ended (at most `frames` frames) and gives its result.
+    template <class T>
+    T Await(Platform::Tasks::Task<T> task, int frames = 600) {
+        for (int i = 0; i < frames && !task.IsCompleted(); ++i) Step();
+        EXPECT_TRUE(task.IsCompletedSuccessfully());
+        return task.IsCompletedSuccessfully() ? task.Result() : T{};
+    }
+
+    std::shared_ptr<BattlePass::IBattlePassController> Pass() const {
+        return Launch().Container()->Get<BattlePass::IBattlePassController>("battle-pass");
+    }
+
+    // The pass's quest of `id`.
+    std::shared_ptr<BattlePass::IBattlePassQuestController> Quest(const std::string& id) const {
+        for (const auto& quest : Pass()->Quests())
+            if (quest->Id() == id) return quest;
+        return nullptr;
+    }
+
+    BigDouble Amount(const std::string& item) const {
+        return Launch().Container()->Get<Items::IInventory>()->GetItemAmount(item).Value();
+    }
+
+    // Buys the shop's offer `id` with its in-app purchase.
+    Qor::Shop::IPurchaseOption::Result Buy(const std::string& id) {
+        const auto offer = Launch().Container()->Get<Qor::Shop::ShopOfferController>(id);
+        return Await(offer->TryPurchase(offer->PurchaseOptions().front()));
     }
 
     // Tuesday 29 December 2026, 10:00 UTC.
@@ -388,6 +428,116 @@ TEST_F(AllFeaturesLaunch, ACelebrationBannerWaitsWhenThePlayerBecomesAdFree) {
     ASSERT_TRUE(banners->TryDequeue(text, done));
     EXPECT_EQ(text->Header(), "No more ads!");
     if (done) done();
+}
+
+TEST_F(AllFeaturesLaunch, ThePassHasDailyAndWeeklyQuestsOfTheGamesEvents) {
+    Start();
+    using Reset = BattlePass::BattlePassQuestConfig::ResetMode;
+    int daily = 0, weekly = 0;
+    for (const auto& quest : Pass()->Quests()) {
+        daily += quest->Config()->Reset == Reset::Daily;
+        weekly += quest->Config()->Reset == Reset::Weekly;
+        EXPECT_TRUE(quest->IsEnabled()) << quest->Id();
+        EXPECT_EQ(quest->State().Value(), Quests::QuestState::Fulfillable) << quest->Id();
+    }
+    EXPECT_EQ(daily, 4);
+    EXPECT_EQ(weekly, 4);
+    ASSERT_TRUE(Quest("daily-defeat-enemies"));
+    EXPECT_EQ(Quest("daily-defeat-enemies")->GetFulfillableConditionDescription(),
+              "Defeat 30 enemies");
+}
+
+TEST_F(AllFeaturesLaunch, AQuestCompletedInTheBattleRaisesThePassAndIsKeptAfterAQuit) {
+    Start();
+    const auto quest = Quest("daily-defeat-enemies");
+    ASSERT_TRUE(quest);
+    // The battle runs by itself: its defeated enemies count.
+    for (int i = 0; i < 60 * 60 * 10 && quest->State().Value() != Quests::QuestState::Collectible;
+         ++i)
+        Step();
+    ASSERT_EQ(quest->State().Value(), Quests::QuestState::Collectible);
+    EXPECT_GT(Quest("weekly-defeat-enemies")->Progress().Value(), BigDouble(0));
+    EXPECT_EQ(Pass()->Progress().Value(), 0);
+    quest->Collect();
+    EXPECT_EQ(Pass()->Progress().Value(), 40);
+    EXPECT_EQ(quest->State().Value(), Quests::QuestState::Collected);
+
+    now = now + TimeSpan::FromSeconds(60);  // the same day
+    Start();
+    EXPECT_EQ(Pass()->Progress().Value(), 40);
+    EXPECT_EQ(Quest("daily-defeat-enemies")->State().Value(), Quests::QuestState::Collected);
+
+    now = now + TimeSpan::FromSeconds(24 * 60 * 60);  // the next day: the daily quests start over
+    Start();
+    Step();
+    EXPECT_EQ(Quest("daily-defeat-enemies")->State().Value(), Quests::QuestState::Fulfillable);
+    EXPECT_EQ(Pass()->Progress().Value(), 40);
+}
+
+TEST_F(AllFeaturesLaunch, UnlockingThePremiumTrackBuysItAndMakesItsRewardsClaimable) {
+    Start();
+    Pass()->AddProgress(100);  // level 1
+    EXPECT_FALSE(Pass()->GetIsClaimable(1, 1).Value());
+    EXPECT_TRUE(Pass()->GetIsClaimable(0, 1).Value());
+    ASSERT_TRUE(Await(Pass()->TryUnlockTrack(1)));
+    EXPECT_TRUE(Pass()->GetIsClaimable(1, 1).Value());
+    const BigDouble before = Amount("soft-currency");
+    Pass()->ClaimReward(1, 1);
+    EXPECT_EQ(Amount("soft-currency"), before + BigDouble(600));
+
+    now = now + TimeSpan::FromSeconds(60);
+    Start();
+    ASSERT_EQ(Pass()->UnlockedTracks().Count(), 2);
+    Pass()->AddProgress(110);  // level 2
+    EXPECT_TRUE(Pass()->GetIsClaimable(1, 2).Value());
+}
+
+TEST_F(AllFeaturesLaunch, TheAdFreeModeBoughtInTheShopGrantsAdRewardsAtOnceAndLasts) {
+    Start();
+    const std::string offerId(Shop::ShopSaveData::AdFreeOfferProductId);
+    auto container = Launch().Container();
+    const auto noAds = container->Get<Shop::NoAdsOfferController>();
+    EXPECT_TRUE(noAds->IsOfferBubbleHighlightAvailable().Value());
+    EXPECT_EQ(container->Get<Shop::IOfferHighlightController>()->HighlightedOfferBubbles().size(),
+              1u);
+    ASSERT_TRUE(Buy(offerId).IsSuccess);
+    EXPECT_FALSE(noAds->IsOfferBubbleHighlightAvailable().Value());
+    EXPECT_FALSE(
+        container->Get<Qor::Shop::InAppPurchasePurchaseOption>(offerId)->IsAvailable().Value());
+    EXPECT_TRUE(
+        container->Get<Shop::IOfferHighlightController>()->HighlightedOfferBubbles().empty());
+    // A rewarded placement succeeds at once: no advertisement plays.
+    auto show = container->Get<Ads::IRewardedAd>(std::string(AdIds::InstantIncome))->Show();
+    Step();
+    ASSERT_TRUE(show.IsCompleted());
+    EXPECT_EQ(show.Result(), Ads::IRewardedAd::ShowResult::Success);
+
+    now = now + TimeSpan::FromSeconds(60);
+    Start();
+    container = Launch().Container();
+    EXPECT_FALSE(
+        container->Get<Shop::NoAdsOfferController>()->IsOfferBubbleHighlightAvailable().Value());
+    EXPECT_FALSE(
+        container->Get<Qor::Shop::InAppPurchasePurchaseOption>(offerId)->IsAvailable().Value());
+    auto again = container->Get<Ads::IRewardedAd>(std::string(AdIds::InstantIncome))->Show();
+    Step();
+    ASSERT_TRUE(again.IsCompleted());
+    EXPECT_EQ(again.Result(), Ads::IRewardedAd::ShowResult::Success);
+}
+
+TEST_F(AllFeaturesLaunch, WithoutTheAdFreeModeARewardedPlacementDoesNotSucceedAtOnce) {
+    Start();
+    EXPECT_TRUE(Launch()
+                    .Container()
+                    ->Get<Qor::Shop::InAppPurchasePurchaseOption>(
+                        std::string(Shop::ShopSaveData::AdFreeOfferProductId))
+                    ->IsAvailable()
+                    .Value());
+    auto show =
+        Launch().Container()->Get<Ads::IRewardedAd>(std::string(AdIds::InstantIncome))->Show();
+    Step();
+    // The advertisement plays (or is not ready yet): no reward on the spot.
+    EXPECT_FALSE(show.IsCompleted() && show.Result() == Ads::IRewardedAd::ShowResult::Success);
 }
 
 }  // namespace

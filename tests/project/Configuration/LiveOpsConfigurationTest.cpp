@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "project/Configuration/GameConfigurationLoader.h"
 #include "project/Configuration/GameConfigurationWriter.h"
+#include "project/Domain/Quests/GameQuestCondition.h"
 #include "tests/platform/services/TempFolder.h"
 #include "tests/support/Assertions.h"
 #include "tests/support/GameConfigFolder.h"
@@ -123,6 +124,54 @@ TEST(LiveOpsConfiguration, AFolderWithoutTheBattlePassFileHasNoBattlePass) {
     EXPECT_FALSE(std::filesystem::exists(again.Path() / "battle-pass.json"));
 }
 
+TEST(LiveOpsConfiguration, TheImportedBattlePassQuestsLoadAndWriteBackEqual) {
+    const ConfigCopy copy;
+    const GameConfigurationAssets first = GameConfigurationLoader().Load(copy.folder.Path());
+    ASSERT_EQ(first.battlePassQuests.size(), 8u);
+    const auto& quest = *first.battlePassQuests.front()->Value();
+    EXPECT_EQ(first.battlePassQuests.front()->Id(), "daily-defeat-enemies");
+    EXPECT_EQ(quest.Id, "daily-defeat-enemies");
+    EXPECT_EQ(quest.Reset, BattlePass::BattlePassQuestConfig::ResetMode::Daily);
+    EXPECT_EQ(quest.RewardedBattlePassProgress, 40);
+    const auto condition =
+        std::dynamic_pointer_cast<const Quests::GameQuestConditionConfig>(quest.Condition);
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->Event(), Quests::GameQuestEvent::EnemyDefeated);
+    EXPECT_EQ(condition->RequiredAmount(), BigDouble(30));
+    EXPECT_EQ(condition->Description(), "Defeat {0} enemies");
+    EXPECT_EQ(first.battlePassQuests.back()->Value()->Reset,
+              BattlePass::BattlePassQuestConfig::ResetMode::Weekly);
+
+    const TempFolder again;
+    GameConfigurationWriter().Write(first, again.Path());
+    const GameConfigurationAssets second = GameConfigurationLoader().Load(again.Path());
+    ASSERT_EQ(second.battlePassQuests.size(), first.battlePassQuests.size());
+    for (std::size_t i = 0; i < first.battlePassQuests.size(); ++i) {
+        const auto& a = *first.battlePassQuests[i]->Value();
+        const auto& b = *second.battlePassQuests[i]->Value();
+        EXPECT_EQ(a.Id, b.Id);
+        EXPECT_EQ(a.GroupId, b.GroupId);
+        EXPECT_EQ(a.Reset, b.Reset);
+        EXPECT_EQ(a.ShowOrder, b.ShowOrder);
+        EXPECT_EQ(a.RewardedBattlePassProgress, b.RewardedBattlePassProgress);
+        const auto& ca = dynamic_cast<const Quests::GameQuestConditionConfig&>(*a.Condition);
+        const auto& cb = dynamic_cast<const Quests::GameQuestConditionConfig&>(*b.Condition);
+        EXPECT_EQ(ca.Event(), cb.Event());
+        EXPECT_EQ(ca.RequiredAmount(), cb.RequiredAmount());
+        EXPECT_EQ(ca.Description(), cb.Description());
+    }
+}
+
+TEST(LiveOpsConfiguration, AFolderWithoutTheQuestsFileHasNoQuests) {
+    const ConfigCopy copy;
+    std::filesystem::remove(copy.folder.Path() / "battle-pass-quests.json");
+    const GameConfigurationAssets assets = GameConfigurationLoader().Load(copy.folder.Path());
+    EXPECT_TRUE(assets.battlePassQuests.empty());
+    const TempFolder again;
+    GameConfigurationWriter().Write(assets, again.Path());
+    EXPECT_FALSE(std::filesystem::exists(again.Path() / "battle-pass-quests.json"));
+}
+
 struct Refusal {
     const char* name;
     const char* file;
@@ -153,6 +202,17 @@ std::string Pass(const std::string& required, const std::string& rewards,
            rewards + R"(}], "RepeatableRewards": [], "RepeatableRewardsRequiredProgress": )" +
            repeatable + "}";
 }
+
+// A quests file of one quest of id `id` with the given reset, event, progress and amount.
+std::string Quest(const std::string& id, const std::string& reset = "\"Daily\"",
+                  const std::string& event = "\"StageCleared\"", const std::string& progress = "10",
+                  const std::string& amount = "3") {
+    return R"({"Id": ")" + id + R"(", "GroupId": "", "Reset": )" + reset +
+           R"(, "ShowOrder": 1, "RewardedBattlePassProgress": )" + progress + R"(, "Event": )" +
+           event + R"(, "RequiredAmount": )" + amount + R"(, "Description": "Clear {0} stages"})";
+}
+
+std::string QuestsFile(const std::string& quests) { return R"({"Quests": [)" + quests + "]}"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LiveOpsConfigurationRefusal,
@@ -192,7 +252,24 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ANegativeRepeatableProgress", "battle-pass.json",
                 Pass("[0, 10]", "[[], []]", "-1"),
                 "RepeatableRewardsRequiredProgress: expected a whole number from 0 to "
-                "2147483647, found -1"}),
+                "2147483647, found -1"},
+        Refusal{"TwoQuestsOfOneId", "battle-pass-quests.json",
+                QuestsFile(Quest("q") + ", " + Quest("q")),
+                "Quests[1].Id: the id 'q' is used twice"},
+        Refusal{"AnUnknownReset", "battle-pass-quests.json", QuestsFile(Quest("q", "\"Monthly\"")),
+                "Quests[0].Reset: expected BattlePass, Daily or Weekly (or its number, 0 to 2), "
+                "found \"Monthly\""},
+        Refusal{"AnUnknownEvent", "battle-pass-quests.json",
+                QuestsFile(Quest("q", "\"Daily\"", "\"BossDefeated\"")),
+                "Quests[0].Event: expected EnemyDefeated, StageCleared, ChestOpened or "
+                "LevelGained (or its number, 0 to 3), found \"BossDefeated\""},
+        Refusal{"ANegativeProgressReward", "battle-pass-quests.json",
+                QuestsFile(Quest("q", "\"Daily\"", "\"StageCleared\"", "-5")),
+                "Quests[0].RewardedBattlePassProgress: expected a whole number from 0 to "
+                "2147483647, found -5"},
+        Refusal{"ANothingToCount", "battle-pass-quests.json",
+                QuestsFile(Quest("q", "\"Daily\"", "\"StageCleared\"", "10", "0")),
+                "Quests[0].RequiredAmount: expected an amount above 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

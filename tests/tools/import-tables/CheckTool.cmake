@@ -51,7 +51,7 @@ endif()
 file(GLOB written RELATIVE "${WORK_DIR}/out" "${WORK_DIR}/out/*")
 list(SORT written)
 if(status_wanted EQUAL 0)
-    set(files_wanted actions.json battle-pass.json enemy-ai.json gear.json heroes.json kept.json levels.json
+    set(files_wanted actions.json battle-pass-quests.json battle-pass.json enemy-ai.json gear.json heroes.json kept.json levels.json
         live-ops-events.json loot.json lucky-draws.json lucky-wheels.json starting-inventory.json
         tap-damage.json unit-stats.json units.json)
 else()

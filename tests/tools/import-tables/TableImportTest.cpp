@@ -85,7 +85,7 @@ TEST(TableImport, WritesTheGamesConfigurationThatTheGameLoads) {
     const auto assets = Configuration::GameConfigurationLoader().Load(out / "config");
     EXPECT_GE(assets.heroes->Value()->size(), 3u);
     EXPECT_EQ(out.Names(), std::vector<std::string>{"config"});  // no staging folder left
-    EXPECT_EQ(out.Names(out / "config").size(), 14u);
+    EXPECT_EQ(out.Names(out / "config").size(), 15u);
     ASSERT_NE(assets.luckyWheels, nullptr);
     EXPECT_EQ(assets.luckyWheels->Value()->size(), 1u);
     ASSERT_NE(assets.luckyDraws, nullptr);
@@ -114,8 +114,34 @@ TEST(TableImport, TablesWithoutTheBattlePassHaveNone) {
     std::filesystem::remove(tables.folder / "battle-pass.csv");
     TempFolder out;
     EXPECT_EQ(Refusal(tables.folder.Path(), out / "config"), "none");
-    EXPECT_EQ(out.Names(out / "config").size(), 13u);
+    EXPECT_EQ(out.Names(out / "config").size(), 14u);
     EXPECT_EQ(Configuration::GameConfigurationLoader().Load(out / "config").battlePass, nullptr);
+}
+
+TEST(TableImport, ImportsTheBattlePassQuestsARowEach) {
+    const auto assets = TableImport().Import(GameTables(), "assets/tables");
+    ASSERT_EQ(assets.battlePassQuests.size(), 8u);
+    const auto& quest = *assets.battlePassQuests[1]->Value();
+    EXPECT_EQ(assets.battlePassQuests[1]->Id(), "daily-clear-stages");
+    EXPECT_EQ(quest.Id, "daily-clear-stages");
+    EXPECT_EQ(quest.GroupId, "");
+    EXPECT_EQ(quest.Reset, BattlePass::BattlePassQuestConfig::ResetMode::Daily);
+    EXPECT_EQ(quest.ShowOrder, 2);
+    EXPECT_EQ(quest.RewardedBattlePassProgress, 40);
+    ASSERT_NE(quest.Condition, nullptr);
+    EXPECT_EQ(quest.Condition->Description(), "Clear {0} stages");
+    EXPECT_EQ(assets.battlePassQuests[4]->Value()->Reset,
+              BattlePass::BattlePassQuestConfig::ResetMode::Weekly);
+}
+
+TEST(TableImport, TablesWithoutTheBattlePassQuestsHaveNone) {
+    TablesCopy tables;
+    std::filesystem::remove(tables.folder / "battle-pass-quests.csv");
+    TempFolder out;
+    EXPECT_EQ(Refusal(tables.folder.Path(), out / "config"), "none");
+    EXPECT_EQ(out.Names(out / "config").size(), 14u);
+    EXPECT_TRUE(
+        Configuration::GameConfigurationLoader().Load(out / "config").battlePassQuests.empty());
 }
 
 struct PassRefusal {
@@ -235,6 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
         SpoiltCell{"AnIntegerThatIsAFraction", "levels.csv", 2, 5, "4.5",
                    "The input string '{cell}' was not in a correct format."},
         SpoiltCell{"ABattlePassRequirementThatIsNoNumber", "battle-pass.csv", 3, 3, "lots",
+                   "The input string '{cell}' was not in a correct format."},
+        SpoiltCell{"AnUnknownQuestReset", "battle-pass-quests.csv", 3, 3, "Monthly",
+                   "no quest reset '{cell}' in the game"},
+        SpoiltCell{"AnUnknownQuestEvent", "battle-pass-quests.csv", 2, 6, "BossDefeated",
+                   "no quest event '{cell}' in the game"},
+        SpoiltCell{"AQuestAmountThatIsNoNumber", "battle-pass-quests.csv", 2, 7, "many",
                    "The input string '{cell}' was not in a correct format."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -301,6 +333,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "loot.csv:2:1: expected a chance from 0 to 1, found 2.0"},
         GameRefusal{"ANegativeStartingAmount", "starting-inventory.csv", 2, 2, "-1",
                     "starting-inventory.csv:2:2: expected a number of at least 0, found -1.0"},
+        GameRefusal{"AQuestWithNothingToCount", "battle-pass-quests.csv", 2, 7, "0",
+                    "battle-pass-quests.csv:2:7: expected an amount above 0"},
+        GameRefusal{"AQuestTakingProgress", "battle-pass-quests.csv", 3, 5, "-10",
+                    "battle-pass-quests.csv:3:5: expected a whole number from 0 to 2147483647, "
+                    "found -10"},
+        GameRefusal{"TwoQuestsOfOneId", "battle-pass-quests.csv", 3, 1, "daily-defeat-enemies",
+                    "battle-pass-quests.csv:3:1: An item with the same key has already been "
+                    "added. Key: daily-defeat-enemies"},
         // No one cell holds the count of an action's values: the record's line and the field.
         GameRefusal{
             "AnActionMissingAValue", "actions.csv", 4, 10, "",

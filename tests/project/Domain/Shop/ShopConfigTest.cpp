@@ -29,6 +29,16 @@ TEST(ShopConfig, TheGamesShopSharesTheAdFreeProductIdWithTheSavedShopRecord) {
     EXPECT_EQ(config.HardCurrencyOffers[2].Rewards.size(), 2u);
     EXPECT_EQ(config.HardCurrencyOffers[2].Rewards[1].UniqueId(), "gear-chest-keys");
     EXPECT_EQ(config.HardCurrencyOffers[2].Rewards[1].Amount().ToDouble(), 3.0);
+    // The premium track of the battle pass (assets/tables/battle-pass.csv) is sold as this one.
+    ASSERT_TRUE(config.BattlePassOffer.has_value());
+    EXPECT_EQ(config.BattlePassOffer->Id, "com.qor.falvenor.battlepass");
+    EXPECT_EQ(config.BattlePassOffer->Price, "$4.99");
+}
+
+TEST(ShopConfig, AShopWithoutTheBattlePassOfferHasNone) {
+    const ShopConfig config = ShopConfig::Parse(
+        R"({"NoAdsOffer": {"Title": "", "Id": "a"}, "HardCurrencyOffers": []})", "shop.json");
+    EXPECT_FALSE(config.BattlePassOffer.has_value());
 }
 
 struct RefusedCase {
@@ -61,7 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"price missing",
                     R"({"NoAdsOffer": {"Title": "", "Id": "a"}, "HardCurrencyOffers": [
                         {"Id": "b", "Rewards": []}]})",
-                    "shop.json: HardCurrencyOffers[0].Price: missing"}));
+                    "shop.json: HardCurrencyOffers[0].Price: missing"},
+        RefusedCase{"battle pass offer sharing the ad-free id",
+                    R"({"NoAdsOffer": {"Title": "", "Id": "a"},
+                        "BattlePassOffer": {"Title": "", "Id": "a"}, "HardCurrencyOffers": []})",
+                    "shop.json: BattlePassOffer.Id: the offer id 'a' is used twice"},
+        RefusedCase{"battle pass offer without id",
+                    R"({"NoAdsOffer": {"Title": "", "Id": "a"},
+                        "BattlePassOffer": {"Title": ""}, "HardCurrencyOffers": []})",
+                    "shop.json: BattlePassOffer.Id: missing"},
+        RefusedCase{"pack sharing the battle pass id",
+                    R"({"NoAdsOffer": {"Title": "", "Id": "a"},
+                        "BattlePassOffer": {"Title": "", "Id": "p"}, "HardCurrencyOffers": [
+                        {"Id": "p", "Price": "1", "Rewards": []}]})",
+                    "shop.json: HardCurrencyOffers[0].Id: the offer id 'p' is used twice"}));
 
 }  // namespace
 }  // namespace Qor::Falvenor::Shop
