@@ -100,10 +100,7 @@ void InstallCelebrationTexts(BootstrapProjectInternal& project, Container& conta
     const auto banners = container.Bind<Qor::ScreenEffects::ICelebrationTextController>(
         std::make_shared<Qor::ScreenEffects::CelebrationTextController>(nullptr));
     std::shared_ptr<Platform::Rx::IReadOnlyReactiveProperty<bool>> adFree = project.isAdFree;
-    if (!adFree)
-        adFree = container.Bind<Platform::Rx::ReactiveProperty<bool>>(
-            std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false),
-            ProgressionFeatures::AdFreeFlagKey);
+    if (!adFree) adFree = std::make_shared<Platform::Rx::ReactiveProperty<bool>>(false);
     container.Bind<ScreenEffects::CelebrationTextsTriggerController>(
         std::make_shared<ScreenEffects::CelebrationTextsTriggerController>(
             DefaultCelebrationTexts(), banners, std::move(adFree)));

@@ -20,10 +20,6 @@ namespace Qor::Falvenor::Bootstrapping {
 struct ProgressionFeatures final {
     ProgressionFeatures() = delete;
 
-    // The key of the ad-free flag the celebration banners follow when the project has none of
-    // its own (`isAdFree`): a Platform::Rx::ReactiveProperty<bool>, false until something sets it.
-    static constexpr const char* AdFreeFlagKey = "AdFreeCelebrated";
-
     // The daily login rewards of a game without its own: coins on days 1, 3 and 5, gems on days
     // 2 and 6, a gear chest key on day 4, and gems with three keys on day 7.
     static DailyLoginRewards::DailyLoginRewardsConfig DefaultDailyLoginRewardsConfig();
@@ -43,7 +39,7 @@ struct ProgressionFeatures final {
     //   "celebration texts"    a CelebrationTextController (never blocked) as
     //                          ICelebrationTextController, and the game's trigger over the
     //                          game's banner texts and the ad-free flag (the project's
-    //                          `isAdFree`, else the flag under AdFreeFlagKey), under its own type.
+    //                          `isAdFree`, else never ad-free), under its own type.
     //   "ad and performance analytics"  an AdsAnalyticsListener over the IAnalyticsService, every
     //                          RewardedAdReactiveAsset, the IRewardedAdProvider and the ad-free
     //                          flag ("rewarded_ad_success", the advertisements' revenue), and a

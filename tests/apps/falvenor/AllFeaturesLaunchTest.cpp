@@ -417,17 +417,21 @@ TEST_F(AllFeaturesLaunch, ACelebrationBannerWaitsWhenThePlayerBecomesAdFree) {
         Launch().Container()->Get<Qor::ScreenEffects::ICelebrationTextController>());
     ASSERT_TRUE(banners);
     EXPECT_EQ(banners->WaitingCount(), 0);
-    Launch()
-        .Container()
-        ->Get<Platform::Rx::ReactiveProperty<bool>>(
-            Bootstrapping::ProgressionFeatures::AdFreeFlagKey)
-        ->Set(true);
+    ASSERT_TRUE(Buy(std::string(Shop::ShopSaveData::AdFreeOfferProductId)).IsSuccess);
     ASSERT_EQ(banners->WaitingCount(), 1);
     std::shared_ptr<const Qor::ScreenEffects::ICelebrationTextController::CelebrationText> text;
     std::function<void()> done;
     ASSERT_TRUE(banners->TryDequeue(text, done));
     EXPECT_EQ(text->Header(), "No more ads!");
     if (done) done();
+
+    // A player who bought it before is not celebrated again at the next start.
+    now = now + TimeSpan::FromSeconds(60);
+    Start();
+    const auto later = std::dynamic_pointer_cast<Qor::ScreenEffects::CelebrationTextController>(
+        Launch().Container()->Get<Qor::ScreenEffects::ICelebrationTextController>());
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->WaitingCount(), 0);
 }
 
 TEST_F(AllFeaturesLaunch, ThePassHasDailyAndWeeklyQuestsOfTheGamesEvents) {
