@@ -13,7 +13,7 @@ import signal
 import struct
 import subprocess
 import sys
-import tempfile
+import ctypes
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,10 +22,16 @@ import xwdpng  # noqa: E402
 
 SKIPPED = 77
 CANVAS = (540, 960)  # the layouts' canvas; the window is scaled to it
+LONGEST_RUN = 160  # seconds; the test's own timeout is a little longer
 
 
 class Failure(Exception):
     pass
+
+
+def _die_with_parent():
+    # Xvfb and the game get SIGKILL when this script ends in any way, even by SIGKILL.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
 def poll(what, check, timeout, interval=0.2):
@@ -46,7 +52,7 @@ class Display:
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{CANVAS[0]}x{CANVAS[1]}x24",
              "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True)
+            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_parent)
         os.close(write)
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()
@@ -121,7 +127,7 @@ class Game:
         env.pop("SDL_VIDEODRIVER", None)
         self.process = subprocess.Popen([exe, "--data-dir", data, *args], env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT,
-                                        start_new_session=True)
+                                        start_new_session=True, preexec_fn=_die_with_parent)
         self.window = int(poll("the game's window", self.find_window, 60, 0.3))
         geometry = display.run("xdotool", "getwindowgeometry", "--shell", str(self.window))
         values = dict(line.split("=", 1) for line in geometry.decode().split())
@@ -405,6 +411,10 @@ def every_feature(display, exe, data, logs, shots):
         print(f"note: {line}", flush=True)
 
 
+def _too_long(*_):
+    raise Failure(f"the whole run took longer than {LONGEST_RUN} s")
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -418,7 +428,12 @@ def main(argv):
     for folder in folders:
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
-    data = tempfile.mkdtemp(prefix="falvenor-xdotool-")
+    data = os.path.join(folders[0], "data")  # a new data folder, kept for looking at
+    # A timeout or a stop from outside still ends the game and Xvfb (the finally clauses).
+    for stop in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(stop, lambda number, _: sys.exit(128 + number))
+    signal.signal(signal.SIGALRM, _too_long)
+    signal.alarm(LONGEST_RUN)
     display = Display()
     try:
         shots = Shots(display, folders)
@@ -431,8 +446,8 @@ def main(argv):
         print(f"FAILED: {error}", flush=True)
         return 1
     finally:
+        signal.alarm(0)
         display.stop()
-        shutil.rmtree(data, ignore_errors=True)
 
 
 if __name__ == "__main__":
