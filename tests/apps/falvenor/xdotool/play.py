@@ -7,6 +7,7 @@ Exits 77 (skipped) when Xvfb, xdotool or xwd is missing, 1 on a failed check, 0 
 """
 
 import os
+import random
 import re
 import shutil
 import signal
@@ -47,20 +48,31 @@ def poll(what, check, timeout, interval=0.2):
 
 
 class Display:
+    """Xvfb on a display number nobody uses. Other X servers on the machine may run in another
+    process namespace, where Xvfb's lock files cannot tell whether their owner lives: a random
+    number far above the usual ones, on which no socket exists, keeps clear of them."""
+
     def __init__(self):
+        rng = random.Random()
+        for _ in range(20):
+            number = rng.randrange(200, 900)
+            if not (os.path.exists(f"/tmp/.X11-unix/X{number}")
+                    or os.path.exists(f"/tmp/.X{number}-lock")):
+                break
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{CANVAS[0]}x{CANVAS[1]}x24",
-             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_parent)
+            ["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0",
+             f"{CANVAS[0]}x{CANVAS[1]}x24", "-nolisten", "tcp"], pass_fds=(write,),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+            preexec_fn=_die_with_parent)
         os.close(write)
         with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        if not number:
+            ready = pipe.readline().strip()  # Xvfb writes the number once it takes clients
+        if ready != str(number):
             self.stop()
-            raise Failure("Xvfb did not start")
-        self.number = int(number)
-        self.name = f":{self.number}"
+            raise Failure(f"Xvfb did not start on display :{number}")
+        self.number = number
+        self.name = f":{number}"
 
     def stop(self):
         if self.process.poll() is None:
@@ -293,6 +305,10 @@ def first_start(display, exe, data, logs, shots):
         game.click(*OPEN_CHEST)
         game.wait_pixel("the new gear's Equip button", *EQUIP, green)
         shots.save("new-gear")
+        # The pop-up's stat line ("Vitality 40 -> 46") is green: the piece raises a stat.
+        popup = Screen(display)
+        check(any(green(popup.rgb(x, y)) for x in range(170, 371, 3) for y in range(482, 501, 2)),
+              "the new gear shows a stat it raises")
         game.click(*EQUIP)
         game.wait_pixel("the new gear pop-up to close", *EQUIP, lambda c: not green(c))
         shots.save("gear-page-after-equip")
