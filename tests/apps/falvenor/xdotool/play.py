@@ -393,7 +393,8 @@ def second_start(display, exe, data, logs, shots, before):
 
 def every_feature(display, exe, data, logs, shots):
     # d. every feature: the battle pass page and its tabs, every page of the navigation
-    game = Game(display, shots, exe, data, os.path.join(logs, "3-every-feature.log"), "--all-features")
+    game = Game(display, shots, exe, data, os.path.join(logs, "3-every-feature.log"),
+                "--all-features")
     try:
         game.wait_log(r"Bootstrapper BootstrapProjectInternal completed")
         wait_main(game)
