@@ -50,7 +50,9 @@ def poll(what, check, timeout, interval=0.2):
 class Display:
     """Xvfb on a display number nobody uses. Other X servers on the machine may run in another
     process namespace, where Xvfb's lock files cannot tell whether their owner lives: a random
-    number far above the usual ones, on which no socket exists, keeps clear of them."""
+    number far above the usual ones, on which no socket exists, keeps clear of them. -noreset:
+    by default the server starts afresh whenever its last client leaves, and a client connecting
+    meanwhile (the game's window, after its display check has left) is refused."""
 
     def __init__(self):
         rng = random.Random()
@@ -62,7 +64,7 @@ class Display:
         read, write = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0",
-             f"{CANVAS[0]}x{CANVAS[1]}x24", "-nolisten", "tcp"], pass_fds=(write,),
+             f"{CANVAS[0]}x{CANVAS[1]}x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
             preexec_fn=_die_with_parent)
         os.close(write)
