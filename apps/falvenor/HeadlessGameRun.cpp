@@ -15,7 +15,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Files.h"
+#include "platform/services/IFileSystem.h"
+#include "platform/services/IWritableFile.h"
+#include "platform/services/LocalFileSystem.h"
 #include "platform/tasks/ManualRealTimeClock.h"
+#include "project/Domain/AdPlacements/IncomeBuffAdPlacement.h"
+#include "project/Domain/Constants/IncomeGeneratorIds.h"
 #include "project/Domain/Constants/ItemIds.h"
 #include "project/Domain/Game/IGameController.h"
 #include "project/Domain/Game/IGameDamageService.h"
@@ -26,6 +31,9 @@
 #include "project/Domain/Heroes/HeroControllerReactiveAsset.h"
 #include "project/Domain/Heroes/IHeroController.h"
 #include "project/Domain/Heroes/IHeroLevelController.h"
+#include "project/Domain/IdleIncome/IIdleIncomeController.h"
+#include "project/Domain/IncomeGenerators/IIncomeGenerator.h"
+#include "project/Domain/LevelUpgrades/ILevelUpgrade.h"
 #include "project/Domain/Saving/GameSaveDataController.h"
 #include "project/Simulation/HeadlessBattle.h"
 
@@ -41,6 +49,189 @@ void Step(Platform::Engine::Engine& engine, Platform::Tasks::ManualRealTimeClock
     engine.Step(FrameTime);
 }
 
+// The device's file system without waiting for the storage: every file is still written whole
+// to a temporary and renamed over the old one (a run killed at any moment leaves the old file or
+// the new one, both complete), but nothing waits until the bytes are on the storage device: the
+// operating system writes them back on its own. A process that dies loses nothing it wrote; only
+// a power cut could. For the fast headless run, whose saves come many times a game second.
+class UnsyncedFileSystem final : public Platform::Services::IFileSystem {
+public:
+    std::optional<std::vector<std::uint8_t>> TryReadAll(const std::filesystem::path& file,
+                                                        std::size_t maxBytes) override {
+        return local.TryReadAll(file, maxBytes);
+    }
+    std::unique_ptr<Platform::Services::IWritableFile> CreateTemporary(
+        const std::filesystem::path& folder, std::string_view stem) override {
+        return std::make_unique<UnsyncedFile>(local.CreateTemporary(folder, stem));
+    }
+    void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        local.Rename(from, to);
+    }
+    void SyncFolder(const std::filesystem::path&) override {}
+    bool Remove(const std::filesystem::path& file) override { return local.Remove(file); }
+    bool IsFile(const std::filesystem::path& path) override { return local.IsFile(path); }
+    Platform::Services::EntryKind KindOf(const std::filesystem::path& path) override {
+        return local.KindOf(path);
+    }
+    std::vector<std::filesystem::path> RemoveTemporaries(
+        const std::filesystem::path& folder) override {
+        return local.RemoveTemporaries(folder);
+    }
+    std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder) override {
+        return local.ListFiles(folder);
+    }
+    void CreateDirectories(const std::filesystem::path& folder) override {
+        local.CreateDirectories(folder);
+    }
+
+private:
+    class UnsyncedFile final : public Platform::Services::IWritableFile {
+    public:
+        explicit UnsyncedFile(std::unique_ptr<Platform::Services::IWritableFile> file)
+            : file(std::move(file)) {}
+        const std::filesystem::path& Path() const override { return file->Path(); }
+        void Write(std::span<const std::uint8_t> bytes) override { file->Write(bytes); }
+        void Sync() override {}
+        void Close() override { file->Close(); }
+
+    private:
+        std::unique_ptr<Platform::Services::IWritableFile> file;
+    };
+
+    Platform::Services::LocalFileSystem local;
+};
+
+// The game time of one frame of the run with every feature: a quarter second, so the saved game,
+// written at the end of each frame in which something changed, is written at most four times a
+// game second; the battle's units still move and strike many times within each attack.
+constexpr float FastFrameTime = AllFeaturesFrameSeconds;
+
+// The moment the wall clock of the run with every feature starts at; it moves with the frames and
+// jumps on at each pause, so the same seed plays the same days, events and away times.
+Platform::DateTimeOffset ClockStart() {
+    return Platform::DateTimeOffset(2026, 3, 2, 9, 0, 0, Platform::TimeSpan::Zero);
+}
+
+// What the stand-in player of the run with every feature did, over all its sessions.
+struct FeatureTally {
+    Simulation::BattleSummary battle;
+    std::int64_t chestsOpened = 0;
+    std::int64_t adsWatched = 0;
+    std::int64_t adsFailed = 0;
+    std::int64_t upgrades = 0;
+    std::int32_t standLevel = 0;
+    std::int64_t pauses = 0;
+    std::int64_t idleClaims = 0;
+    BigDouble idleIncome = BigDouble::Zero;
+    std::int32_t sessions = 0;
+};
+
+// The wall clock the game reads: ClockStart() plus the seconds played and paused so far.
+struct FakeClock {
+    double seconds = 0;
+    Platform::DateTimeOffset Now() const { return ClockStart().AddSeconds(seconds); }
+};
+
+// One start of the game with every feature and `frames` frames of play: the player opens gear
+// chests and equips, keeps the income buff going with advertisements, upgrades the lemonade
+// stand whenever it can pay, and claims the idle income offered after a pause. Writes the game
+// before it returns; false when that write failed (with `savedLine` saying why).
+bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::path& configFolder,
+                        const Platform::Services::DataFolder& dataFolder, std::int64_t frames,
+                        const std::shared_ptr<FakeClock>& clock, FeatureTally& tally,
+                        std::string& savedLine) {
+    const auto realTime = std::make_shared<Platform::Tasks::ManualRealTimeClock>();
+    Platform::Engine::Engine engine(realTime);
+    GameLaunch launch(engine, dataFolder, configFolder, options.seed, GameLaunch::Screens::StandIns,
+                      true);
+    launch.RunWithoutPlayer();
+    launch.UseClock([clock] { return clock->Now(); });
+    const auto step = [&] {
+        realTime.get()->Advance(FastFrameTime);
+        clock->seconds += FastFrameTime;
+        engine.Step(FastFrameTime);
+    };
+    for (std::int64_t i = 0; i < frames && !launch.IsStarted(); ++i) step();
+    if (!launch.IsStarted()) {
+        const std::string failure = launch.StartFailure();
+        throw Platform::InvalidOperationException(
+            failure.empty() ? Platform::Format("The game did not start within {0} frames.", frames)
+                            : Platform::Format("The game did not start within {0} frames: {1}",
+                                               frames, failure));
+    }
+    ++tally.sessions;
+    const auto& container = *launch.Container();
+    const auto inventory = container.Get<Items::IInventory>();
+    const auto game = container.Get<Game::IGameController>();
+    auto defeats = container.Get<Game::IGameDamageService>()->OnUnitDefeated().Subscribe(
+        [&tally](const std::shared_ptr<Game::IGameUnitController>& unit) {
+            if (unit->Side() == Game::GameUnitSide::Enemy)
+                ++tally.battle.kills;
+            else
+                ++tally.battle.playerDeaths;
+        });
+    auto stages =
+        game->StageController()->CurrentStageIndex().Subscribe([&tally](std::int32_t stage) {
+            tally.battle.stageReached = std::max(tally.battle.stageReached, stage);
+        });
+    const auto chests = container.Get<Gear::IGearChestController>();
+    const auto chestPopUp = container.Get<Gear::IGearChestPopUpController>();
+    const auto buff = container.Get<AdPlacements::IIncomeBuffAdPlacement>();
+    const auto idle = container.Get<IdleIncome::IIdleIncomeController>();
+    const auto stand =
+        container
+            .Get<IncomeGenerators::IIncomeGenerator>(std::string(IncomeGeneratorIds::LemonadeStand))
+            ->LevelUpgrade();
+    Platform::Tasks::Task<void> opening;
+    Platform::Tasks::Task<bool> watching;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        step();
+        if (chestPopUp->CurrentGear().Value()) chestPopUp->EquipGear();
+        if ((!opening.IsValid() || opening.IsCompleted()) &&
+            inventory->GetItemAmount(ItemIds::GearChestKeys).Value() >= BigDouble::One) {
+            if (opening.IsValid() && opening.IsFaulted()) opening.Get();
+            opening = chests->OpenChest();
+            ++tally.chestsOpened;
+        }
+        if (watching.IsValid() && watching.IsCompleted()) {
+            if (watching.Result())
+                ++tally.adsWatched;
+            else
+                ++tally.adsFailed;
+            watching = {};
+        }
+        if (!watching.IsValid() && !buff->IsActive().Value() && buff->CanWatchAd().Value())
+            watching = buff->WatchAd();
+        const BigDouble offered = idle->LastIdleReward();
+        if (offered > BigDouble::Zero) {
+            idle->ClaimIdleReward();
+            tally.idleIncome = tally.idleIncome + offered;
+            ++tally.idleClaims;
+        }
+        // Only a level it can pay for, as the upgrade button offers it.
+        while (stand->CurrentLevel().Value() < stand->MaxLevel().Value() &&
+               inventory->CanAfford(stand->GetCostForLevel(stand->CurrentLevel().Value() + 1)) &&
+               stand->TryUpgrade())
+            ++tally.upgrades;
+    }
+    tally.battle.softCurrency = inventory->GetItemAmount(ItemIds::Currencies::SoftCurrency).Value();
+    tally.battle.keys = inventory->GetItemAmount(ItemIds::GearChestKeys).Value();
+    tally.standLevel = stand->CurrentLevel().Value();
+    const auto selected = container.GetReactiveAsset<Heroes::HeroControllerReactiveAsset>();
+    if (const auto& hero = selected->Value(); hero && hero->Level()) {
+        tally.battle.heroLevel = hero->Level()->CurrentLevel().Value();
+        tally.battle.heroExperience = hero->Level()->CurrentExperience().Value();
+    }
+    const bool written = launch.SaveBeforeExit();
+    const Saving::SaveStatus& saving = *launch.SaveStatus();
+    savedLine = SavedGameLine(saving, written || saving.IsFailing(),
+                              Saving::GameSaveDataController::SavePath(dataFolder),
+                              container.Get<Saving::GameSaveData>()->MetaSaveData->SessionCount);
+    defeats.Dispose();
+    stages.Dispose();
+    return written;
+}
+
 }  // namespace
 
 std::int64_t FramesInMinutes(double minutes) {
@@ -49,9 +240,73 @@ std::int64_t FramesInMinutes(double minutes) {
     return frames < 1 ? 1 : frames;
 }
 
+std::int64_t FastFramesInMinutes(double minutes) {
+    const auto frames =
+        static_cast<std::int64_t>(std::llround(minutes * 60.0 / AllFeaturesFrameSeconds));
+    return frames < 1 ? 1 : frames;
+}
+
+namespace {
+
+int RunHeadlessGameWithAllFeatures(const LaunchOptions& options, std::FILE* output) {
+    namespace Log = Platform::Log;
+    using Platform::Format;
+    const std::filesystem::path configFolder = options.configDir.value_or(DefaultConfigFolder());
+    const std::int64_t frames = FastFramesInMinutes(options.minutes.value_or(1.0));
+    const Platform::Services::DataFolder dataFolder = Platform::Services::DataFolder::Resolve(
+        Platform::Services::Files(std::make_shared<UnsyncedFileSystem>()), options.dataDir);
+    Log::Information(
+        Format("Running the game headless with every feature: seed {0}, {1} frames "
+               "of {2} s, configuration from {3}, data in {4}",
+               options.seed, frames, AllFeaturesFrameSeconds, configFolder.generic_string(),
+               dataFolder.Root().generic_string()));
+    const auto clock = std::make_shared<FakeClock>();
+    FeatureTally tally;
+    std::string savedLine;
+    // Half the time played, a pause of PauseHours with the game stopped, then the other half.
+    const std::int64_t firstHalf = frames / 2;
+    bool written = true;
+    if (firstHalf > 0) {
+        written = PlayFeatureSession(options, configFolder, dataFolder, firstHalf, clock, tally,
+                                     savedLine);
+        if (!written) {
+            std::fputs((savedLine + "\n").c_str(), output);
+            return 1;
+        }
+        clock->seconds += AllFeaturesPauseHours * 3600.0;
+        ++tally.pauses;
+    }
+    written = PlayFeatureSession(options, configFolder, dataFolder, frames - firstHalf, clock,
+                                 tally, savedLine);
+    tally.battle.frames = frames;
+    tally.battle.seconds = static_cast<double>(frames) * AllFeaturesFrameSeconds;
+    const std::string text =
+        Format("Seed: {0}\n", options.seed) + tally.battle.ToText() +
+        Format("Gear chests opened: {0}\n", tally.chestsOpened) +
+        Format("Income-buff ads watched: {0} ({1} not finished)\n", tally.adsWatched,
+               tally.adsFailed) +
+        Format("Lemonade stand: level {0} ({1} upgrades)\n", tally.standLevel, tally.upgrades) +
+        Format("Pauses: {0} of {1} h; idle income collected: {2} in {3} claims\n", tally.pauses,
+               AllFeaturesPauseHours, tally.idleIncome.ToString("F0"), tally.idleClaims) +
+        Format("Sessions: {0}\n", tally.sessions) + savedLine + "\n";
+    std::fputs(text.c_str(), output);
+    std::fflush(output);
+    return written ? 0 : 1;
+}
+
+}  // namespace
+
 int RunHeadlessGame(const LaunchOptions& options, std::FILE* output) {
     namespace Log = Platform::Log;
     using Platform::Format;
+    if (options.allFeatures) {
+        try {
+            return RunHeadlessGameWithAllFeatures(options, output);
+        } catch (...) {
+            Log::Exception(std::current_exception(), "headless game");
+            return 1;
+        }
+    }
     try {
         const std::filesystem::path configFolder =
             options.configDir.value_or(DefaultConfigFolder());

@@ -9,6 +9,14 @@ namespace Qor::Falvenor::App {
 // The number of 1/60 s frames in `minutes` of game time, rounded to the nearest frame (at least 1).
 std::int64_t FramesInMinutes(double minutes);
 
+// The game time of one frame of the headless run with every feature, and the pause in its
+// middle (hours the game is stopped while its wall clock moves on).
+constexpr float AllFeaturesFrameSeconds = 0.25f;
+constexpr double AllFeaturesPauseHours = 3.0;
+
+// The number of AllFeaturesFrameSeconds frames in `minutes` of game time (at least 1).
+std::int64_t FastFramesInMinutes(double minutes);
+
 // The real game run headless for options.minutes of game time (--headless --minutes M): the
 // configuration assets are read from options.configDir (else DefaultConfigFolder()), the saved
 // game lives in options.dataDir (else the environment's data folder), and the game starts as it
