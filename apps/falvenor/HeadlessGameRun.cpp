@@ -106,12 +106,6 @@ private:
 // game second; the battle's units still move and strike many times within each attack.
 constexpr float FastFrameTime = AllFeaturesFrameSeconds;
 
-// The moment the wall clock of the run with every feature starts at; it moves with the frames and
-// jumps on at each pause, so the same seed plays the same days, events and away times.
-Platform::DateTimeOffset ClockStart() {
-    return Platform::DateTimeOffset(2026, 3, 2, 9, 0, 0, Platform::TimeSpan::Zero);
-}
-
 // What the stand-in player of the run with every feature did, over all its sessions.
 struct FeatureTally {
     Simulation::BattleSummary battle;
@@ -126,10 +120,16 @@ struct FeatureTally {
     std::int32_t sessions = 0;
 };
 
-// The wall clock the game reads: ClockStart() plus the seconds played and paused so far.
+// The wall clock the game reads: the device's time when the run began (whole seconds), moved on
+// by the frames' game time and by each pause, so every away time, and so the idle income, is the
+// same in every run of a seed. It runs ahead of the device's clock: a later run on the same data
+// folder may begin before the earlier one's end, and the game counts no time away (and no play
+// time) until its clock has passed the last save.
 struct FakeClock {
+    Platform::DateTimeOffset start = Platform::DateTimeOffset::FromUnixTimeSeconds(
+        Platform::DateTimeOffset::UtcNow().ToUnixTimeSeconds());
     double seconds = 0;
-    Platform::DateTimeOffset Now() const { return ClockStart().AddSeconds(seconds); }
+    Platform::DateTimeOffset Now() const { return start.AddSeconds(seconds); }
 };
 
 // One start of the game with every feature and `frames` frames of play: the player opens gear
