@@ -9,6 +9,9 @@
 #include "apps/falvenor/GameLaunch.h"
 #include "apps/falvenor/RunReport.h"
 #include "common/Inventory/IInventory.h"
+#include "common/Shop/IShopController.h"
+#include "common/Shop/InAppPurchasePurchaseOption.h"
+#include "common/Shop/ShopOfferController.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -113,6 +116,9 @@ struct FeatureTally {
     std::int64_t adsWatched = 0;
     std::int64_t adsFailed = 0;
     std::int64_t upgrades = 0;
+    BigDouble hardCurrency = BigDouble::Zero;
+    std::int64_t storePurchases = 0;
+    std::int64_t storePurchasesFailed = 0;
     std::int32_t standLevel = 0;
     std::int64_t pauses = 0;
     std::int64_t idleClaims = 0;
@@ -131,6 +137,27 @@ struct FakeClock {
     double seconds = 0;
     Platform::DateTimeOffset Now() const { return start.AddSeconds(seconds); }
 };
+
+// How often the player buys in the shop over the store: every 20 game minutes.
+constexpr std::int64_t StorePurchaseFrames =
+    static_cast<std::int64_t>(20 * 60 / AllFeaturesFrameSeconds);
+
+// Buys the first offer, in the shop's order, that the store sells and that can be bought now; an
+// invalid task when there is none.
+Platform::Tasks::Task<Qor::Shop::IPurchaseOption::Result> BuyFromTheStore(
+    Qor::Shop::IShopController& shop) {
+    for (const auto& [category, offers] : shop.ShopOffersByCategoryId()) {
+        for (const auto& [index, offer] : offers) {
+            for (const auto& option : offer->PurchaseOptions()) {
+                if (!std::dynamic_pointer_cast<Qor::Shop::InAppPurchasePurchaseOption>(option))
+                    continue;
+                if (!option->IsAvailable().Value() || !option->CanBeFulfilled().Value()) continue;
+                return offer->TryPurchase(option);
+            }
+        }
+    }
+    return {};
+}
 
 // One start of the game with every feature and `frames` frames of play: the player opens gear
 // chests and equips, keeps the income buff going with advertisements, upgrades the lemonade
@@ -182,10 +209,24 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
         container
             .Get<IncomeGenerators::IIncomeGenerator>(std::string(IncomeGeneratorIds::LemonadeStand))
             ->LevelUpgrade();
+    const auto shop = container.Get<Qor::Shop::IShopController>();
     Platform::Tasks::Task<void> opening;
     Platform::Tasks::Task<bool> watching;
+    Platform::Tasks::Task<Qor::Shop::IPurchaseOption::Result> buying;
     for (std::int64_t i = 0; i < frames; ++i) {
         step();
+        if (buying.IsValid() && buying.IsCompleted()) {
+            if (buying.IsFaulted()) buying.Get();  // its error ends the run
+            if (buying.Result().IsSuccess)
+                ++tally.storePurchases;
+            else
+                ++tally.storePurchasesFailed;
+            buying = {};
+        }
+        // A minute into each 20 minutes of play: the first store offer it can buy (the store's
+        // question confirmed, as every headless one is).
+        if (!buying.IsValid() && i % StorePurchaseFrames == StorePurchaseFrames / 20)
+            buying = BuyFromTheStore(*shop);
         if (chestPopUp->CurrentGear().Value()) chestPopUp->EquipGear();
         if ((!opening.IsValid() || opening.IsCompleted()) &&
             inventory->GetItemAmount(ItemIds::GearChestKeys).Value() >= BigDouble::One) {
@@ -216,6 +257,7 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
     }
     tally.battle.softCurrency = inventory->GetItemAmount(ItemIds::Currencies::SoftCurrency).Value();
     tally.battle.keys = inventory->GetItemAmount(ItemIds::GearChestKeys).Value();
+    tally.hardCurrency = inventory->GetItemAmount(ItemIds::Currencies::HardCurrency).Value();
     tally.standLevel = stand->CurrentLevel().Value();
     const auto selected = container.GetReactiveAsset<Heroes::HeroControllerReactiveAsset>();
     if (const auto& hero = selected->Value(); hero && hero->Level()) {
@@ -283,9 +325,12 @@ int RunHeadlessGameWithAllFeatures(const LaunchOptions& options, std::FILE* outp
     const std::string text =
         Format("Seed: {0}\n", options.seed) + tally.battle.ToText() +
         Format("Gear chests opened: {0}\n", tally.chestsOpened) +
+        Format("Hard currency: {0}\n", tally.hardCurrency.ToString("F0")) +
         Format("Income-buff ads watched: {0} ({1} not finished)\n", tally.adsWatched,
                tally.adsFailed) +
         Format("Lemonade stand: level {0} ({1} upgrades)\n", tally.standLevel, tally.upgrades) +
+        Format("Store purchases: {0} ({1} not completed)\n", tally.storePurchases,
+               tally.storePurchasesFailed) +
         Format("Pauses: {0} of {1} h; idle income collected: {2} in {3} claims\n", tally.pauses,
                AllFeaturesPauseHours, tally.idleIncome.ToString("F0"), tally.idleClaims) +
         Format("Sessions: {0}\n", tally.sessions) + savedLine + "\n";

@@ -161,6 +161,8 @@ TEST_F(HeadlessGameRun, WithEveryFeatureTheSameSeedPlaysTheSameSessionsAndFeatur
     EXPECT_EQ(lines.at("Sessions"), "2") << "one pause: the game stopped and started again";
     EXPECT_NE(lines.at("Income-buff ads watched").rfind("0 ", 0), 0u) << "at least one ad";
     EXPECT_NE(lines.at("Lemonade stand").rfind("level 0 ", 0), 0u) << "upgraded at least once";
+    EXPECT_EQ(lines.at("Store purchases"), "2 (0 not completed)") << "one in each session";
+    EXPECT_NE(lines.at("Hard currency"), "0") << "what the store sold";
     const std::string pauses = lines.at("Pauses");
     EXPECT_EQ(pauses.rfind("1 of 3 h; idle income collected: ", 0), 0u) << pauses;
     EXPECT_EQ(pauses.find("collected: 0 "), std::string::npos) << "the time away pays";
