@@ -8,7 +8,16 @@
 
 #include "apps/falvenor/GameLaunch.h"
 #include "apps/falvenor/RunReport.h"
+#include "common/BattlePass/BattlePassConfig.h"
+#include "common/BattlePass/BattlePassControllerReactiveAsset.h"
+#include "common/BattlePass/IBattlePassController.h"
+#include "common/BattlePass/IBattlePassQuestController.h"
 #include "common/Inventory/IInventory.h"
+#include "common/LiveOpsEvents/LuckyDraw/ILuckyDrawController.h"
+#include "common/LiveOpsEvents/LuckyDraw/LuckyDrawControllerReactiveAsset.h"
+#include "common/LiveOpsEvents/LuckyWheel/ILuckyWheelController.h"
+#include "common/LiveOpsEvents/LuckyWheel/LuckyWheelControllerReactiveAsset.h"
+#include "common/Quests/QuestState.h"
 #include "common/Shop/IShopController.h"
 #include "common/Shop/InAppPurchasePurchaseOption.h"
 #include "common/Shop/ShopOfferController.h"
@@ -118,6 +127,11 @@ struct FeatureTally {
     std::int64_t upgrades = 0;
     BigDouble hardCurrency = BigDouble::Zero;
     std::int64_t storePurchases = 0;
+    std::int64_t wheelSpins = 0;
+    std::int64_t drawSpins = 0;
+    std::int32_t battlePassLevel = 0;
+    std::int64_t battlePassClaims = 0;
+    std::int64_t questsCollected = 0;
     std::int64_t storePurchasesFailed = 0;
     std::int32_t standLevel = 0;
     std::int64_t pauses = 0;
@@ -157,6 +171,26 @@ Platform::Tasks::Task<Qor::Shop::IPurchaseOption::Result> BuyFromTheStore(
         }
     }
     return {};
+}
+
+// Collects every battle-pass quest whose condition is met and claims every reward of the pass's
+// unlocked tracks up to its reached level, as the battle pass page lets the player.
+void PlayBattlePass(BattlePass::IBattlePassController& pass, FeatureTally& tally) {
+    for (const auto& quest : pass.Quests()) {
+        if (quest->State().Value() != Quests::QuestState::Collectible) continue;
+        quest->Collect();
+        ++tally.questsCollected;
+    }
+    const std::int32_t reached = pass.ReachedLevel().Value();
+    tally.battlePassLevel = std::max(tally.battlePassLevel, reached);
+    const auto tracks = static_cast<std::int32_t>(pass.Config()->Tracks.size());
+    for (std::int32_t track = 0; track < tracks; ++track) {
+        for (std::int32_t level = 1; level <= reached; ++level) {
+            if (!pass.GetIsClaimable(track, level).Value()) continue;
+            pass.ClaimReward(BattlePass::ClaimedItem{track, level});
+            ++tally.battlePassClaims;
+        }
+    }
 }
 
 // One start of the game with every feature and `frames` frames of play: the player opens gear
@@ -213,6 +247,18 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
     Platform::Tasks::Task<void> opening;
     Platform::Tasks::Task<bool> watching;
     Platform::Tasks::Task<Qor::Shop::IPurchaseOption::Result> buying;
+    const auto wheel =
+        container
+            .GetReactiveAsset<Qor::LiveOpsEvents::LuckyWheel::LuckyWheelControllerReactiveAsset>();
+    const auto draw =
+        container.GetReactiveAsset<Qor::LuckyDraw::LuckyDrawControllerReactiveAsset>();
+    Platform::Tasks::Task<bool> wheelAdSpin;
+    Platform::Tasks::Task<bool> drawSpin;
+    const Qor::LuckyDraw::ILuckyDrawController::SpinAction noAnimation = [](std::int32_t) {
+        return Platform::Tasks::CompletedTask();
+    };
+    const auto battlePass =
+        container.GetReactiveAsset<BattlePass::BattlePassControllerReactiveAsset>();
     for (std::int64_t i = 0; i < frames; ++i) {
         step();
         if (buying.IsValid() && buying.IsCompleted()) {
@@ -250,6 +296,36 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
             ++tally.idleClaims;
         }
         // Only a level it can pay for, as the upgrade button offers it.
+        // The lucky wheel while its event runs: the free spins, then the spins for an ad.
+        if (wheelAdSpin.IsValid() && wheelAdSpin.IsCompleted()) {
+            if (wheelAdSpin.IsFaulted()) wheelAdSpin.Get();
+            if (wheelAdSpin.Result()) ++tally.wheelSpins;
+            wheelAdSpin = {};
+        }
+        if (const auto& spinning = wheel->Value(); spinning && !wheelAdSpin.IsValid()) {
+            if (spinning->CanDoFreeSpin().Value()) {
+                if (spinning->TrySpin()) ++tally.wheelSpins;
+            } else if (spinning->CanWatchAd().Value()) {
+                wheelAdSpin = spinning->TrySpinWithAd();
+            }
+        }
+        // The lucky draw while its event runs: a spin whenever it can pay the next one.
+        if (drawSpin.IsValid() && drawSpin.IsCompleted()) {
+            if (drawSpin.IsFaulted()) drawSpin.Get();
+            if (drawSpin.Result()) ++tally.drawSpins;
+            drawSpin = {};
+        }
+        if (const auto& drawing = draw->Value(); drawing && !drawSpin.IsValid() && i % 4 == 0) {
+            const auto& cost = drawing->NextSpinCost().Value();
+            const bool affordable = std::all_of(cost.begin(), cost.end(), [&](const auto& item) {
+                return item && inventory->CanAfford(*item);
+            });
+            const auto slots = static_cast<std::size_t>(drawing->ClaimedSlots().Count());
+            if (affordable && slots < drawing->Config().Items.size())
+                drawSpin = drawing->TrySpin(noAnimation);
+        }
+        if (const auto& pass = battlePass->Value(); pass && i % 4 == 0)
+            PlayBattlePass(*pass, tally);
         while (stand->CurrentLevel().Value() < stand->MaxLevel().Value() &&
                inventory->CanAfford(stand->GetCostForLevel(stand->CurrentLevel().Value() + 1)) &&
                stand->TryUpgrade())
@@ -331,6 +407,10 @@ int RunHeadlessGameWithAllFeatures(const LaunchOptions& options, std::FILE* outp
         Format("Lemonade stand: level {0} ({1} upgrades)\n", tally.standLevel, tally.upgrades) +
         Format("Store purchases: {0} ({1} not completed)\n", tally.storePurchases,
                tally.storePurchasesFailed) +
+        Format("Lucky wheel spins: {0}; lucky draw spins: {1}\n", tally.wheelSpins,
+               tally.drawSpins) +
+        Format("Battle pass: level {0}, {1} rewards claimed, {2} quests collected\n",
+               tally.battlePassLevel, tally.battlePassClaims, tally.questsCollected) +
         Format("Pauses: {0} of {1} h; idle income collected: {2} in {3} claims\n", tally.pauses,
                AllFeaturesPauseHours, tally.idleIncome.ToString("F0"), tally.idleClaims) +
         Format("Sessions: {0}\n", tally.sessions) + savedLine + "\n";

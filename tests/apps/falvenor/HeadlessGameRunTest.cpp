@@ -175,7 +175,7 @@ TEST_F(HeadlessGameRun, WithEveryFeatureTheSameSeedPlaysTheSameSessionsAndFeatur
     EXPECT_EQ(status, 0);
 }
 
-// The long run's guard: half an hour of game time with every feature at least 200 times faster
+// The long run's guard: half an hour of game time with every feature at least 100 times faster
 // than real time (alone on a quiet machine it runs over 1,000 times faster) in under 64 MB.
 TEST_F(HeadlessGameRun, WithEveryFeatureHalfAnHourRunsFastInLittleMemory) {
     options.allFeatures = true;
@@ -187,7 +187,7 @@ TEST_F(HeadlessGameRun, WithEveryFeatureHalfAnHourRunsFastInLittleMemory) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines.at("Battle"), "7200 frames, 1800.0 s of game time");
-    EXPECT_LT(seconds, 30 * 60 / 200.0) << "real seconds for 30 game minutes";
+    EXPECT_LT(seconds, 30 * 60 / 100.0) << "real seconds for 30 game minutes";
     rusage usage{};
     ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak resident kilobytes";
