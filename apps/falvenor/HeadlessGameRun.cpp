@@ -8,6 +8,8 @@
 
 #include "apps/falvenor/GameLaunch.h"
 #include "apps/falvenor/RunReport.h"
+#include "common/Ads/TimedAdPlacements/TimedAdPlacement.h"
+#include "common/Ads/TimedAdPlacements/TimedAdPlacementManager.h"
 #include "common/BattlePass/BattlePassConfig.h"
 #include "common/BattlePass/BattlePassControllerReactiveAsset.h"
 #include "common/BattlePass/IBattlePassController.h"
@@ -124,6 +126,7 @@ struct FeatureTally {
     std::int64_t chestsOpened = 0;
     std::int64_t adsWatched = 0;
     std::int64_t adsFailed = 0;
+    std::int64_t timedOffersWatched = 0;
     std::int64_t upgrades = 0;
     BigDouble hardCurrency = BigDouble::Zero;
     std::int64_t storePurchases = 0;
@@ -257,6 +260,9 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
     const Qor::LuckyDraw::ILuckyDrawController::SpinAction noAnimation = [](std::int32_t) {
         return Platform::Tasks::CompletedTask();
     };
+    const auto timedOffers = container.Get<TimedAdPlacements::ITimedAdPlacementManager>();
+    std::shared_ptr<TimedAdPlacements::ITimedAdPlacement> offerWatched;
+    Platform::Tasks::Task<bool> watchingOffer;
     const auto battlePass =
         container.GetReactiveAsset<BattlePass::BattlePassControllerReactiveAsset>();
     for (std::int64_t i = 0; i < frames; ++i) {
@@ -296,6 +302,17 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
             ++tally.idleClaims;
         }
         // Only a level it can pay for, as the upgrade button offers it.
+        // Each timed offer once it shows: its advertisement watched (one try per offer).
+        if (watchingOffer.IsValid() && watchingOffer.IsCompleted()) {
+            if (watchingOffer.IsFaulted()) watchingOffer.Get();
+            if (watchingOffer.Result()) ++tally.timedOffersWatched;
+            watchingOffer = {};
+        }
+        if (const auto& offer = timedOffers->ActiveTimedAd().Value();
+            offer && offer != offerWatched && !watchingOffer.IsValid()) {
+            offerWatched = offer;
+            watchingOffer = offer->Watch();
+        }
         // The lucky wheel while its event runs: the free spins, then the spins for an ad.
         if (wheelAdSpin.IsValid() && wheelAdSpin.IsCompleted()) {
             if (wheelAdSpin.IsFaulted()) wheelAdSpin.Get();
@@ -404,6 +421,7 @@ int RunHeadlessGameWithAllFeatures(const LaunchOptions& options, std::FILE* outp
         Format("Hard currency: {0}\n", tally.hardCurrency.ToString("F0")) +
         Format("Income-buff ads watched: {0} ({1} not finished)\n", tally.adsWatched,
                tally.adsFailed) +
+        Format("Timed offers watched: {0}\n", tally.timedOffersWatched) +
         Format("Lemonade stand: level {0} ({1} upgrades)\n", tally.standLevel, tally.upgrades) +
         Format("Store purchases: {0} ({1} not completed)\n", tally.storePurchases,
                tally.storePurchasesFailed) +

@@ -48,14 +48,16 @@ std::int64_t FastFramesInMinutes(double minutes);
 // game is written as the game writes it, over the device's file system without waiting for the
 // storage device (files are still replaced whole: a killed run loses nothing it wrote). The
 // stand-in player, through the game's controllers: opens gear chests and equips; watches the
-// income buff's advertisement whenever the buff is off; upgrades the lemonade stand whenever it
+// income buff's advertisement whenever the buff is off and each timed offer's once it shows;
+// upgrades the lemonade stand whenever it
 // can pay; buys the first store offer it can a minute into every 20 minutes of play (the local
 // store's question confirmed, as every headless one is); spins the lucky wheel (free, then for an
 // ad) and the lucky draw (whenever it can pay) while their events run; collects the battle pass's
 // quests and claims its rewards; claims the idle income offered after the pause. Written:
 //   "Seed: <seed>", the lines of Simulation::BattleSummary::ToText (over all the frames), then
 //   "Gear chests opened: <n>", "Hard currency: <amount>",
-//   "Income-buff ads watched: <n> (<n> not finished)", "Lemonade stand: level <l> (<n> upgrades)",
+//   "Income-buff ads watched: <n> (<n> not finished)", "Timed offers watched: <n>",
+//   "Lemonade stand: level <l> (<n> upgrades)",
 //   "Store purchases: <n> (<n> not completed)",
 //   "Lucky wheel spins: <n>; lucky draw spins: <n>",
 //   "Battle pass: level <l>, <n> rewards claimed, <n> quests collected",
