@@ -15,10 +15,9 @@
 #include "common/BattlePass/IBattlePassController.h"
 #include "common/BattlePass/IBattlePassQuestController.h"
 #include "common/Inventory/IInventory.h"
+#include "common/LiveOpsEvents/ILiveOpsEventActiveController.h"
 #include "common/LiveOpsEvents/LuckyDraw/ILuckyDrawController.h"
-#include "common/LiveOpsEvents/LuckyDraw/LuckyDrawControllerReactiveAsset.h"
 #include "common/LiveOpsEvents/LuckyWheel/ILuckyWheelController.h"
-#include "common/LiveOpsEvents/LuckyWheel/LuckyWheelControllerReactiveAsset.h"
 #include "common/Quests/QuestState.h"
 #include "common/Shop/IShopController.h"
 #include "common/Shop/InAppPurchasePurchaseOption.h"
@@ -176,6 +175,21 @@ Platform::Tasks::Task<Qor::Shop::IPurchaseOption::Result> BuyFromTheStore(
     return {};
 }
 
+// The lucky wheel and the lucky draw of the game's live-ops configuration; each controller is
+// bound under its event's id, as is the schedule that runs it.
+constexpr const char* LuckyWheelId = "lucky-wheel";
+constexpr const char* LuckyDrawId = "lucky-draw";
+
+// The feature bound under `id` while its event's schedule runs; null otherwise.
+template <class Feature>
+std::shared_ptr<Feature> RunningEvent(const Qor::Bootstrapping::BootstrappingContainer& container,
+                                      const std::string& id) {
+    using Schedule = Qor::LiveOpsEvents::ILiveOpsEventActiveController;
+    if (!container.HasValue<Feature>(id) || !container.HasValue<Schedule>(id)) return nullptr;
+    if (!container.Get<Schedule>(id)->IsActive().Value()) return nullptr;
+    return container.Get<Feature>(id);
+}
+
 // Collects every battle-pass quest whose condition is met and claims every reward of the pass's
 // unlocked tracks up to its reached level, as the battle pass page lets the player.
 void PlayBattlePass(BattlePass::IBattlePassController& pass, FeatureTally& tally) {
@@ -250,11 +264,6 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
     Platform::Tasks::Task<void> opening;
     Platform::Tasks::Task<bool> watching;
     Platform::Tasks::Task<Qor::Shop::IPurchaseOption::Result> buying;
-    const auto wheel =
-        container
-            .GetReactiveAsset<Qor::LiveOpsEvents::LuckyWheel::LuckyWheelControllerReactiveAsset>();
-    const auto draw =
-        container.GetReactiveAsset<Qor::LuckyDraw::LuckyDrawControllerReactiveAsset>();
     Platform::Tasks::Task<bool> wheelAdSpin;
     Platform::Tasks::Task<bool> drawSpin;
     const Qor::LuckyDraw::ILuckyDrawController::SpinAction noAnimation = [](std::int32_t) {
@@ -319,7 +328,10 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
             if (wheelAdSpin.Result()) ++tally.wheelSpins;
             wheelAdSpin = {};
         }
-        if (const auto& spinning = wheel->Value(); spinning && !wheelAdSpin.IsValid()) {
+        if (const auto spinning =
+                RunningEvent<Qor::LiveOpsEvents::LuckyWheel::ILuckyWheelController>(container,
+                                                                                    LuckyWheelId);
+            spinning && !wheelAdSpin.IsValid()) {
             if (spinning->CanDoFreeSpin().Value()) {
                 if (spinning->TrySpin()) ++tally.wheelSpins;
             } else if (spinning->CanWatchAd().Value()) {
@@ -332,7 +344,10 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
             if (drawSpin.Result()) ++tally.drawSpins;
             drawSpin = {};
         }
-        if (const auto& drawing = draw->Value(); drawing && !drawSpin.IsValid() && i % 4 == 0) {
+        if (const auto drawing = i % 4 == 0 ? RunningEvent<Qor::LuckyDraw::ILuckyDrawController>(
+                                                  container, LuckyDrawId)
+                                            : nullptr;
+            drawing && !drawSpin.IsValid()) {
             const auto& cost = drawing->NextSpinCost().Value();
             const bool affordable = std::all_of(cost.begin(), cost.end(), [&](const auto& item) {
                 return item && inventory->CanAfford(*item);
