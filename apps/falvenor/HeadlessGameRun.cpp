@@ -311,14 +311,15 @@ bool PlayFeatureSession(const LaunchOptions& options, const std::filesystem::pat
             ++tally.idleClaims;
         }
         // Only a level it can pay for, as the upgrade button offers it.
-        // Each timed offer once it shows: its advertisement watched (one try per offer).
+        // Each timed offer as it shows: its advertisement watched (one try per showing).
         if (watchingOffer.IsValid() && watchingOffer.IsCompleted()) {
             if (watchingOffer.IsFaulted()) watchingOffer.Get();
             if (watchingOffer.Result()) ++tally.timedOffersWatched;
             watchingOffer = {};
         }
-        if (const auto& offer = timedOffers->ActiveTimedAd().Value();
-            offer && offer != offerWatched && !watchingOffer.IsValid()) {
+        const auto& offer = timedOffers->ActiveTimedAd().Value();
+        if (!offer) offerWatched = nullptr;  // shown again later, it is a new showing
+        if (offer && offer != offerWatched && !watchingOffer.IsValid()) {
             offerWatched = offer;
             watchingOffer = offer->Watch();
         }
