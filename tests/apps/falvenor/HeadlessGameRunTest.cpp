@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,8 +21,8 @@ namespace {
 
 using Platform::Services::Testing::TempFolder;
 
-// One headless run of the game; its output lines by their label ("Kills" -> "81").
-std::map<std::string, std::string> RunGame(const LaunchOptions& options, int& status) {
+// One headless run of the game: what it printed.
+std::string RunGameText(const LaunchOptions& options, int& status) {
     std::FILE* output = std::tmpfile();
     if (output == nullptr) throw std::runtime_error("tmpfile failed");
     status = RunHeadlessGame(options, output);
@@ -29,6 +31,11 @@ std::map<std::string, std::string> RunGame(const LaunchOptions& options, int& st
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, output) != nullptr) text += buffer;
     std::fclose(output);
+    return text;
+}
+
+// The lines of a run's output by their label ("Kills" -> "81").
+std::map<std::string, std::string> Lines(const std::string& text) {
     std::map<std::string, std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -36,6 +43,11 @@ std::map<std::string, std::string> RunGame(const LaunchOptions& options, int& st
         if (colon != std::string::npos) lines[line.substr(0, colon)] = line.substr(colon + 2);
     }
     return lines;
+}
+
+// One headless run of the game; its output lines by their label ("Kills" -> "81").
+std::map<std::string, std::string> RunGame(const LaunchOptions& options, int& status) {
+    return Lines(RunGameText(options, status));
 }
 
 class HeadlessGameRun : public ::testing::Test {
@@ -103,6 +115,82 @@ TEST_F(HeadlessGameRun, TheSameSeedAndSavePlayTheSameBattle) {
     EXPECT_EQ(one.at("Kills"), two.at("Kills"));
     EXPECT_EQ(one.at("Soft currency"), two.at("Soft currency"));
     EXPECT_EQ(one.at("Hero level"), two.at("Hero level"));
+}
+
+TEST_F(HeadlessGameRun, TheSummaryOfTheGameAsItStartsStaysAsItWas) {
+    int status = -1;
+    const std::string text = RunGameText(options, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(text,
+              "Seed: 3\n"
+              "Starting soft currency: 100\n"
+              "Battle: 1800 frames, 30.0 s of game time\n"
+              "Kills: 28\n"
+              "Stage reached: 1\n"
+              "Player deaths: 0\n"
+              "Soft currency: 328\n"
+              "Gear-chest keys: 0\n"
+              "Hero level: 1 (140 experience)\n"
+              "Gear chests opened: 2\n"
+              "Saved game: " +
+                  (data.Path() / "data.save").generic_string() + " (session 1)\n");
+}
+
+// What a run with every feature prints but the line of its saved game (whose path differs).
+std::string WithoutSavedGameLine(const std::string& text) {
+    const auto at = text.find("Saved game: ");
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+TEST_F(HeadlessGameRun, WithEveryFeatureTheSameSeedPlaysTheSameSessionsAndFeatures) {
+    options.allFeatures = true;
+    options.minutes = 5;
+    TempFolder other;
+    int status = -1;
+    const std::string one = RunGameText(options, status);
+    ASSERT_EQ(status, 0) << one;
+    options.dataDir = other.Path();
+    const std::string two = RunGameText(options, status);
+    ASSERT_EQ(status, 0) << two;
+    EXPECT_EQ(WithoutSavedGameLine(one), WithoutSavedGameLine(two));
+
+    const auto lines = Lines(one);
+    EXPECT_EQ(lines.count("Starting soft currency"), 0u);
+    EXPECT_EQ(lines.at("Battle"), "1200 frames, 300.0 s of game time");
+    EXPECT_NE(lines.at("Kills"), "0");
+    EXPECT_EQ(lines.at("Sessions"), "2") << "one pause: the game stopped and started again";
+    EXPECT_NE(lines.at("Income-buff ads watched").rfind("0 ", 0), 0u) << "at least one ad";
+    EXPECT_NE(lines.at("Lemonade stand").rfind("level 0 ", 0), 0u) << "upgraded at least once";
+    EXPECT_EQ(lines.at("Store purchases"), "2 (0 not completed)") << "one in each session";
+    EXPECT_NE(lines.at("Hard currency"), "0") << "what the store sold";
+    const std::string pauses = lines.at("Pauses");
+    EXPECT_EQ(pauses.rfind("1 of 3 h; idle income collected: ", 0), 0u) << pauses;
+    EXPECT_EQ(pauses.find("collected: 0 "), std::string::npos) << "the time away pays";
+    EXPECT_NE(pauses.find(" in 1 claims"), std::string::npos) << pauses;
+    EXPECT_EQ(lines.at("Saved game"),
+              (data.Path() / "data.save").generic_string() + " (session 2)");
+    EXPECT_EQ(Lines(RunGameText(options, status)).at("Saved game"),
+              (other.Path() / "data.save").generic_string() + " (session 4)")
+        << "a third run goes on from the second run's saved game";
+    EXPECT_EQ(status, 0);
+}
+
+// The long run's guard: half an hour of game time with every feature at least 100 times faster
+// than real time (alone on a quiet machine it runs over 1,000 times faster) in under 64 MB.
+TEST_F(HeadlessGameRun, WithEveryFeatureHalfAnHourRunsFastInLittleMemory) {
+    options.allFeatures = true;
+    options.minutes = 30;
+    int status = -1;
+    const auto began = std::chrono::steady_clock::now();
+    const auto lines = RunGame(options, status);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(lines.at("Battle"), "7200 frames, 1800.0 s of game time");
+    EXPECT_LT(seconds, 30 * 60 / 100.0) << "real seconds for 30 game minutes";
+    rusage usage{};
+    ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak resident kilobytes";
 }
 
 TEST_F(HeadlessGameRun, AStartUpThatCannotReadTheSaveFailsTheRunAfterItsMinutes) {

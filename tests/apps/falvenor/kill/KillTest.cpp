@@ -1,7 +1,9 @@
 // Kills the game executable with SIGKILL at random moments of short runs on one data folder and
 // checks that no progress is ever lost: every following start reads the saved game as it was
 // (nothing damaged, nothing "corrupt"), the saved progress never goes back, and what a killed
-// write leaves behind is gone after the next start.
+// write leaves behind is gone after the next start. The same for fewer runs of the game with
+// every feature (its ads, upgrades and pause): no session a finished run reported saved is
+// ever missing, and the lemonade stand's level never goes back.
 //
 // Environment: FALVENOR_EXE (the program), FALVENOR_KILL_DIR (a folder for the runs, emptied
 // first), FALVENOR_KILL_SEED (optional: the seed of the kill moments, to repeat a run; a random
@@ -40,6 +42,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int Kills = 30;
+constexpr int KillsWithEveryFeature = 9;
 
 std::string Required(const char* variable) {
     const char* value = std::getenv(variable);
@@ -75,6 +78,7 @@ struct Progress {
     double playSeconds = 0;
     int sessions = 0;
     BigDouble softCurrency;
+    int standLevel = 0;  // the lemonade stand's upgrade level
 };
 
 Progress ReadProgress(const fs::path& file) {
@@ -88,24 +92,33 @@ Progress ReadProgress(const fs::path& file) {
     progress.sessions = game->MetaSaveData->SessionCount;
     const auto& amounts = game->InventorySaveData->ItemAmountsPerUniqueId;
     if (amounts.ContainsKey("soft-currency")) progress.softCurrency = amounts.At("soft-currency");
+    if (game->LevelUpgradesSaveData &&
+        game->LevelUpgradesSaveData->LevelsPerId.ContainsKey("LemonadeStand"))
+        progress.standLevel = game->LevelUpgradesSaveData->LevelsPerId.At("LemonadeStand");
     return progress;
 }
 
 class Runs {
 public:
-    Runs() : exe(Required("FALVENOR_EXE")), root(Required("FALVENOR_KILL_DIR")) {
+    explicit Runs(bool allFeatures)
+        : exe(Required("FALVENOR_EXE")),
+          root(fs::path(Required("FALVENOR_KILL_DIR")) / (allFeatures ? "all-features" : "game")),
+          allFeatures(allFeatures) {
         fs::remove_all(root);
         fs::create_directories(root);
         data = root / "D";
     }
 
     // Starts a run with its output in its own log; the arguments alternate between the headless
-    // battle and the window's frame loop without a display.
+    // battle and the window's frame loop without a display, or, with every feature, between the
+    // headless runs of a minute and of half a minute (each with its pause and second start).
     pid_t Start(int index) {
         const fs::path log = LogOf(index);
         std::vector<std::string> args = {
             exe, "--headless", "--seed", std::to_string(index + 1), "--data-dir", data.string()};
-        if (index % 2 == 0) {
+        if (allFeatures) {
+            args.insert(args.end(), {"--all-features", "--minutes", index % 2 == 0 ? "1" : "0.5"});
+        } else if (index % 2 == 0) {
             args.insert(args.end(), {"--minutes", "0.25"});
         } else {
             args.insert(args.end(), {"--frames", "120"});
@@ -131,7 +144,15 @@ public:
     std::string exe;
     fs::path root;
     fs::path data;
+    bool allFeatures = false;
 };
+
+// The session a finished run reported saved ("Saved game: <path> (session <n>)"), or 0.
+int ReportedSession(const std::string& log) {
+    const std::string mark = "data.save (session ";
+    const auto at = log.rfind(mark);
+    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + mark.size());
+}
 
 struct Ended {
     bool killed = false;
@@ -155,8 +176,11 @@ void ExpectACleanStart(const std::string& log, int index) {
         << "run " << index << ": a killed game left the folder locked";
 }
 
-TEST(KilledRuns, NeverLoseProgressDamageTheSaveOrLeaveTemporaryFiles) {
-    Runs runs;
+// `kills` runs killed at random moments on one data folder. Spending is part of the game with
+// every feature (the lemonade stand's upgrades cost soft currency): there its level must never go
+// back, and the soft currency may.
+void KillRunsAtRandomMoments(bool allFeatures, int kills) {
+    Runs runs(allFeatures);
     unsigned seed = std::random_device{}();
     if (const char* given = std::getenv("FALVENOR_KILL_SEED")) seed = std::stoul(given);
     std::printf("kill moments seeded with %u (FALVENOR_KILL_SEED)\n", seed);
@@ -186,17 +210,19 @@ TEST(KilledRuns, NeverLoseProgressDamageTheSaveOrLeaveTemporaryFiles) {
 
     int killed = 0;
     int temporariesLeft = 0;
-    for (int i = 2; i < Kills + 2; ++i) {
+    for (int i = 2; i < kills + 2; ++i) {
         const std::set<std::string> before = Temporaries(runs.data);
         const pid_t pid = runs.Start(i);
         std::this_thread::sleep_for(std::chrono::microseconds(moments[i % 2](random)));
         ::kill(pid, SIGKILL);
         const Ended ended = Wait(pid);
         const std::string log = ReadText(runs.LogOf(i));
+        int reported = 0;
         if (ended.killed) {
             ++killed;
         } else {
             EXPECT_EQ(ended.status, 0) << "run " << i << ":\n" << log;
+            reported = ReportedSession(log);
         }
         ExpectACleanStart(log, i);
 
@@ -218,26 +244,42 @@ TEST(KilledRuns, NeverLoseProgressDamageTheSaveOrLeaveTemporaryFiles) {
         }
         EXPECT_GE(now.playSeconds, best.playSeconds) << "run " << i;
         EXPECT_GE(now.sessions, best.sessions) << "run " << i;
-        EXPECT_GE(now.softCurrency, best.softCurrency) << "run " << i;
+        if (!allFeatures) {
+            EXPECT_GE(now.softCurrency, best.softCurrency) << "run " << i;
+        }
+        EXPECT_GE(now.standLevel, best.standLevel) << "run " << i;
+        EXPECT_GE(now.sessions, reported) << "run " << i << " reported a session it did not keep";
         best = now;
     }
 
     // One more start, to the end: it reads the last save and leaves nothing behind.
-    const Ended last = Wait(runs.Start(Kills + 2));
-    const std::string log = ReadText(runs.LogOf(Kills + 2));
+    const Ended last = Wait(runs.Start(kills + 2));
+    const std::string log = ReadText(runs.LogOf(kills + 2));
     ASSERT_FALSE(last.killed);
     EXPECT_EQ(last.status, 0) << log;
-    ExpectACleanStart(log, Kills + 2);
+    ExpectACleanStart(log, kills + 2);
     EXPECT_TRUE(Temporaries(runs.data).empty());
     const Progress end = ReadProgress(save);
     EXPECT_GE(end.playSeconds, best.playSeconds);
     EXPECT_GT(end.sessions, best.sessions);
-    EXPECT_GE(end.softCurrency, best.softCurrency);
+    if (!allFeatures) {
+        EXPECT_GE(end.softCurrency, best.softCurrency);
+    }
+    EXPECT_GE(end.standLevel, best.standLevel);
+    EXPECT_EQ(end.sessions, ReportedSession(log));
 
-    std::printf("%d of %d runs killed; %d kills left a temporary file behind\n", killed, Kills,
+    std::printf("%d of %d runs killed; %d kills left a temporary file behind\n", killed, kills,
                 temporariesLeft);
     // Runs vary in length on a busy machine; a third of them is plenty of kills at work.
-    EXPECT_GE(killed, Kills / 3) << "the runs must die before their end";
+    EXPECT_GE(killed, kills / 3) << "the runs must die before their end";
+}
+
+TEST(KilledRuns, NeverLoseProgressDamageTheSaveOrLeaveTemporaryFiles) {
+    KillRunsAtRandomMoments(false, Kills);
+}
+
+TEST(KilledRuns, WithEveryFeatureNeverLoseProgressDamageTheSaveOrLeaveTemporaryFiles) {
+    KillRunsAtRandomMoments(true, KillsWithEveryFeature);
 }
 
 }  // namespace
