@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -114,6 +115,8 @@ public:
     }
     // Indices into Commands() in the order a backend draws them.
     std::vector<std::size_t> DrawOrder() const;
+    // The same into `order` (its storage reused).
+    void DrawOrder(std::vector<std::size_t>& order) const;
 
 private:
     void Record(const Color& color, DrawShape shape);
@@ -127,6 +130,10 @@ private:
     std::vector<int> maskStack;  // indices into masks
     std::vector<LinearGradient> gradients;
     std::vector<int> gradientStack;  // indices into gradients
+    // Storage of the commands cleared, for the next frame's polygons, meshes and texts.
+    std::vector<std::vector<Vector2>> spareVectors;
+    std::vector<std::vector<int>> spareIndices;
+    std::vector<std::string> spareTexts;
     int currentLayer = 0;
     MaskTest currentMaskTest = MaskTest::Inside;
 };
