@@ -1,7 +1,6 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "platform/core/Exceptions.h"
@@ -232,14 +231,31 @@ std::vector<std::size_t> DrawList::DrawOrder() const {
 }
 
 void DrawList::DrawOrder(std::vector<std::size_t>& order) const {
+    // A counting sort over the few layers a frame uses: stable, linear, and without a buffer once
+    // the list of layers has room for them.
+    std::vector<std::pair<int, std::size_t>>& slots = layerSlots;  // layer, count then next place
+    slots.clear();
+    const auto slotOf = [&slots](int layer) {
+        return std::lower_bound(slots.begin(), slots.end(), layer,
+                                [](const auto& slot, int value) { return slot.first < value; });
+    };
+    for (std::size_t i = 0; i < commands.size();) {
+        const int layer = commands[i].layer;
+        std::size_t run = 1;
+        while (i + run < commands.size() && commands[i + run].layer == layer) ++run;
+        auto slot = slotOf(layer);
+        if (slot == slots.end() || slot->first != layer) slot = slots.insert(slot, {layer, 0});
+        slot->second += run;
+        i += run;
+    }
+    std::size_t next = 0;
+    for (auto& slot : slots) next += std::exchange(slot.second, next);
     order.resize(commands.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    // By layer, then by recording order: a stable order without the buffer a stable sort takes.
-    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        const int layerA = commands[a].layer;
-        const int layerB = commands[b].layer;
-        return layerA != layerB ? layerA < layerB : a < b;
-    });
+    for (std::size_t i = 0; i < commands.size();) {
+        const int layer = commands[i].layer;
+        std::size_t& place = slotOf(layer)->second;
+        for (; i < commands.size() && commands[i].layer == layer; ++i) order[place++] = i;
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -134,6 +135,8 @@ private:
     std::vector<std::vector<Vector2>> spareVectors;
     std::vector<std::vector<int>> spareIndices;
     std::vector<std::string> spareTexts;
+    // The layers DrawOrder counts, kept for its next call (a list is used on one thread).
+    mutable std::vector<std::pair<int, std::size_t>> layerSlots;
     int currentLayer = 0;
     MaskTest currentMaskTest = MaskTest::Inside;
 };
