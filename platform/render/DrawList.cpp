@@ -1,7 +1,6 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "platform/core/Exceptions.h"
@@ -9,6 +8,21 @@
 namespace Qor::Platform::Render {
 
 namespace {
+
+template <class Storage>
+void Keep(std::vector<Storage>& spares, Storage& storage) {
+    if (storage.capacity() == 0) return;
+    storage.clear();
+    spares.push_back(std::move(storage));
+}
+
+template <class Storage>
+Storage Reuse(std::vector<Storage>& spares) {
+    if (spares.empty()) return {};
+    Storage storage = std::move(spares.back());
+    spares.pop_back();
+    return storage;
+}
 
 float ClampAlpha(float alpha) {
     if (!(alpha > 0.0f)) return 0.0f;  // NaN too
@@ -18,6 +32,18 @@ float ClampAlpha(float alpha) {
 }  // namespace
 
 void DrawList::Clear() {
+    // The points, indices and texts of this frame's commands are kept for the next frame's, so
+    // that a frame like the one before records without allocating.
+    for (DrawCommand& command : commands) {
+        if (auto* polygon = std::get_if<FilledPolygon>(&command.shape)) {
+            Keep(spareVectors, polygon->points);
+        } else if (auto* mesh = std::get_if<Triangles>(&command.shape)) {
+            Keep(spareVectors, mesh->vertices);
+            Keep(spareIndices, mesh->indices);
+        } else if (auto* text = std::get_if<TextRun>(&command.shape)) {
+            Keep(spareTexts, text->text);
+        }
+    }
     commands.clear();
     clips.clear();
     clipStack.clear();
@@ -167,7 +193,7 @@ void DrawList::DrawLine(Vector2 from, Vector2 to, const Color& color, float thic
 
 void DrawList::FillPolygon(std::span<const Vector2> points, const Color& color) {
     const DrawTransform t = Transform();
-    FilledPolygon polygon;
+    FilledPolygon polygon{Reuse(spareVectors)};
     polygon.points.reserve(points.size());
     for (const Vector2& point : points) polygon.points.push_back(t.Apply(point));
     Record(color, std::move(polygon));
@@ -176,7 +202,7 @@ void DrawList::FillPolygon(std::span<const Vector2> points, const Color& color) 
 void DrawList::FillTriangles(std::span<const Vector2> vertices, std::span<const int> indices,
                              const Color& color) {
     const DrawTransform t = Transform();
-    Triangles mesh;
+    Triangles mesh{Reuse(spareVectors), Reuse(spareIndices)};
     mesh.vertices.reserve(vertices.size());
     for (const Vector2& point : vertices) mesh.vertices.push_back(t.Apply(point));
     mesh.indices.assign(indices.begin(), indices.end());
@@ -193,16 +219,43 @@ void DrawList::DrawText(std::string_view text, const Rect& box, const TextStyle&
     const DrawTransform t = Transform();
     TextStyle scaled = style;
     scaled.fontSize = t.ApplyLength(style.fontSize);
-    Record(color, TextRun{std::string(text), t.Apply(box), scaled});
+    std::string kept = Reuse(spareTexts);
+    kept.assign(text);
+    Record(color, TextRun{std::move(kept), t.Apply(box), scaled});
 }
 
 std::vector<std::size_t> DrawList::DrawOrder() const {
-    std::vector<std::size_t> order(commands.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return commands[a].layer < commands[b].layer;
-    });
+    std::vector<std::size_t> order;
+    DrawOrder(order);
     return order;
+}
+
+void DrawList::DrawOrder(std::vector<std::size_t>& order) const {
+    // A counting sort over the few layers a frame uses: stable, linear, and without a buffer once
+    // the list of layers has room for them.
+    std::vector<std::pair<int, std::size_t>>& slots = layerSlots;  // layer, count then next place
+    slots.clear();
+    const auto slotOf = [&slots](int layer) {
+        return std::lower_bound(slots.begin(), slots.end(), layer,
+                                [](const auto& slot, int value) { return slot.first < value; });
+    };
+    for (std::size_t i = 0; i < commands.size();) {
+        const int layer = commands[i].layer;
+        std::size_t run = 1;
+        while (i + run < commands.size() && commands[i + run].layer == layer) ++run;
+        auto slot = slotOf(layer);
+        if (slot == slots.end() || slot->first != layer) slot = slots.insert(slot, {layer, 0});
+        slot->second += run;
+        i += run;
+    }
+    std::size_t next = 0;
+    for (auto& slot : slots) next += std::exchange(slot.second, next);
+    order.resize(commands.size());
+    for (std::size_t i = 0; i < commands.size();) {
+        const int layer = commands[i].layer;
+        std::size_t& place = slotOf(layer)->second;
+        for (; i < commands.size() && commands[i].layer == layer; ++i) order[place++] = i;
+    }
 }
 
 namespace {
@@ -239,7 +292,8 @@ struct BoundsOf {
     Rect operator()(const TextRun& s) const { return s.box; }
     Rect operator()(const Triangles& s) const {
         // Only the vertices that some whole triangle uses.
-        std::vector<Vector2> used;
+        bool any = false;
+        float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
         const std::size_t whole = s.indices.size() / 3 * 3;
         for (std::size_t i = 0; i < whole; i += 3) {
             bool valid = true;
@@ -247,10 +301,20 @@ struct BoundsOf {
                 valid = valid && s.indices[i + k] >= 0 &&
                         static_cast<std::size_t>(s.indices[i + k]) < s.vertices.size();
             if (!valid) continue;
-            for (std::size_t k = 0; k < 3; ++k)
-                used.push_back(s.vertices[static_cast<std::size_t>(s.indices[i + k])]);
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Vector2 p = s.vertices[static_cast<std::size_t>(s.indices[i + k])];
+                if (!any) {
+                    left = right = p.x;
+                    top = bottom = p.y;
+                    any = true;
+                }
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
         }
-        return PointsBounds(used);
+        return any ? Rect::FromEdges(left, top, right, bottom) : Rect{};
     }
 };
 

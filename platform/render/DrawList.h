@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -114,6 +116,8 @@ public:
     }
     // Indices into Commands() in the order a backend draws them.
     std::vector<std::size_t> DrawOrder() const;
+    // The same into `order` (its storage reused).
+    void DrawOrder(std::vector<std::size_t>& order) const;
 
 private:
     void Record(const Color& color, DrawShape shape);
@@ -127,6 +131,12 @@ private:
     std::vector<int> maskStack;  // indices into masks
     std::vector<LinearGradient> gradients;
     std::vector<int> gradientStack;  // indices into gradients
+    // Storage of the commands cleared, for the next frame's polygons, meshes and texts.
+    std::vector<std::vector<Vector2>> spareVectors;
+    std::vector<std::vector<int>> spareIndices;
+    std::vector<std::string> spareTexts;
+    // The layers DrawOrder counts, kept for its next call (a list is used on one thread).
+    mutable std::vector<std::pair<int, std::size_t>> layerSlots;
     int currentLayer = 0;
     MaskTest currentMaskTest = MaskTest::Inside;
 };

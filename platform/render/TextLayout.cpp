@@ -122,23 +122,20 @@ private:
 
 }  // namespace
 
-TextLayout LayOutText(std::string_view richText, const Rect& box, const TextStyle& style,
-                      const Color& color, const IFontMetrics& metrics) {
-    TextLayout layout;
+ShapedText ShapeText(std::string_view richText, float boxWidth, const TextStyle& style,
+                     const Color& color, const IFontMetrics& metrics) {
+    ShapedText shaped;
+    TextLayout& layout = shaped.layout;
     const std::vector<StyledRun> runs = ParseRichText(richText, color);
     const LineBuilder builder(runs, style, metrics);
-    const std::vector<std::vector<Piece>> lines = builder.Break(builder.Split(), box.width);
+    const std::vector<std::vector<Piece>> lines = builder.Break(builder.Split(), boxWidth);
 
     const float spacing = style.lineSpacing > 0.0f ? style.lineSpacing : 1.0f;
     layout.lineHeight = metrics.LineHeight(style.fontSize, style.weight) * spacing;
     layout.lineCount = static_cast<int>(lines.size());
     layout.height = layout.lineHeight * static_cast<float>(lines.size());
-    const float ascent = metrics.Ascent(style.fontSize, style.weight);
-
-    float top = box.y;
-    if (style.vertical == VerticalAlignment::Middle)
-        top = box.y + (box.height - layout.height) * 0.5f;
-    if (style.vertical == VerticalAlignment::Bottom) top = box.Bottom() - layout.height;
+    shaped.ascent = metrics.Ascent(style.fontSize, style.weight);
+    shaped.lineWidths.reserve(lines.size());
 
     for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
         const std::vector<Piece>& pieces = lines[lineIndex];
@@ -146,7 +143,6 @@ TextLayout LayOutText(std::string_view richText, const Rect& box, const TextStyl
         while (visible > 0 && pieces[visible - 1].kind == PieceKind::Space) --visible;
 
         // Merge the pieces of one style into runs, measured whole so kerning inside them counts.
-        const std::size_t firstRun = layout.runs.size();
         float x = 0.0f;
         std::size_t k = 0;
         while (k < visible) {
@@ -170,18 +166,55 @@ TextLayout LayOutText(std::string_view richText, const Rect& box, const TextStyl
             x += out.width;
             layout.runs.push_back(std::move(out));
         }
-        const float lineWidth = x;
-        layout.width = std::max(layout.width, lineWidth);
+        shaped.lineWidths.push_back(x);
+        layout.width = std::max(layout.width, x);
+    }
+    return shaped;
+}
+
+void PlaceText(const ShapedText& shaped, const Rect& box, const TextStyle& style,
+               TextLayout& placed) {
+    const TextLayout& layout = shaped.layout;
+    placed.lineCount = layout.lineCount;
+    placed.width = layout.width;
+    placed.height = layout.height;
+    placed.lineHeight = layout.lineHeight;
+    placed.runs.resize(layout.runs.size());
+
+    float top = box.y;
+    if (style.vertical == VerticalAlignment::Middle)
+        top = box.y + (box.height - layout.height) * 0.5f;
+    if (style.vertical == VerticalAlignment::Bottom) top = box.Bottom() - layout.height;
+
+    std::size_t r = 0;
+    for (std::size_t lineIndex = 0; lineIndex < shaped.lineWidths.size(); ++lineIndex) {
+        const float lineWidth = shaped.lineWidths[lineIndex];
         float left = box.x;
         if (style.horizontal == HorizontalAlignment::Center)
             left = box.x + (box.width - lineWidth) * 0.5f;
         if (style.horizontal == HorizontalAlignment::Right) left = box.Right() - lineWidth;
-        const float baseline = top + layout.lineHeight * static_cast<float>(lineIndex) + ascent;
-        for (std::size_t r = firstRun; r < layout.runs.size(); ++r) {
-            layout.runs[r].x += left;
-            layout.runs[r].baseline = baseline;
+        const float baseline =
+            top + layout.lineHeight * static_cast<float>(lineIndex) + shaped.ascent;
+        for (; r < layout.runs.size() && layout.runs[r].line == static_cast<int>(lineIndex); ++r) {
+            const LaidOutRun& from = layout.runs[r];
+            LaidOutRun& to = placed.runs[r];
+            to.text.assign(from.text);  // the storage of what was placed before is reused
+            to.color = from.color;
+            to.x = from.x + left;
+            to.baseline = baseline;
+            to.width = from.width;
+            to.fontSize = from.fontSize;
+            to.weight = from.weight;
+            to.monospaceAdvance = from.monospaceAdvance;
+            to.line = from.line;
         }
     }
+}
+
+TextLayout LayOutText(std::string_view richText, const Rect& box, const TextStyle& style,
+                      const Color& color, const IFontMetrics& metrics) {
+    TextLayout layout;
+    PlaceText(ShapeText(richText, box.width, style, color, metrics), box, style, layout);
     return layout;
 }
 

@@ -36,6 +36,22 @@ struct TextLayout {
     float lineHeight = 0.0f;
 };
 
+// Rich text broken into lines for a box `boxWidth` wide, not yet placed: each run's `x` is
+// measured from the start of its line and its baseline is left at 0. What a box of that width
+// and the same style and colour shows whatever its place and height, so it may be kept and
+// placed again (PlaceText) while the text stays the same.
+struct ShapedText {
+    TextLayout layout;
+    std::vector<float> lineWidths;  // by line, trailing spaces not counted
+    float ascent = 0.0f;
+};
+ShapedText ShapeText(std::string_view richText, float boxWidth, const TextStyle& style,
+                     const Color& color, const IFontMetrics& metrics);
+// Places shaped text in `box` (laid out with the same style) into `placed`, whose storage is
+// reused: the layout LayOutText gives for the box.
+void PlaceText(const ShapedText& shaped, const Rect& box, const TextStyle& style,
+               TextLayout& placed);
+
 // Lays out `richText` (see RichText.h) as a label with `style` in `box`, `color` being its
 // default colour. Lines break at "\n" ("\r" is ignored) and, with `style.wrap`, between words
 // (at spaces and tabs) where the next word would cross the box's right edge; the spaces at such a

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -370,7 +371,8 @@ void SdlDrawListRenderer::Draw(const Render::DrawList& list, float scale,
     if (!list.Balanced())
         throw InvalidOperationException(
             "The draw list has a clip, alpha, transform, mask or gradient pushed and not popped.");
-    const std::vector<std::size_t> order = list.DrawOrder();
+    list.DrawOrder(orderScratch);
+    const std::vector<std::size_t>& order = orderScratch;
     if (clearColor && !(shapeMode == ShapeMode::Masks && HidesTheOutput(list, order, scale))) {
         SDL_SetRenderDrawColor(renderer, clearColor->r, clearColor->g, clearColor->b,
                                clearColor->a);
@@ -509,7 +511,8 @@ void SdlDrawListRenderer::DrawMasked(const Render::DrawShape& shape, SDL_Color c
     if (found == maskCache.end()) {
         CachedMask cached;
         cached.mask = RasterizeShape(TranslatedShape(shape, delta));
-        cached.rows = RowsOf(cached.mask);
+        cached.rows.reserve(static_cast<std::size_t>(cached.mask.height));  // one allocation
+        RowsOf(cached.mask, cached.rows);
         // With the map's node and the entry itself, roughly.
         cached.bytes = cached.mask.alpha.capacity() + cached.rows.capacity() * sizeof(MaskRow) +
                        keyScratch.size() * sizeof(long long) + sizeof(CachedMask) +
@@ -581,10 +584,13 @@ unsigned SdlDrawListRenderer::PassOf(const Extras& extras, int x, int y) {
 
 void SdlDrawListRenderer::DrawSpecialMask(const CoverageMask& shapeMask, int x, int y,
                                           SDL_Color color, const Extras& extras) {
-    // The shape's coverage through the mask, in output pixels.
-    CoverageMask mask = shapeMask;
-    mask.x += x;
-    mask.y += y;
+    // The shape's coverage through the mask, in output pixels (in storage kept for the next).
+    CoverageMask& mask = specialMaskScratch;
+    mask.x = shapeMask.x + x;
+    mask.y = shapeMask.y + y;
+    mask.width = shapeMask.width;
+    mask.height = shapeMask.height;
+    mask.alpha.assign(shapeMask.alpha.begin(), shapeMask.alpha.end());
     if (extras.stencil) {
         for (int row = 0; row < mask.height; ++row)
             for (int column = 0; column < mask.width; ++column) {
@@ -596,7 +602,8 @@ void SdlDrawListRenderer::DrawSpecialMask(const CoverageMask& shapeMask, int x, 
                     (at * PassOf(extras, mask.x + column, mask.y + row) + 127) / 255);
             }
     }
-    const MaskRows rows = RowsOf(mask);
+    MaskRows& rows = specialRowsScratch;
+    RowsOf(mask, rows);
     if (rows.empty()) return;
     if (SoftwareCanvas* target = Canvas()) {
         if (extras.gradient && extras.command)
@@ -729,10 +736,12 @@ void SdlDrawListRenderer::DrawSprite(const Render::DrawCommand& command,
 SdlDrawListRenderer::CachedText* SdlDrawListRenderer::TextTexture(const std::string& text,
                                                                   int pixelSize,
                                                                   Render::FontWeight weight) {
-    std::string key;
-    key.reserve(text.size() + 8);
+    std::string& key = textKeyScratch;
+    key.clear();
     key += weight == Render::FontWeight::Bold ? 'b' : 'r';
-    key += std::to_string(pixelSize);
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, pixelSize);
+    key.append(digits, written.ptr);
     key += ':';
     key += text;
     auto found = textCache.find(key);
@@ -749,7 +758,7 @@ SdlDrawListRenderer::CachedText* SdlDrawListRenderer::TextTexture(const std::str
             SDL_FreeSurface(surface);
             if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         }
-        found = textCache.emplace(std::move(key), cached).first;
+        found = textCache.emplace(key, cached).first;
     }
     found->second.lastUsed = frame;
     return found->second.texture ? &found->second : nullptr;
@@ -858,8 +867,25 @@ void SdlDrawListRenderer::DrawTextPiece(const std::string& text, float fontSize,
 
 void SdlDrawListRenderer::DrawText(const Render::DrawCommand& command, const Render::TextRun& text,
                                    float scale, const Extras& extras) {
-    const Render::TextLayout layout =
-        Render::LayOutText(text.text, text.box, text.style, command.color, fonts);
+    std::string& key = textKeyScratch;
+    key.clear();
+    const auto addNumbers = [&key](auto... values) {
+        (key.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+    };
+    addNumbers(text.box.width, text.style.fontSize, text.style.weight, text.style.horizontal,
+               text.style.vertical, text.style.wrap, text.style.lineSpacing, command.color.r,
+               command.color.g, command.color.b, command.color.a, fonts.PixelScale());
+    key += text.text;
+    auto found = layoutCache.find(key);
+    if (found == layoutCache.end())
+        found = layoutCache
+                    .emplace(key, CachedLayout{Render::ShapeText(text.text, text.box.width,
+                                                                 text.style, command.color, fonts),
+                                               0})
+                    .first;
+    found->second.lastUsed = frame;
+    Render::PlaceText(found->second.shaped, text.box, text.style, placedText);
+    const Render::TextLayout& layout = placedText;
     for (const Render::LaidOutRun& run : layout.runs) {
         const SDL_Color color = ToSdl(run.color, command.groupAlpha);
         if (color.a == 0) continue;
@@ -909,6 +935,13 @@ void Evict(Cache& cache, std::uint64_t frame) {
 
 void SdlDrawListRenderer::EvictUnused() {
     if (frame % 30 == 0 || textCache.size() > CacheSoftLimit) Evict(textCache, frame);
+    if (frame % 30 == 0 || layoutCache.size() > CacheSoftLimit) {
+        const bool full = layoutCache.size() > CacheSoftLimit;
+        std::erase_if(layoutCache, [this, full](const auto& entry) {
+            const std::uint64_t lastUsed = entry.second.lastUsed;
+            return frame - lastUsed > UnusedFrames || (full && lastUsed != frame);
+        });
+    }
     EvictMasks();
 }
 

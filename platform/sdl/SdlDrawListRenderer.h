@@ -74,6 +74,7 @@ public:
 
     // How many rendered text runs the cache holds (for the developer overlay).
     std::size_t CachedTextCount() const { return textCache.size(); }
+    std::size_t CachedLayoutCount() const { return layoutCache.size(); }
     std::size_t CachedMaskCount() const { return maskCache.size(); }
     // The bytes the cached masks take, as counted against the budget.
     std::size_t CachedMaskBytes() const { return maskCacheBytes; }
@@ -169,6 +170,18 @@ private:
     Mesh mesh;
     std::vector<TextureEntry> textures;
     std::unordered_map<std::string, CachedText> textCache;
+    // Text broken into lines, by text, box width, style, colour and pixel scale: a label drawn
+    // frame after frame (and a number rising over the battle) is laid out once.
+    struct CachedLayout {
+        Render::ShapedText shaped;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, CachedLayout> layoutCache;
+    std::string textKeyScratch;     // the key being looked up in either text cache
+    Render::TextLayout placedText;  // the run being drawn, placed in its box
+    std::vector<std::size_t> orderScratch;
+    CoverageMask specialMaskScratch;
+    MaskRows specialRowsScratch;
     std::unordered_map<MaskKey, CachedMask, MaskKeyHash, MaskKeyEqual> maskCache;
     std::size_t maskCacheBytes = 0;
     std::size_t maskCacheBudget = DefaultMaskCacheBudget;

@@ -283,6 +283,12 @@ CoverageMask RasterizeShape(const Render::DrawShape& shape) {
 
 MaskRows RowsOf(const CoverageMask& mask) {
     MaskRows rows;
+    RowsOf(mask, rows);
+    return rows;
+}
+
+void RowsOf(const CoverageMask& mask, MaskRows& rows) {
+    rows.clear();
     for (int row = 0; row < mask.height; ++row) {
         const std::uint8_t* alpha = mask.alpha.data() + static_cast<std::size_t>(row) *
                                                             static_cast<std::size_t>(mask.width);
@@ -306,7 +312,6 @@ MaskRows RowsOf(const CoverageMask& mask) {
         }
         rows.push_back(found);
     }
-    return rows;
 }
 
 }  // namespace Qor::Platform::Sdl

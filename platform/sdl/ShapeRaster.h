@@ -39,5 +39,7 @@ using MaskRows = std::vector<MaskRow>;
 
 // The rows of `mask` that have coverage, from the top.
 MaskRows RowsOf(const CoverageMask& mask);
+// The same into `rows` (its storage reused).
+void RowsOf(const CoverageMask& mask, MaskRows& rows);
 
 }  // namespace Qor::Platform::Sdl

@@ -1,6 +1,7 @@
 #include "common/FlyingIcons/Presentation/FlyingIconParticles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/DrawList.h"
@@ -29,14 +30,29 @@ void FlyingIconParticles::Advance(float deltaTime) {
 void FlyingIconParticles::Draw(const Platform::UI::DrawContext& context) const {
     const float halfWidth = startWidth / 2.0f;
     const float halfHeight = startHeight / 2.0f;
+    const bool axisAligned = context.IsAxisAligned();
     for (const auto& particle : flight.Particles()) {
         const Platform::Vector2 at = flight.PositionOf(particle);
         const Platform::UI::LocalRect rect{at.x - halfWidth, at.y - halfHeight, startWidth,
                                            startHeight};
+        if (!axisAligned) {
+            if (icon.IsValid())
+                context.List().DrawSprite(icon.texture, icon.rect, context.ToScreen(rect),
+                                          GetColor());
+            else
+                context.FillRect(rect, GetColor(), std::min(startWidth, startHeight) / 2.0f);
+            continue;
+        }
+        // On whole pixels: a token keeps one look along its flight instead of a new one at
+        // every fraction of a pixel it moves (the same shape drawn again, not drawn anew).
+        Platform::Render::Rect screen = context.ToScreen(rect);
+        screen.x = std::round(screen.x);
+        screen.y = std::round(screen.y);
         if (icon.IsValid())
-            context.List().DrawSprite(icon.texture, icon.rect, context.ToScreen(rect), GetColor());
+            context.List().DrawSprite(icon.texture, icon.rect, screen, GetColor());
         else
-            context.FillRect(rect, GetColor(), std::min(startWidth, startHeight) / 2.0f);
+            context.List().FillRect(screen, GetColor(),
+                                    context.ScreenLength(std::min(startWidth, startHeight) / 2.0f));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FixedAdvanceFontMetrics.h"
 #include "platform/tasks/ManualRealTimeClock.h"
+#include "platform/ui/DrawContext.h"
 #include "platform/ui/Label.h"
 #include "platform/world/WorldServices.h"
 
@@ -233,6 +237,31 @@ TEST_F(FlyingIconsPresenterTest, IconsKeepTheirAspect) {
     controller->Show({0, 0, 0}, "soft-currency", 1, SpriteOf(3, 64, 32));
     EXPECT_EQ(particles->StartWidth(), 48.0f);
     EXPECT_EQ(particles->StartHeight(), 24.0f);
+}
+
+// Tokens land on whole pixels wherever their flight has taken them, under a transform that moves
+// by fractions of a pixel: the same token is the same shape from frame to frame. Both kinds, the
+// icon's sprite and the round stand-in of a token without an icon.
+TEST_F(FlyingIconsPresenterTest, TokensAreDrawnOnWholePixels) {
+    particles->SetStartSize(22.0f, 22.0f);
+    particles->SetShapePosition({13.37f, -4.21f});
+    particles->Emit(3);
+    particles->Advance(0.1234f);
+    const Platform::Render::FixedAdvanceFontMetrics metrics;
+    const Platform::Affine2D toScreen = Platform::Affine2D::Translation({100.3f, 50.6f});
+    for (const bool withIcon : {true, false}) {
+        particles->SetIcon(withIcon ? SpriteOf(5, 22, 22) : Platform::UI::Sprite{});
+        Platform::Render::DrawList list;
+        particles->Draw(Platform::UI::DrawContext(list, toScreen, {0, 0, 10, 10}, metrics));
+        ASSERT_EQ(list.Commands().size(), 3u);
+        for (const Platform::Render::DrawCommand& command : list.Commands()) {
+            const Platform::Render::Rect rect = Platform::Render::Bounds(command.shape);
+            EXPECT_EQ(rect.x, std::round(rect.x)) << withIcon;
+            EXPECT_EQ(rect.y, std::round(rect.y)) << withIcon;
+            EXPECT_EQ(rect.width, 22.0f);
+            EXPECT_EQ(rect.height, 22.0f);
+        }
+    }
 }
 
 TEST_F(FlyingIconsPresenterTest, DisablingUnregistersAndResetsTheTotal) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "tests/support/Assertions.h"
@@ -212,6 +213,34 @@ TEST(DrawList, ClearForgetsCommandsAndState) {
     EXPECT_EQ(list.Commands()[0].groupAlpha, 1.0f);
     EXPECT_EQ(list.Commands()[0].clip, -1);
     EXPECT_EQ(list.Commands()[0].As<FilledRect>()->rect, (Rect{1, 1, 1, 1}));
+}
+
+// A list cleared and recorded again keeps the storage of the polygons, meshes and texts it
+// cleared; what it records is what a new list records.
+TEST(DrawList, RecordsTheSameAfterClearWhateverStorageItKeeps) {
+    const std::vector<Vector2> points{{0, 0}, {4, 0}, {0, 3}};
+    const std::vector<Vector2> fewer{{1, 1}, {2, 2}};
+    const std::vector<int> indices{0, 1, 2};
+    DrawList list;
+    list.FillPolygon(points, Color::Red);
+    list.FillTriangles(points, indices, Color::Red);
+    list.DrawText("a text longer than a short string keeps", {0, 0, 10, 10}, TextStyle{},
+                  Color::Red);
+    list.Clear();
+    list.SetLayer(2);
+    list.DrawText("ab", {1, 2, 3, 4}, TextStyle{}, Color::Blue);
+    list.FillPolygon(fewer, Color::Blue);
+    list.SetLayer(1);
+    list.FillTriangles(fewer, std::vector<int>{1}, Color::Blue);
+    ASSERT_EQ(list.Commands().size(), 3u);
+    EXPECT_EQ(list.Commands()[0].As<TextRun>()->text, "ab");
+    EXPECT_EQ(list.Commands()[1].As<FilledPolygon>()->points, fewer);
+    EXPECT_EQ(list.Commands()[2].As<Triangles>()->vertices, fewer);
+    EXPECT_EQ(list.Commands()[2].As<Triangles>()->indices, std::vector<int>{1});
+    std::vector<std::size_t> order{7, 7, 7, 7, 7};
+    list.DrawOrder(order);
+    EXPECT_EQ(order, (std::vector<std::size_t>{2, 0, 1}));
+    EXPECT_EQ(order, list.DrawOrder());
 }
 
 struct BoundsCase {

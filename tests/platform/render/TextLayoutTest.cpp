@@ -145,3 +145,61 @@ TEST(TextLayout, CountsCodePointsNotBytes) {
 
 }  // namespace
 }  // namespace Qor::Platform::Render
+
+namespace Qor::Platform::Render {
+namespace {
+
+struct PlaceCase {
+    const char* name;
+    HorizontalAlignment horizontal;
+    VerticalAlignment vertical;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ShapedTextPlacement : public ::testing::TestWithParam<PlaceCase> {};
+
+// Text shaped once for a box width and placed in boxes of that width anywhere, of any height,
+// gives exactly the layout made for each box (the same numbers, not nearly the same); placing
+// into a layout that held a longer text leaves none of it.
+TEST_P(ShapedTextPlacement, GivesTheLayoutOfEachBox) {
+    const auto& c = GetParam();
+    const TextStyle style = Style(c.horizontal, c.vertical, true);
+    const char* text = "one <color=#f00>two</color> three\nfour  ";
+    const ShapedText shaped = ShapeText(text, 43.7f, style, Color::White, Metrics);
+    TextLayout placed = LayOutText("a longer text that was here before\nand\nmore", {0, 0, 500, 99},
+                                   style, Color::White, Metrics);
+    for (const Rect box : {Rect{0, 0, 43.7f, 60}, Rect{10.3f, -7.9f, 43.7f, 13.1f},
+                           Rect{-1234.56f, 987.65f, 43.7f, 200}}) {
+        PlaceText(shaped, box, style, placed);
+        const TextLayout expected = LayOutText(text, box, style, Color::White, Metrics);
+        EXPECT_EQ(placed.lineCount, expected.lineCount);
+        EXPECT_EQ(placed.width, expected.width);
+        EXPECT_EQ(placed.height, expected.height);
+        EXPECT_EQ(placed.lineHeight, expected.lineHeight);
+        ASSERT_EQ(placed.runs.size(), expected.runs.size());
+        for (std::size_t i = 0; i < expected.runs.size(); ++i) {
+            const LaidOutRun& a = placed.runs[i];
+            const LaidOutRun& b = expected.runs[i];
+            EXPECT_EQ(a.text, b.text);
+            EXPECT_EQ(a.color, b.color);
+            EXPECT_EQ(a.x, b.x) << i;
+            EXPECT_EQ(a.baseline, b.baseline) << i;
+            EXPECT_EQ(a.width, b.width);
+            EXPECT_EQ(a.line, b.line);
+            EXPECT_EQ(a.monospaceAdvance, b.monospaceAdvance);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ShapedTextPlacement,
+                         ::testing::Values(PlaceCase{"TopLeft", HorizontalAlignment::Left,
+                                                     VerticalAlignment::Top},
+                                           PlaceCase{"MiddleCenter", HorizontalAlignment::Center,
+                                                     VerticalAlignment::Middle},
+                                           PlaceCase{"BottomRight", HorizontalAlignment::Right,
+                                                     VerticalAlignment::Bottom}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Qor::Platform::Render
