@@ -104,8 +104,12 @@ Platform::Tasks::Task<void> BootstrapShop::RunInternal(Platform::Tasks::Cancella
         std::int32_t index = 0;
         for (const auto& pack : config->HardCurrencyOffers) {
             if (!inventory) inventory = Get<Items::IInventory>();
-            auto option = std::make_shared<Qor::Shop::InAppPurchasePurchaseOption>(
-                Get<InAppPurchases::ConsumableInAppPurchase>(pack.Id));
+            // Bound, as the ad-free offer's option is, so that the container initialises it: its
+            // availability follows the store's product from then on.
+            auto option = Bind<Qor::Shop::InAppPurchasePurchaseOption>(
+                std::make_shared<Qor::Shop::InAppPurchasePurchaseOption>(
+                    Get<InAppPurchases::ConsumableInAppPurchase>(pack.Id)),
+                pack.Id);
             std::vector<Qor::Shop::ShopOfferController::RewardPointer> rewards;
             for (const auto& item : pack.Rewards)
                 rewards.push_back(std::make_shared<Qor::Shop::CurrencyPurchaseReward>(

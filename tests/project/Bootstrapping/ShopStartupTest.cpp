@@ -92,6 +92,10 @@ TEST(ShopStartup, BuildsOneStoreOfferPerPackAndGrantsItsRewardsWithTheOffersIdAs
         offer->PurchaseOptions().at(0));
     ASSERT_NE(option, nullptr);
     EXPECT_EQ(option->LocalizedPrice(), "$2");
+    // Initialised with the container: available once the store sells the product.
+    EXPECT_EQ(container->Get<Qor::Shop::InAppPurchasePurchaseOption>(std::string("gems.b")),
+              option);
+    EXPECT_TRUE(option->IsAvailable().Value());
 
     std::vector<std::string> sources;
     auto adds = inventory->ObserveAdd().Subscribe(
