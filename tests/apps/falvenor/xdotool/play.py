@@ -263,16 +263,28 @@ AD_CLOSE = (466, 52)
 BOOST_BAR = (40, 747)
 NOT_NOW = (195, 670)
 NOT_NOW_RIGHT = (350, 645)
+# The rating pop-up of the every-feature game (from its third session): "Rate now" over "Later".
+RATE_NOW = (140, 505)
+RATE_LATER = (140, 590)
+RATE_LATER_RIGHT = (400, 590)
 PASS_TABS = {"Rewards": (30, 340), "Daily": (192, 340), "Weekly": (354, 340)}
 
 
 def wait_main(game, timeout=30):
-    """Waits for the battle screen, answering "Not now" when the ad-free offer pops up over it."""
+    """Waits for the battle screen, answering "Not now" when the ad-free offer pops up over it and
+    "Later" when the rating pop-up does."""
 
     def shown():
         screen = Screen(game.display)
         if orange(screen.rgb(*MAIN_GEAR)):
             return True
+        later = screen.rgb(*RATE_LATER)
+        if (green(screen.rgb(*RATE_NOW)) and later == screen.rgb(*RATE_LATER_RIGHT)
+                and later[2] > later[0] + 40):
+            game.shots.save("rating-pop-up")
+            game.click(*RATE_LATER)
+            game.wait_pixel("the rating pop-up to close", *RATE_NOW, lambda c: not green(c))
+            return False
         if blue(screen.rgb(*NOT_NOW)) and blue(screen.rgb(*NOT_NOW_RIGHT)):
             game.shots.save("ad-free-offer")
             game.click(*NOT_NOW)
