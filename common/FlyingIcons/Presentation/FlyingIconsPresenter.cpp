@@ -127,7 +127,10 @@ void FlyingIconsPresenter::OnParticlesLanded(int count) {
         }
         const float worth = particleWorth.front();
         particleWorth.pop_front();
-        totalOutstandingAmount.Set(std::max(0.0f, totalOutstandingAmount.Value() - worth));
+        // The last one in flight takes what is left: the shares of a split amount do not add up
+        // to it exactly in float, and a counter would stop short of the owned amount.
+        totalOutstandingAmount.Set(
+            particleWorth.empty() ? 0.0f : std::max(0.0f, totalOutstandingAmount.Value() - worth));
     }
 }
 
@@ -137,8 +140,8 @@ void FlyingIconsPresenter::Settle() {
         rest += particleWorth.front();
         particleWorth.pop_front();
     }
-    if (rest > 0.0f)
-        totalOutstandingAmount.Set(std::max(0.0f, totalOutstandingAmount.Value() - rest));
+    // Nothing is in flight any more.
+    if (rest > 0.0f) totalOutstandingAmount.Set(0.0f);
 }
 
 }  // namespace Qor::FlyingIcons::Presentation
