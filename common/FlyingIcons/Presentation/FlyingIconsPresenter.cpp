@@ -127,10 +127,7 @@ void FlyingIconsPresenter::OnParticlesLanded(int count) {
         }
         const float worth = particleWorth.front();
         particleWorth.pop_front();
-        // The last one in flight takes what is left: the shares of a split amount do not add up
-        // to it exactly in float, and a counter would stop short of the owned amount.
-        totalOutstandingAmount.Set(
-            particleWorth.empty() ? 0.0f : std::max(0.0f, totalOutstandingAmount.Value() - worth));
+        totalOutstandingAmount.Set(std::max(0.0f, totalOutstandingAmount.Value() - worth));
     }
 }
 
@@ -140,8 +137,8 @@ void FlyingIconsPresenter::Settle() {
         rest += particleWorth.front();
         particleWorth.pop_front();
     }
-    // Nothing is in flight any more.
-    if (rest > 0.0f) totalOutstandingAmount.Set(0.0f);
+    if (rest > 0.0f)
+        totalOutstandingAmount.Set(std::max(0.0f, totalOutstandingAmount.Value() - rest));
 }
 
 }  // namespace Qor::FlyingIcons::Presentation

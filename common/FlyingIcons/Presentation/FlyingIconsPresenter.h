@@ -30,10 +30,9 @@ class FlyingIconParticles;
 //     n emits floor((k + 1) x count / n) - floor(k x count / n), the first at once, so even a
 //     few particles leave over the window (a single one at once);
 //   - TotalOutstandingAmount rises by `amount` at once and falls by a particle's worth as it
-//     lands, to exactly 0 when the last one in flight lands (the float shares of a split amount
-//     need not add up to it); a landing with no worth left logs "No particle worth to dequeue" and
-//     changes nothing. Once every particle of the system has landed or died, what is still recorded
-//     is settled (taken off the total).
+//     lands; a landing with no worth left logs "No particle worth to dequeue" and changes
+//     nothing. Once every particle of the system has landed or died, what is still recorded is
+//     settled (taken off the total).
 // A non-positive amount shows nothing. The source is a world position; it is taken into the
 // particles' local space (see SetSourceToLocal). Losing the model or being disabled unregisters
 // the presenter, clears the particles and resets the total to 0. Main thread only.

@@ -269,18 +269,16 @@ void BattlePassPageClaimAllButton::ClaimAll() {
 
 void BattlePassUnlockTrackButton::OnModelChanged(const BattlePassPointer& model) {
     const auto& tracks = model->Config()->Tracks;
-    std::shared_ptr<InAppPurchases::ConsumableInAppPurchase> product;
-    if (trackIndex >= 0 && static_cast<std::size_t>(trackIndex) < tracks.size()) {
-        // The holder of a product the store never gave is still unset: nothing to buy.
+    if (auto* view = textView.Get(); view != nullptr && trackIndex >= 0 &&
+                                     static_cast<std::size_t>(trackIndex) < tracks.size()) {
         const auto& purchase = tracks[static_cast<std::size_t>(trackIndex)].Purchase;
-        if (purchase && purchase->HasValue()) product = purchase->Value();
+        // A track without a store product shows no price.
+        view->Set(
+            purchase && purchase->Value() ? purchase->Value()->GetLocalizedPrice() : std::string(),
+            0);
     }
-    SetActive(buyable, product != nullptr);
-    if (auto* view = textView.Get())
-        view->Set(product ? product->GetLocalizedPrice() : std::string(), 0);
     auto* clicked = button.Get();
-    // Nothing to buy: the hidden button runs no purchase either.
-    if (clicked == nullptr || !product) return;
+    if (clicked == nullptr) return;
     const std::weak_ptr<IBattlePassController> weak = model;
     const std::int32_t track = trackIndex;
     const auto celebration = celebrate;
@@ -296,8 +294,6 @@ void BattlePassUnlockTrackButton::OnModelChanged(const BattlePassPointer& model)
         Platform::Tasks::Forget(run(weak, track, celebration));
     }));
 }
-
-void BattlePassUnlockTrackButton::OnModelChangedToNull() { SetActive(buyable, false); }
 
 void PremiumBattlePassOfferPopUpPresenter::OnModelChanged(const BattlePassPointer& model) {
     entries.Fill(LevelsOf(*model));

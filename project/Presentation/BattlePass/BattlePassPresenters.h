@@ -165,13 +165,11 @@ private:
 
 // Buys a track through its store purchase: the price in the label (read once), and a click
 // runs the purchase unless the track is already unlocked, celebrating a success with the
-// screen effect. `buyable` (the button) shows only while the track has a store product to buy:
-// a track without one, or whose product the store has not given, hides it.
+// screen effect.
 class BattlePassUnlockTrackButton final
     : public ReactiveAssets::ReactiveAssetReferenceComponent<BattlePassPointer> {
 public:
     std::int32_t trackIndex = 1;
-    NodeRef buyable;
     Platform::Engine::WeakRef<Platform::UI::Button> button;
     TextRef textView;
     // Started, not awaited, after a successful unlock (may be empty).
@@ -179,7 +177,6 @@ public:
 
 protected:
     void OnModelChanged(const BattlePassPointer& model) override;
-    void OnModelChangedToNull() override;
 };
 
 // The premium offer pop-up: the levels of the pass in its pooled list, closing itself when a

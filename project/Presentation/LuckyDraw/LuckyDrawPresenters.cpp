@@ -475,16 +475,12 @@ Platform::Tasks::Task<void> LuckyDrawUIPresenter::Animate(
 
 void OpenLuckyDrawButtonActiveHandler::OnEnable() {
     const Platform::Engine::WeakRef<OpenLuckyDrawButtonActiveHandler> self(*this);
-    if (liveOpsEventCollectionController)
-        disposables.Add(liveOpsEventCollectionController->Subscribe(
-            [self](const std::shared_ptr<LiveOpsEvents::ILiveOpsEventCollectionController>&) {
-                if (auto* handler = self.Get()) handler->FollowEvents();
-            }));
     if (luckyDrawController)
         disposables.Add(luckyDrawController->Subscribe([self](const DrawPointer&) {
             if (auto* handler = self.Get()) handler->Evaluate();
         }));
-    Evaluate();
+    else
+        Evaluate();
     if (auto* clicked = button.Get())
         disposables.Add(clicked->OnClick().Subscribe([self](const Platform::Rx::Unit&) {
             auto* handler = self.Get();
@@ -494,39 +490,27 @@ void OpenLuckyDrawButtonActiveHandler::OnEnable() {
         }));
 }
 
-void OpenLuckyDrawButtonActiveHandler::FollowEvents() {
-    const Platform::Engine::WeakRef<OpenLuckyDrawButtonActiveHandler> self(*this);
-    running.Follow(
-        liveOpsEventCollectionController ? liveOpsEventCollectionController->Value().get()
-                                         : nullptr,
-        [](const LiveOpsEvents::ILiveOpsEventController& feature) {
-            return dynamic_cast<const Qor::LuckyDraw::ILuckyDrawController*>(&feature) != nullptr;
-        },
-        [self] {
-            if (auto* handler = self.Get()) handler->Evaluate();
-        });
-    Evaluate();
-}
-
 void OpenLuckyDrawButtonActiveHandler::Evaluate() {
+    activeSubscription.Dispose();
     active.reset();
     const auto draw = luckyDrawController ? luckyDrawController->Value() : nullptr;
     auto* events = liveOpsEventCollectionController
                        ? liveOpsEventCollectionController->Value().get()
                        : nullptr;
-    // The draw the player opened, while its event runs.
     if (draw && events != nullptr &&
         events->EventActiveControllers().ContainsKey(draw->Config().Id)) {
-        const auto& held = events->EventActiveControllers().At(draw->Config().Id);
-        if (held->IsActive().Value()) active = held;
+        active = events->EventActiveControllers().At(draw->Config().Id);
+        const NodeRef target = buttonObject;
+        activeSubscription =
+            active->IsActive().Subscribe([target](bool isActive) { SetActive(target, isActive); });
+        return;
     }
-    if (!active) active = running.First();
-    SetActive(buttonObject, active != nullptr);
+    SetActive(buttonObject, false);
 }
 
 void OpenLuckyDrawButtonActiveHandler::OnDisable() {
     disposables.Clear();
-    running.Stop();
+    activeSubscription.Dispose();
     active.reset();
 }
 

@@ -26,7 +26,6 @@
 #include "platform/tasks/Task.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "project/Presentation/LiveOps/RunningFeatureEvent.h"
 
 namespace Qor::Falvenor::LuckyDraw::Presentation {
 
@@ -210,9 +209,8 @@ private:
     bool closing = false;
 };
 
-// The game page's entry to the lucky draw: shows `buttonObject` while a lucky draw's event runs
-// (the holder's draw once the player opened one, while its event runs; else the first running
-// draw among the events); a click on `button` opens that draw (its event's OpenEvent).
+// The game page's entry to the lucky draw: shows `buttonObject` only while the holder has a draw
+// whose event runs; a click on `button` opens the draw (its event's OpenEvent).
 class OpenLuckyDrawButtonActiveHandler final : public Platform::Engine::Component {
 public:
     std::shared_ptr<Qor::LuckyDraw::LuckyDrawControllerReactiveAsset> luckyDrawController;
@@ -226,11 +224,10 @@ protected:
     void OnDisable() override;
 
 private:
-    void FollowEvents();
     void Evaluate();
     std::shared_ptr<LiveOpsEvents::ILiveOpsEventActiveController> active;
-    Falvenor::Presentation::RunningFeatureEvent running;
     Platform::Rx::CompositeDisposable disposables;
+    Platform::Rx::Disposable activeSubscription;
 };
 
 }  // namespace Qor::Falvenor::LuckyDraw::Presentation

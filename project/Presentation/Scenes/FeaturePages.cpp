@@ -385,22 +385,18 @@ void GameScenes::BuildBattlePassPage(Platform::Engine::Scene scene,
     claimer.claimAllButtonColorPaletteSwitcher.applyButtonColorPalette = *claimAllButton.palette;
     claimer.claimAllButtonColorPaletteSwitcher.active = palettes.primary;
     claimer.claimAllButtonColorPaletteSwitcher.inactive = palettes.inactive;
-    // The slot shows while the premium track is locked; its button while there is a product
-    // to buy.
-    Node& unlockSlot =
+    Node& unlock =
         PlaceTopLeft(mainContent, "Unlock Premium", {Width - 260.0f, 496.0f}, {260.0f, 58.0f})
             .GetNode();
-    Node& unlock = PlaceTopLeft(unlockSlot, "Button", {0.0f, 0.0f}, {260.0f, 58.0f}).GetNode();
     GameButtonParts unlockButton = BuildGameButton(unlock, "", palettes.premium, 21.0f);
     auto& unlockText =
-        AddTextView(Stretch(unlockButton.face->GetNode(), "Price"), "Unlock premium {0}", 19.0f,
+        AddTextView(Stretch(unlockButton.face->GetNode(), "Price"), "Unlock premium {0}", 20.0f,
                     HorizontalAlignment::Center, Color::White, FontWeight::Bold);
-    auto& unlocker = unlockSlot.AddComponent<BP::BattlePassUnlockTrackButton>();
+    auto& unlocker = unlock.AddComponent<BP::BattlePassUnlockTrackButton>();
     unlocker.Model().AssignAsset(assets.battlePass);
-    unlocker.buyable = unlock;
     unlocker.button = *unlockButton.button;
     unlocker.textView = unlockText;
-    page.premiumPassLockedContent.emplace_back(unlockSlot);
+    page.premiumPassLockedContent.emplace_back(unlock);
     page.premiumPassUnlockedContent.emplace_back(
         AddLabel(
             PlaceTopLeft(mainContent, "Premium Active", {Width - 260.0f, 496.0f}, {260.0f, 58.0f}),

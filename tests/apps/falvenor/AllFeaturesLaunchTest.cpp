@@ -32,7 +32,6 @@
 #include "common/SignIn/SignInService.h"
 #include "platform/core/Culture.h"
 #include "platform/core/DateTimeOffset.h"
-#include "platform/core/Log.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/NullRenderBackend.h"
@@ -40,7 +39,6 @@
 #include "platform/services/Files.h"
 #include "platform/services/JsonLinesFile.h"
 #include "platform/tasks/ManualRealTimeClock.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/UISystem.h"
 #include "platform/world/WorldServices.h"
 #include "project/Bootstrapping/AllFeatures.h"
@@ -51,7 +49,6 @@
 #include "project/Domain/Shop/OfferHighlights.h"
 #include "project/Domain/Shop/ShopSaveData.h"
 #include "project/Presentation/Notifications/NotificationBanner.h"
-#include "project/Presentation/Scenes/GamePresentationAssets.h"
 #include "tests/platform/services/TempFolder.h"
 
 namespace Qor::Falvenor::App {
@@ -101,15 +98,14 @@ protected:
 
     // Starts the game (after stopping a running one, as a player who quits and comes back) and
     // steps until it has started.
-    void Start(bool allFeatures = true,
-               GameLaunch::Screens screens = GameLaunch::Screens::StandIns) {
+    void Start(bool allFeatures = true) {
         if (run) {
             ASSERT_TRUE(run->launch->SaveBeforeExit());
             run.reset();
         }
         run = std::make_unique<GameRun>();
-        run->launch = std::make_unique<GameLaunch>(run->engine, folder, QOR_CONFIG_DIR, 5, screens,
-                                                   allFeatures);
+        run->launch = std::make_unique<GameLaunch>(run->engine, folder, QOR_CONFIG_DIR, 5,
+                                                   GameLaunch::Screens::StandIns, allFeatures);
         run->launch->RunWithoutPlayer();
         run->launch->UseClock([this] { return now; });
         for (int i = 0; i < 240 && !run->launch->IsStarted(); ++i) Step();
@@ -546,53 +542,6 @@ TEST_F(AllFeaturesLaunch, WithoutTheAdFreeModeARewardedPlacementDoesNotSucceedAt
     Step();
     // The advertisement plays (or is not ready yet): no reward on the spot.
     EXPECT_FALSE(show.IsCompleted() && show.Result() == Ads::IRewardedAd::ShowResult::Success);
-}
-
-// --- the drawn feature pages ------------------------------------------------------------------
-
-Platform::Engine::Node* FindIn(Platform::Engine::Engine& engine, std::string_view scene,
-                               const std::vector<std::string>& path) {
-    for (Platform::Engine::Node* root : engine.GetScene(scene).RootNodes()) {
-        if (root->Name() != path.front()) continue;
-        Platform::Engine::Node* at = root;
-        for (std::size_t i = 1; i < path.size() && at != nullptr; ++i) at = at->FindChild(path[i]);
-        if (at != nullptr) return at;
-    }
-    return nullptr;
-}
-
-TEST_F(AllFeaturesLaunch, TheBattlePassPageOpensAndItsUnlockButtonClicksWithoutAnError) {
-    Platform::LogCapture log;
-    Start(true, GameLaunch::Screens::Drawn);
-    Launch().Container()->Get<SceneManagement::ISceneLoader>("s_BattlePassPage")->Load();
-    for (int i = 0; i < 30; ++i) Step();
-    ASSERT_TRUE(run->engine.GetScene("s_BattlePassPage").IsLoaded());
-    Platform::Engine::Node* unlock =
-        FindIn(run->engine, "s_BattlePassPage",
-               {"Battle Pass Page", "Column", "Main", "Unlock Premium", "Button"});
-    ASSERT_NE(unlock, nullptr);
-    if (unlock->ActiveInHierarchy()) unlock->GetComponent<Platform::UI::Button>()->InvokeClick();
-    for (int i = 0; i < 10; ++i) Step();
-    EXPECT_EQ(log.Messages(Platform::LogLevel::Exception), std::vector<std::string>{});
-    EXPECT_EQ(log.Messages(Platform::LogLevel::Error), std::vector<std::string>{});
-}
-
-TEST_F(AllFeaturesLaunch, TheGamePageShowsTheRunningEventsButtonsAndOpensTheDraw) {
-    now = DateTimeOffset(2027, 1, 2, 12, 0, 0, TimeSpan::Zero);  // a Saturday: the draw runs
-    Start(true, GameLaunch::Screens::Drawn);
-    for (int i = 0; i < 10; ++i) Step();
-    Platform::Engine::Node* features =
-        FindIn(run->engine, "s_GamePage", {"Game Page", "Column", "Features"});
-    ASSERT_NE(features, nullptr);
-    EXPECT_TRUE(features->FindChild("Battle Pass")->ActiveSelf());
-    Platform::Engine::Node* draw = features->FindChild("Lucky Draw");
-    ASSERT_TRUE(draw->ActiveSelf());
-    draw->GetComponent<Platform::UI::Button>()->InvokeClick();
-    for (int i = 0; i < 30; ++i) Step();
-    EXPECT_TRUE(run->engine.GetScene("s_LuckyDrawPage").IsLoaded());
-    const auto opened = Launch().Presentation()->luckyDraw->Value();
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->Config().Id, "lucky-draw");
 }
 
 }  // namespace

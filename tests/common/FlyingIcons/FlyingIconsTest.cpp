@@ -168,26 +168,6 @@ TEST_F(FlyingIconsPresenterTest, ALargeAmountFliesFiftyParticlesWorthTwoPointFou
     EXPECT_EQ(presenter->TotalOutstandingAmount().Value(), 0.0f);
 }
 
-class SplitAmountLanding : public FlyingIconsPresenterTest,
-                           public ::testing::WithParamInterface<int> {};
-
-TEST_P(SplitAmountLanding, TheLastIconTakesTheTotalToZeroExactly) {
-    presenter->SetMaxParticleCountPerBurst(12);
-    controller->Show({0, 0, 0}, "soft-currency", GetParam());
-    engine.RunFrames(61, 0.0f);
-    const std::size_t count = presenter->PendingWorthCount();
-    ASSERT_EQ(count, 12u);
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        presenter->OnParticlesLanded(1);
-        EXPECT_GT(presenter->TotalOutstandingAmount().Value(), 0.0f);
-    }
-    presenter->OnParticlesLanded(1);
-    EXPECT_EQ(presenter->TotalOutstandingAmount().Value(), 0.0f);
-}
-
-// Amounts whose twelve float shares do not add up to them exactly.
-INSTANTIATE_TEST_SUITE_P(FlyingIcons, SplitAmountLanding, ::testing::Values(80, 100, 1000, 77, 13));
-
 TEST_F(FlyingIconsPresenterTest, SmallAmountsSpreadTheirParticlesOverTheFrames) {
     controller->Show({0, 0, 0}, "soft-currency", 10);
     const auto emitted = EmittedPerFrame(61);

@@ -7,9 +7,6 @@
 
 #include "common/BattlePass/BattlePassController.h"
 #include "common/BattlePass/IBattlePassQuestController.h"
-#include "common/InAppPurchases/ConsumableInAppPurchase.h"
-#include "common/InAppPurchases/ConsumableInAppPurchaseReactiveAsset.h"
-#include "common/InAppPurchases/InAppPurchaseManager.h"
 #include "common/Inventory/Inventory.h"
 #include "common/Inventory/RewardsPopUp/IRewardsPopUpController.h"
 #include "common/LiveOpsEvents/ILiveOpsEventCollectionController.h"
@@ -18,8 +15,6 @@
 #include "common/SceneManagement/ISceneLoader.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Node.h"
-#include "platform/kits/CrashReporting/ICrashReporter.h"
-#include "platform/kits/Store/LocalStore.h"
 #include "platform/rx/ReactiveDictionary.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/services/ScriptedRandom.h"
@@ -201,17 +196,6 @@ struct FeatureStage {
             loaders.emplace_back(id, loader);
             holder->SetValue(loader);
         }
-        Platform::Kits::Store::LocalStoreSettings settings;
-        settings.Catalogue = {{"season-1.premium", "$4.99"}};
-        store = std::make_shared<Platform::Kits::Store::LocalStore>(
-            std::move(settings), std::make_shared<Platform::Kits::Store::ScriptedPurchaseDialog>());
-        purchases = std::make_shared<InAppPurchases::InAppPurchaseManager>(
-            store, std::make_shared<Platform::Kits::CrashReporting::RecordingCrashReporter>());
-        premium = std::make_shared<InAppPurchases::ConsumableInAppPurchase>(
-            "season-1.premium", purchases, std::make_shared<CountingLoader>());
-        purchases->Initialize();
-        premium->Initialize();
-        stage.battle.engine.Step(0.0f);
     }
 
     // The pass holds its holder, which holds the pass: empty the holders so both go.
@@ -228,26 +212,11 @@ struct FeatureStage {
         throw Platform::InvalidOperationException("No loader for " + std::string(scene));
     }
 
-    // The premium track's product: "$4.99" in the store (the default), a holder the store never
-    // filled, or none at all.
-    enum class Premium { Sold, Unset, None };
-
     std::shared_ptr<Qor::BattlePass::BattlePassController> MakePass(
         int levels, std::int32_t progress,
-        Qor::BattlePass::IBattlePassController::QuestList quests = {},
-        Premium product = Premium::Sold) {
-        auto config = PassConfig(levels);
-        if (product != Premium::None) {
-            auto holder = std::make_shared<InAppPurchases::ConsumableInAppPurchaseReactiveAsset>(
-                "season-1.premium");
-            if (product == Premium::Sold) {
-                holder->ResetValue();
-                holder->SetValue(premium);
-            }
-            config->Tracks[1].Purchase = std::move(holder);
-        }
+        Qor::BattlePass::IBattlePassController::QuestList quests = {}) {
         pass = std::make_shared<Qor::BattlePass::BattlePassController>(
-            std::move(config), inventory, std::vector<Qor::BattlePass::ClaimedItem>{},
+            PassConfig(levels), inventory, std::vector<Qor::BattlePass::ClaimedItem>{},
             std::vector<std::int32_t>{}, progress, 0, stage.assets->battlePass, std::move(quests));
         passWindow = std::make_shared<TestWindow>(pass);
         events->windows.Set(pass->Config()->Id, passWindow);
@@ -257,23 +226,14 @@ struct FeatureStage {
 
     std::shared_ptr<Qor::LuckyDraw::LuckyDrawController> MakeDraw(
         std::vector<float> weights, std::vector<std::int32_t> claimed = {}) {
-        MakeRunningDraw(std::move(weights), std::move(claimed));
-        stage.assets->luckyDraw->SetValue(draw);
-        return draw;
-    }
-
-    // A draw whose window runs in the collection, not yet opened: its holder stays empty.
-    std::shared_ptr<Qor::LuckyDraw::LuckyDrawController> MakeRunningDraw(
-        std::vector<float> weights, std::vector<std::int32_t> claimed = {},
-        std::string id = "draw-1") {
-        auto config = DrawConfig(std::move(weights));
-        config->Id = std::move(id);
         draw = std::make_shared<Qor::LuckyDraw::LuckyDrawController>(
-            std::move(config), stage.assets->luckyDraw, std::move(claimed), inventory, startable,
+            DrawConfig(std::move(weights)), stage.assets->luckyDraw, std::move(claimed), inventory,
+            startable,
             stage.assets->pageLoaders.At(std::string(SceneIds::Pages::LuckyDrawPage))->Value(),
             drawRandom);
         drawWindow = std::make_shared<TestWindow>(draw);
         events->windows.Set(draw->Config().Id, drawWindow);
+        stage.assets->luckyDraw->SetValue(draw);
         return draw;
     }
 
@@ -316,9 +276,6 @@ struct FeatureStage {
     std::shared_ptr<TestWindow> passWindow;
     std::shared_ptr<Qor::LuckyDraw::LuckyDrawController> draw;
     std::shared_ptr<TestWindow> drawWindow;
-    std::shared_ptr<Platform::Kits::Store::LocalStore> store;
-    std::shared_ptr<InAppPurchases::InAppPurchaseManager> purchases;
-    std::shared_ptr<InAppPurchases::ConsumableInAppPurchase> premium;
 };
 
 }  // namespace Qor::Falvenor::Presentation::Testing

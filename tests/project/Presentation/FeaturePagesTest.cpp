@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/sdl/DesktopWindow.h"
 #include "platform/sdl/Png.h"
@@ -467,40 +466,6 @@ TEST(BattlePassDisplays, ThePremiumOfferListsEveryLevelsFirstRewardOfItsTrack) {
     EXPECT_EQ(offer.entries.FilledCount(), 0u);
 }
 
-struct UnlockCase {
-    FeatureStage::Premium product;
-    bool shown;
-    std::string text;
-};
-
-class PremiumUnlockButton : public ::testing::TestWithParam<UnlockCase> {};
-
-TEST_P(PremiumUnlockButton, ShowsTheStoresPriceOrHidesWithNothingToBuy) {
-    Platform::LogCapture log;
-    auto s = Stage();
-    s->MakePass(4, 30, {}, GetParam().product);
-    s->Load(SceneIds::Pages::BattlePassPage);
-    Node& slot = s->Find(SceneIds::Pages::BattlePassPage,
-                         {"Battle Pass Page", "Column", "Main", "Unlock Premium"});
-    Node& button = *slot.FindChild("Button");
-    EXPECT_TRUE(slot.ActiveInHierarchy());
-    EXPECT_EQ(button.ActiveSelf(), GetParam().shown);
-    EXPECT_EQ(FeatureStage::TextOf(*button.FindChild("Face")->FindChild("Price")), GetParam().text);
-    FeatureStage::Click(button);
-    s->stage.battle.engine.Step(0.0f);
-    EXPECT_EQ(log.Messages(Platform::LogLevel::Exception), std::vector<std::string>{});
-    // Without a pass there is nothing to buy either.
-    s->stage.assets->battlePass->SetValue(nullptr);
-    EXPECT_FALSE(button.ActiveSelf());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BattlePass, PremiumUnlockButton,
-    ::testing::Values(UnlockCase{FeatureStage::Premium::Sold, true, "Unlock premium $4.99"},
-                      // The store never gave the product: its holder is still unset.
-                      UnlockCase{FeatureStage::Premium::Unset, false, "Unlock premium "},
-                      UnlockCase{FeatureStage::Premium::None, false, "Unlock premium "}));
-
 // --- the game page's feature buttons ---------------------------------------------------------
 
 TEST(FeatureNavigation, NeitherButtonShowsWithoutItsFeature) {
@@ -539,46 +504,6 @@ TEST(FeatureNavigation, TheLuckyDrawButtonFollowsTheEventAndOpensTheDraw) {
     FeatureStage::Click(button);
     EXPECT_EQ(s->LoaderOf(SceneIds::Pages::LuckyDrawPage).loads, 1);
     s->drawWindow->active.Set(false);
-    EXPECT_FALSE(button.ActiveSelf());
-}
-
-TEST(FeatureNavigation, TheLuckyDrawButtonShowsForARunningDrawNobodyOpenedYet) {
-    auto s = Stage();
-    auto later = s->MakeRunningDraw({1, 1}, {}, "draw-later");
-    auto laterWindow = s->drawWindow;
-    laterWindow->active.Set(false);
-    auto first = s->MakeRunningDraw({1, 1, 1});
-    auto firstWindow = s->drawWindow;
-    Node& button = *s->Find(SceneIds::Pages::Game, {"Game Page", "Column", "Features"})
-                        .FindChild("Lucky Draw");
-    ASSERT_EQ(s->stage.assets->luckyDraw->Value(), nullptr);
-    EXPECT_TRUE(button.ActiveSelf());
-    // Only the second draw runs now: the button opens it.
-    FeatureStage::Click(button);
-    EXPECT_EQ(s->LoaderOf(SceneIds::Pages::LuckyDrawPage).loads, 1);
-    EXPECT_EQ(s->stage.assets->luckyDraw->Value(), first);
-    // Its window ends and the other's begins: the button opens the other.
-    firstWindow->active.Set(false);
-    EXPECT_FALSE(button.ActiveSelf());
-    laterWindow->active.Set(true);
-    EXPECT_TRUE(button.ActiveSelf());
-    FeatureStage::Click(button);
-    EXPECT_EQ(s->LoaderOf(SceneIds::Pages::LuckyDrawPage).loads, 2);
-    EXPECT_EQ(s->stage.assets->luckyDraw->Value(), later);
-    laterWindow->active.Set(false);
-    EXPECT_FALSE(button.ActiveSelf());
-}
-
-TEST(FeatureNavigation, TheLuckyDrawButtonFollowsADrawEventAddedLater) {
-    auto s = Stage();
-    Node& button = *s->Find(SceneIds::Pages::Game, {"Game Page", "Column", "Features"})
-                        .FindChild("Lucky Draw");
-    EXPECT_FALSE(button.ActiveSelf());
-    s->MakeRunningDraw({1, 1});
-    EXPECT_TRUE(button.ActiveSelf());
-    // Another feature's event does not count.
-    s->drawWindow->active.Set(false);
-    s->MakePass(4, 0);
     EXPECT_FALSE(button.ActiveSelf());
 }
 

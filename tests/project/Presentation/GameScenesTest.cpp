@@ -110,24 +110,6 @@ TEST_F(GameScenesTest, TheTopBarCountsTheInventorysCurrenciesAndKeys) {
     EXPECT_EQ(amount("Soft Currency"), "<mspace=0.56em>12.3k</mspace>");
 }
 
-TEST_F(GameScenesTest, TheLastFlyingIconBringsTheCounterToTheOwnedAmount) {
-    stage.EnableEffects();
-    const std::string gems(ItemIds::Currencies::HardCurrency);
-    ASSERT_TRUE(stage.inventory->TryRemove(gems, BigDouble(20)));
-    const auto shown = [this] {
-        return TextAt(engine, SceneIds::TopBar,
-                      {"Top Bar", "Band", "Column", "Hard Currency", "Amount"});
-    };
-    EXPECT_EQ(shown(), "<mspace=0.56em>20</mspace>");
-    // 80 gems fly as twelve icons worth a twelfth of 80 each.
-    stage.flyingIcons->Show({0.0f, 0.0f, 0.0f}, gems, 80);
-    stage.inventory->Add(gems, BigDouble(80), "");
-    EXPECT_EQ(shown(), "<mspace=0.56em>20</mspace>");
-    engine.RunFrames(240, 1.0f / 60.0f);
-    EXPECT_EQ(stage.inventory->GetItemAmount(gems).Value(), BigDouble(100));
-    EXPECT_EQ(shown(), "<mspace=0.56em>100</mspace>");
-}
-
 struct AmountCase {
     double amount;
     const char* text;
