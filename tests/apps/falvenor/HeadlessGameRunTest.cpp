@@ -178,6 +178,15 @@ TEST_F(HeadlessGameRun, WithEveryFeatureTheSameSeedPlaysTheSameSessionsAndFeatur
 // The long run's guard: half an hour of game time with every feature at least 100 times faster
 // than real time (alone on a quiet machine it runs over 1,000 times faster) in under 64 MB.
 TEST_F(HeadlessGameRun, WithEveryFeatureHalfAnHourRunsFastInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "the sanitizers' instrumentation makes the game several times slower and larger";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP()
+        << "the sanitizers' instrumentation makes the game several times slower and larger";
+#endif
+#endif
     options.allFeatures = true;
     options.minutes = 30;
     int status = -1;
