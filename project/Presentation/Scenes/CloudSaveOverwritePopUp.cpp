@@ -15,6 +15,7 @@
 #include "project/Domain/Constants/SceneIds.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
 #include "project/Presentation/UI/UiBuild.h"
 
@@ -33,20 +34,15 @@ using UiBuild::AddLabel;
 using UiBuild::PlaceTopLeft;
 using UiBuild::Stretch;
 
-constexpr Vector2 Reference{540.0f, 960.0f};
-constexpr int PopUpCanvasOrder = 10;
 constexpr Vector2 PanelSize{460.0f, 400.0f};
 constexpr float FaceWidth = PanelSize.x - 6.0f;
 
 namespace Look {
-constexpr Color Card = Color::FromBytes(40, 54, 94);
-constexpr Color CardEdge = Color::FromBytes(255, 211, 106, 120);
 constexpr Color Title = Color::FromBytes(255, 211, 106);
 constexpr Color Text = Color::FromBytes(236, 240, 250);
 constexpr Color Muted = Color::FromBytes(164, 176, 204);
 constexpr Color Well = Color::FromBytes(16, 22, 40);
 constexpr Color Sky = Color::FromBytes(72, 200, 255);
-constexpr Color Dim = Color{0.0f, 0.0f, 0.0f, 0.62f};
 }  // namespace Look
 
 // Closes the pop-up: the scene is loaded on its own (not through a scene loader) after the game
@@ -106,20 +102,9 @@ std::string GameScenes::PlayTimeText(double seconds) {
 void GameScenes::BuildCloudSaveOverwritePopUp(Platform::Engine::Scene scene,
                                               const GameSceneSettings& settings) {
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
-    Node& canvas = scene.CreateRoot("Cloud Save Overwrite Pop-Up");
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PopUpCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
-
-    RectTransform& panel = UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, PanelSize);
-    AddImage(panel, Look::CardEdge, 24.0f, true);
-    Node& face = Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
-    AddImage(RectTransform::Of(face), Look::Card, 22.0f);
+    const PopUpFrame frame = BuildPopUpFrame(scene, "Cloud Save Overwrite Pop-Up", PanelSize);
+    Node& canvas = frame.root;
+    Node& face = frame.face;
     AddLabel(PlaceTopLeft(face, "Title", {0.0f, 22.0f}, {FaceWidth, 44.0f}), "Welcome back!", 32.0f,
              HorizontalAlignment::Center, Look::Title, FontWeight::Bold);
     CloudEmblem(face);

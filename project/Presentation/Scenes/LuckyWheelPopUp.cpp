@@ -17,6 +17,7 @@
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/LuckyWheel/LuckyWheelPresenters.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
 #include "project/Presentation/UI/UiBuild.h"
 
@@ -36,8 +37,6 @@ using UiBuild::PlaceTopLeft;
 using UiBuild::Stretch;
 namespace LW = LuckyWheel::Presentation;
 
-constexpr Vector2 Reference{540.0f, 960.0f};
-constexpr int PopUpCanvasOrder = 10;
 constexpr Vector2 PanelSize{480.0f, 760.0f};
 constexpr float FaceWidth = PanelSize.x - 6.0f;
 constexpr int SlotCount = 8;
@@ -47,8 +46,6 @@ constexpr float RimRadius = 140.0f;
 constexpr float SlotSize = 80.0f;
 
 namespace Look {
-constexpr Color Card = Color::FromBytes(40, 54, 94);
-constexpr Color CardEdge = Color::FromBytes(255, 211, 106, 120);
 constexpr Color Title = Color::FromBytes(255, 211, 106);
 constexpr Color Text = Color::FromBytes(236, 240, 250);
 constexpr Color Muted = Color::FromBytes(164, 176, 204);
@@ -62,7 +59,6 @@ constexpr Color Star = Color::FromBytes(255, 120, 72);
 constexpr Color Coin = Color::FromBytes(255, 206, 64);
 constexpr Color Gem = Color::FromBytes(72, 200, 255);
 constexpr Color Key = Color::FromBytes(214, 146, 80);
-constexpr Color Dim = Color{0.0f, 0.0f, 0.0f, 0.62f};
 }  // namespace Look
 
 std::shared_ptr<Items::InventoryItemPresentationProvider> WheelItemLooks() {
@@ -128,20 +124,9 @@ void GameScenes::BuildLuckyWheelPopUp(Platform::Engine::Scene scene,
     if (!settings.assets) throw Platform::ArgumentNullException("assets");
     const auto& assets = *settings.assets;
     const auto palettes = ColorPalettes::GameColorPalettes::Create();
-    Node& canvas = scene.CreateRoot("Lucky Wheel Pop-Up");
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PopUpCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    scaler.SetMatchWidthOrHeight(0.0f);
-    AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
-
-    RectTransform& panel = UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, PanelSize);
-    AddImage(panel, Look::CardEdge, 24.0f, true);
-    Node& face = Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
-    AddImage(RectTransform::Of(face), Look::Card, 22.0f);
+    const PopUpFrame frame = BuildPopUpFrame(scene, "Lucky Wheel Pop-Up", PanelSize);
+    Node& canvas = frame.root;
+    Node& face = frame.face;
 
     auto& presenter = canvas.AddComponent<LW::LuckyWheelPopUpPresenter>();
     presenter.sceneLoader = assets.luckyWheelPopUp;

@@ -21,8 +21,8 @@
 #include "platform/ui/CanvasScaler.h"
 #include "project/Presentation/ColorPalettes/GameColorPalettes.h"
 #include "project/Presentation/Scenes/GameScenes.h"
+#include "project/Presentation/Scenes/PageNavigation.h"
 #include "project/Presentation/UI/GameButton.h"
-#include "project/Presentation/UI/ScreenFitCanvasScaling.h"
 #include "project/Presentation/UI/UiBuild.h"
 
 namespace Qor::Falvenor::Presentation {
@@ -44,8 +44,6 @@ using UiBuild::AddLabel;
 using UiBuild::PlaceTopLeft;
 using UiBuild::Stretch;
 
-constexpr Vector2 Reference{540.0f, 960.0f};
-constexpr int PopUpCanvasOrder = 10;
 constexpr Vector2 PanelSize{460.0f, 452.0f};
 // The height the privacy button takes; a kit that asks for none when the pop-up opens leaves it
 // out of the layout.
@@ -61,13 +59,10 @@ constexpr float ButtonTop = 84.0f + 14.0f;
 constexpr Vector2 ButtonSize{56.0f, 56.0f};
 
 namespace Look {
-constexpr Color Card = Color::FromBytes(40, 54, 94);
-constexpr Color CardEdge = Color::FromBytes(255, 211, 106, 120);
 constexpr Color Title = Color::FromBytes(255, 211, 106);
 constexpr Color Text = Color::FromBytes(236, 240, 250);
 constexpr Color Row = Color::FromBytes(28, 38, 68);
 constexpr Color Knob = Color::FromBytes(250, 250, 252);
-constexpr Color Dim = Color{0.0f, 0.0f, 0.0f, 0.62f};
 }  // namespace Look
 
 // An on/off switch: a rounded track, green while on, with a knob that slides to the side it is
@@ -124,26 +119,16 @@ void GameScenes::BuildSettingsPopUp(Platform::Engine::Scene scene,
     if (!settings.assets) throw Platform::ArgumentNullException("assets");
     const GamePresentationAssets& assets = *settings.assets;
     const auto palettes = GameColorPalettes::Create();
-    Node& canvas = scene.CreateRoot("Settings Pop-Up");
-    canvas.AddComponent<SceneManagement::SceneRoot>();
-    canvas.AddComponent<Platform::UI::Canvas>().SetSortingOrder(PopUpCanvasOrder);
-    auto& scaler = canvas.AddComponent<Platform::UI::CanvasScaler>();
-    scaler.SetScaleMode(Platform::UI::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(Reference);
-    FitCanvasToScreen(scaler);
-    AddImage(Stretch(canvas, "Dim"), Look::Dim, 0.0f, true);
     const auto kit =
         assets.consent && assets.consent->HasValue() ? assets.consent->Value() : nullptr;
     const bool privacyShown =
         kit && kit->GetPrivacyOptionsRequirementStatus() ==
                    Platform::Kits::Consent::PrivacyOptionsRequirementStatus::Required;
 
-    RectTransform& panel =
-        UiBuild::Place(canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-                       {PanelSize.x, PanelSize.y - (privacyShown ? 0.0f : PrivacyHeight)});
-    AddImage(panel, Look::CardEdge, 24.0f, true);
-    Node& face = Stretch(panel.GetNode(), "Face", 3.0f, 3.0f, 3.0f, 3.0f).GetNode();
-    AddImage(RectTransform::Of(face), Look::Card, 22.0f);
+    const PopUpFrame frame =
+        BuildPopUpFrame(scene, "Settings Pop-Up",
+                        {PanelSize.x, PanelSize.y - (privacyShown ? 0.0f : PrivacyHeight)});
+    Node& face = frame.face;
     AddLabel(PlaceTopLeft(face, "Title", {0.0f, 22.0f}, {FaceWidth, 44.0f}), "Settings", 32.0f,
              HorizontalAlignment::Center, Look::Title, FontWeight::Bold);
 
